@@ -54,8 +54,9 @@ public:
     bool Contains(std::string_view text) const;  // any line containing text
     void Clear();
 
-private:
     struct Impl;
+
+private:
     std::shared_ptr<Impl> impl_;
     int sinkId_ = -1;
     LogLevel savedStderr_;

@@ -1,0 +1,213 @@
+// Scene objects: a GameObject has a name, an active flag, a layer, a Transform and components.
+// Objects live in a World's slot table and are referred to across objects by weak handles
+// (Ref<T>), which read null once the object is gone.
+#pragma once
+
+#include <memory>
+#include <string>
+#include <type_traits>
+#include <vector>
+
+#include "engine/math.h"
+#include "engine/object_id.h"
+
+namespace engine {
+
+class World;
+class GameObject;
+class Component;
+
+class Transform {
+public:
+    GameObject& GetGameObject() const { return *owner_; }
+
+    Transform* Parent() const { return parent_; }
+    // Keeps the world position, rotation and scale when worldPositionStays, like a re-parent in an
+    // editor; otherwise the local values stay and the world ones change.
+    void SetParent(Transform* parent, bool worldPositionStays = true);
+    size_t ChildCount() const { return children_.size(); }
+    Transform* GetChild(size_t index) const { return index < children_.size() ? children_[index] : nullptr; }
+    const std::vector<Transform*>& Children() const { return children_; }
+    int GetSiblingIndex() const;
+    Transform* Root();
+
+    Vector3 LocalPosition() const { return localPosition_; }
+    void SetLocalPosition(Vector3 p) { localPosition_ = p; }
+    Quaternion LocalRotation() const { return localRotation_; }
+    void SetLocalRotation(Quaternion q) { localRotation_ = q; }
+    Vector3 LocalScale() const { return localScale_; }
+    void SetLocalScale(Vector3 s) { localScale_ = s; }
+
+    Vector3 Position() const;
+    void SetPosition(Vector3 worldPosition);
+    Quaternion Rotation() const;
+    void SetRotation(Quaternion worldRotation);
+    Vector3 LossyScale() const;
+    Vector3 Forward() const { return Rotation() * Vector3::Forward(); }
+
+    Vector3 TransformPoint(Vector3 local) const;
+    Vector3 InverseTransformPoint(Vector3 world) const;
+    Vector3 TransformDirection(Vector3 localDir) const { return Rotation() * localDir; }
+    Vector3 InverseTransformDirection(Vector3 worldDir) const { return Rotation().Inverse() * worldDir; }
+
+private:
+    friend class GameObject;
+    friend class World;
+    GameObject* owner_ = nullptr;
+    Transform* parent_ = nullptr;
+    std::vector<Transform*> children_;
+    Vector3 localPosition_{};
+    Quaternion localRotation_{};
+    Vector3 localScale_{1, 1, 1};
+};
+
+class Component {
+public:
+    virtual ~Component() = default;
+    GameObject& GetGameObject() const { return *owner_; }
+    Transform& GetTransform() const;
+    World& GetWorld() const;
+
+protected:
+    Component() = default;
+    // Creation step; runs when the component is added to an active object, when its object is
+    // instantiated, or when its object first becomes active.
+    virtual void Awake() {}
+    virtual void OnDestroy() {}
+
+private:
+    friend class GameObject;
+    friend class World;
+    friend class Behaviour;
+    GameObject* owner_ = nullptr;
+    bool awoken_ = false;
+    virtual bool IsBehaviour() const { return false; }
+};
+
+class GameObject {
+public:
+    GameObject(const GameObject&) = delete;
+    GameObject& operator=(const GameObject&) = delete;
+    ~GameObject();
+
+    const std::string& Name() const { return name_; }
+    void SetName(std::string name) { name_ = std::move(name); }
+    bool ActiveSelf() const { return activeSelf_; }
+    bool ActiveInHierarchy() const { return activeInHierarchy_; }
+    void SetActive(bool active);
+    int Layer() const { return layer_; }
+    void SetLayer(int layer) { layer_ = layer; }
+    Transform& GetTransform() { return transform_; }
+    const Transform& GetTransform() const { return transform_; }
+    ObjectId Id() const { return id_; }
+    World& GetWorld() const { return *world_; }
+    // Destroy() was called on this object or one of its parents; it goes at the end of the frame.
+    bool IsDestroying() const;
+
+    template <class T, class... Args>
+    T& AddComponent(Args&&... args) {
+        static_assert(std::is_base_of_v<Component, T>);
+        auto c = std::make_unique<T>(std::forward<Args>(args)...);
+        T& ref = *c;
+        AttachComponent(std::move(c));
+        return ref;
+    }
+
+    template <class T>
+    T* GetComponent() const {
+        for (auto& c : components_)
+            if (auto* t = dynamic_cast<T*>(c.get())) return t;
+        return nullptr;
+    }
+    template <class T>
+    void GetComponents(std::vector<T*>& out) const {
+        for (auto& c : components_)
+            if (auto* t = dynamic_cast<T*>(c.get())) out.push_back(t);
+    }
+    // This object first, then its children depth-first in child order.
+    template <class T>
+    T* GetComponentInChildren(bool includeInactive = false) const {
+        if (!includeInactive && !activeInHierarchy_) return nullptr;
+        if (auto* t = GetComponent<T>()) return t;
+        for (Transform* child : transform_.children_)
+            if (auto* t = child->owner_->GetComponentInChildren<T>(includeInactive)) return t;
+        return nullptr;
+    }
+    template <class T>
+    std::vector<T*> GetComponentsInChildren(bool includeInactive = false) const {
+        std::vector<T*> out;
+        CollectInChildren(out, includeInactive);
+        return out;
+    }
+    // This object first, then each parent up to the root.
+    template <class T>
+    T* GetComponentInParent(bool includeInactive = false) const {
+        for (const Transform* t = &transform_; t; t = t->parent_) {
+            if (!includeInactive && !t->owner_->activeInHierarchy_) continue;
+            if (auto* c = t->owner_->GetComponent<T>()) return c;
+        }
+        return nullptr;
+    }
+    const std::vector<std::unique_ptr<Component>>& Components() const { return components_; }
+
+private:
+    friend class World;
+    friend class Transform;
+    GameObject(World& world, ObjectId id, std::string name);
+    void AttachComponent(std::unique_ptr<Component> c);
+    template <class T>
+    void CollectInChildren(std::vector<T*>& out, bool includeInactive) const {
+        if (!includeInactive && !activeInHierarchy_) return;
+        GetComponents(out);
+        for (Transform* child : transform_.children_) child->owner_->CollectInChildren(out, includeInactive);
+    }
+    void RefreshActiveInHierarchy();
+
+    World* world_;
+    ObjectId id_;
+    std::string name_;
+    int layer_ = 0;
+    bool activeSelf_ = true;
+    bool activeInHierarchy_ = true;
+    bool destroyRequested_ = false;
+    bool survivesSceneLoad_ = false;
+    Transform transform_;
+    std::vector<std::unique_ptr<Component>> components_;
+};
+
+inline Transform& Component::GetTransform() const { return owner_->GetTransform(); }
+inline World& Component::GetWorld() const { return owner_->GetWorld(); }
+
+bool IsAlive(ObjectId id);
+
+// Weak handle to an object or a component: reads null once its object has been destroyed
+// (after the end of the frame in which Destroy was called). Never dangles.
+template <class T>
+class Ref {
+public:
+    Ref() = default;
+    Ref(std::nullptr_t) {}
+    Ref(T* p) : ptr_(p) {
+        if (p) id_ = ObjectOf(p).Id();
+    }
+    Ref(T& p) : Ref(&p) {}
+    T* Get() const { return ptr_ && IsAlive(id_) ? ptr_ : nullptr; }
+    T* operator->() const { return Get(); }
+    T& operator*() const { return *Get(); }
+    explicit operator bool() const { return Get() != nullptr; }
+    bool operator==(const Ref& o) const { return Get() == o.Get(); }
+    bool operator==(const T* p) const { return Get() == p; }
+    ObjectId Id() const { return id_; }
+
+private:
+    static const GameObject& ObjectOf(const T* p) {
+        if constexpr (std::is_base_of_v<GameObject, T>)
+            return *p;
+        else
+            return p->GetGameObject();
+    }
+    T* ptr_ = nullptr;
+    ObjectId id_{};
+};
+
+}  // namespace engine

@@ -1,0 +1,102 @@
+// UI model (drawing lives in the renderer): rectangles laid out by anchors, images, rich-text
+// labels and buttons, all on objects under a Canvas.
+//
+// Layout follows the usual anchor model: a rect's anchors are fractions of its parent's rect; with
+// equal min and max anchors the rect has size sizeDelta and its pivot sits anchoredPosition away
+// from the anchor point; with stretched anchors sizeDelta is added to the anchored span. A Canvas
+// is the screen (pixels, bottom-left origin) scaled by its scale factor, which follows a reference
+// resolution: scale = screen height / reference height.
+//
+// Buttons: the pointer clicks the topmost active, interactable button under it (the last one in
+// drawing order, which is hierarchy pre-order) when it goes up over the same button it went down on.
+#pragma once
+
+#include <string>
+#include <vector>
+
+#include "engine/behaviour.h"
+#include "engine/event.h"
+#include "engine/math.h"
+
+namespace engine {
+
+class Input;
+
+struct Rect {
+    float x = 0, y = 0, width = 0, height = 0;  // bottom-left corner, pixels
+    bool Contains(Vector2 p) const { return p.x >= x && p.x <= x + width && p.y >= y && p.y <= y + height; }
+    Vector2 Center() const { return {x + width * 0.5f, y + height * 0.5f}; }
+};
+
+class Canvas : public Component {
+public:
+    float ReferenceHeight() const { return referenceHeight_; }
+    void SetReferenceHeight(float h) { referenceHeight_ = h; }
+    float ScaleFactor() const;  // pixels per UI unit
+    int SortOrder() const { return sortOrder_; }
+    void SetSortOrder(int order) { sortOrder_ = order; }
+
+private:
+    float referenceHeight_ = 1920;
+    int sortOrder_ = 0;
+};
+
+class RectTransform : public Component {
+public:
+    Vector2 anchorMin{0.5f, 0.5f};
+    Vector2 anchorMax{0.5f, 0.5f};
+    Vector2 pivot{0.5f, 0.5f};
+    Vector2 anchoredPosition{};
+    Vector2 sizeDelta{100, 100};
+
+    // Where the rect stands on the screen now, in pixels.
+    Rect ScreenRect() const;
+    // The rect in its parent's UI units (its own width and height in UI units).
+    Vector2 Size() const;
+    // Moves the rect so its pivot stands at the given screen pixel.
+    void SetScreenPosition(Vector2 pixel);
+    Canvas* GetCanvas() const;
+
+private:
+    Rect LocalRectInParent(const Rect& parentUnits) const;
+};
+
+class Image : public Behaviour {
+public:
+    engine::Color color{1, 1, 1, 1};
+    int sprite = -1;  // -1: plain rectangle
+    bool raycastTarget = true;
+};
+
+// Rich text: the text may hold <sprite=N> tags, which the renderer draws as icons.
+class Label : public Behaviour {
+public:
+    std::string text;
+    float fontSize = 36;
+    engine::Color color{1, 1, 1, 1};
+    enum class Align { Left, Center, Right } align = Align::Center;
+    // The text with tags removed (for tests and measuring).
+    std::string PlainText() const;
+};
+
+class Button : public Behaviour {
+public:
+    Event<> onClick;
+    bool interactable = true;
+};
+
+class UiSystem {
+public:
+    // Input phase: turns this frame's pointer edges into button clicks.
+    void ProcessInput(const Input& input, World& world);
+    // The topmost active, interactable button under the pixel, or null.
+    Button* HitTest(Vector2 pixel, World& world) const;
+    // True while the pointer went down on a button (the joystick leaves such touches alone).
+    bool PointerOverUi() const { return pressedOnButton_; }
+
+private:
+    ObjectId pressed_{};
+    bool pressedOnButton_ = false;
+};
+
+}  // namespace engine
