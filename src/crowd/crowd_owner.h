@@ -1,0 +1,21 @@
+// What a crowd needs of the character that leads it. The arena's CharacterBase implements it; crowd
+// tests use a small stand-in, so the crowd does not depend on the arena.
+#pragma once
+
+#include <cstdint>
+
+#include "crowd/color_scheme_name.h"
+
+struct CharacterColorScheme;
+
+class CrowdOwner {
+public:
+    virtual ~CrowdOwner() = default;
+    virtual ColorSchemeName BaseColorSchemeName() const = 0;
+    // The scheme object of BaseColorSchemeName; null when the colour has none.
+    virtual const ::CharacterColorScheme* CharacterColorScheme() const = 0;
+    // Real power plus the character's additional power.
+    virtual int32_t CurrentPower() const = 0;
+    // The character's end (the crowd's health was destroyed).
+    virtual void DestroyThis() = 0;
+};
