@@ -1,0 +1,78 @@
+// An integer amount with add / withdraw rules and an event (current, previous, delta) after every
+// change. T is where the amount lives: an int in memory (Currency) or a stored value (SavedCurrency).
+//
+// Arithmetic never overflows: an Add past the int range is refused like a withdrawal below zero, and
+// the delta of a forced change saturates at the int range.
+#pragma once
+
+#include <climits>
+#include <cstdint>
+#include <string>
+
+#include "engine/event.h"
+#include "engine/log.h"
+
+template <typename T>
+class BaseCurrency {
+public:
+    virtual ~BaseCurrency() = default;
+    BaseCurrency(const BaseCurrency&) = delete;
+    BaseCurrency& operator=(const BaseCurrency&) = delete;
+
+    engine::Event<int, int, int>& OnCurrencyAmountChangedEvent() { return onCurrencyAmountChangedEvent_; }
+
+    virtual int CurrentAmount() const = 0;
+
+    // False, with no change and no event, for amount <= 0 or a total past the int range.
+    virtual bool Add(int amount) {
+        if (amount <= 0) return false;
+        return UpdateCurrentAmount(amount);
+    }
+    // False, with no change and no event, for amount <= 0 or when the amount would go below 0.
+    virtual bool TryWithdraw(int amount) {
+        if (amount <= 0) return false;
+        return UpdateCurrentAmount(-amount);  // amount > 0, so -amount cannot overflow
+    }
+    // No checks: zero and negative amounts are accepted.
+    virtual void ForceSetNewValue(int newValue) {
+        int previous = CurrentAmount();
+        SetCurrentAmount(newValue);
+        int current = CurrentAmount();
+        onCurrencyAmountChangedEvent_.Invoke(current, previous, Delta(current, previous));
+    }
+
+protected:
+    // defaultValue is for the subclass; the base only creates the event.
+    BaseCurrency(int /*defaultValue*/, T amount) : currencyAmount(std::move(amount)) {}
+
+    virtual void SetCurrentAmount(int value) = 0;
+
+    virtual bool UpdateCurrentAmount(int amount) {
+        const int previous = CurrentAmount();
+        const int64_t target = static_cast<int64_t>(previous) + amount;
+        if (target < 0) return false;
+        if (target > INT_MAX) {
+            engine::Log::Warning("currency: adding " + std::to_string(amount) + " to " + std::to_string(previous) +
+                                 " would pass the largest amount; refused");
+            return false;
+        }
+        SetCurrentAmount(static_cast<int>(target));
+        const int current = CurrentAmount();
+        // The store refused the write (the reason is in the log): nothing changed, so no success.
+        if (current != target) return false;
+        onCurrencyAmountChangedEvent_.Invoke(current, previous, Delta(current, previous));
+        return true;
+    }
+
+    static int Delta(int current, int previous) {
+        int64_t d = static_cast<int64_t>(current) - previous;
+        if (d > INT_MAX) return INT_MAX;
+        if (d < INT_MIN) return INT_MIN;
+        return static_cast<int>(d);
+    }
+
+    T currencyAmount;
+
+private:
+    engine::Event<int, int, int> onCurrencyAmountChangedEvent_;
+};
