@@ -1,0 +1,28 @@
+// Command-line options of build/throng.
+#pragma once
+
+#include <optional>
+#include <string>
+
+struct AppOptions {
+    bool help = false;
+    bool headless = false;
+    int frames = -1;  // --frames N: fixed-step frames to run (headless: of the empty scene without --stages)
+    int stages = -1;  // --stages N: stages to play headless
+    std::optional<unsigned long long> seed;
+    std::optional<std::string> dataDir;
+    std::string forcedResult;  // --result win|fail: end each stage with it right after gameplay starts
+    bool dumpSave = false;
+    bool dumpAnalytics = false;
+    std::optional<float> adsFill;  // --ads-fill 0..1
+    bool demo = false;
+    std::string screenshot;  // --screenshot out.png
+    int width = 540, height = 960;
+    bool sizeGiven = false;
+    bool fullscreen = false;
+    bool verbose = false;
+};
+
+// Parses argv; on a bad or unknown flag returns false and puts the reason in `error`.
+bool ParseOptions(int argc, char** argv, AppOptions& out, std::string& error);
+const char* UsageText();
