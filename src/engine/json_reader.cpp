@@ -92,7 +92,8 @@ int JsonReader::AsInt(int min, int max) const {
     if (!node_->is_number_integer()) Fail("expected an integer");
     if (node_->is_number_unsigned()) {
         auto u = node_->get<std::uint64_t>();
-        if (max < 0 || u > static_cast<std::uint64_t>(max))
+        // Non-negative literals parse as unsigned: check both ends here too.
+        if (max < 0 || u > static_cast<std::uint64_t>(max) || static_cast<std::int64_t>(u) < min)
             Fail(RangeText(*node_, std::to_string(min), std::to_string(max)));
         return static_cast<int>(u);
     }
