@@ -1,0 +1,238 @@
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "engine/log.h"
+#include "engine/world.h"
+
+using namespace engine;
+
+namespace {
+
+// Records every hook it receives into a shared journal.
+class Recorder : public Behaviour {
+public:
+    explicit Recorder(std::vector<std::string>* journal, std::string tag = "") : journal_(journal), tag_(tag) {}
+    std::string Tag() const { return tag_.empty() ? GetGameObject().Name() : tag_; }
+    int updates = 0;
+
+protected:
+    void Awake() override { Log("Awake"); }
+    void OnEnable() override { Log("OnEnable"); }
+    void Start() override { Log("Start"); }
+    void Update() override {
+        ++updates;
+        if (logUpdates) Log("Update");
+    }
+    void LateUpdate() override {
+        if (logUpdates) Log("LateUpdate");
+    }
+    void OnDisable() override { Log("OnDisable"); }
+    void OnDestroy() override { Log("OnDestroy"); }
+    void OnApplicationPause(bool p) override { Log(p ? "Pause" : "Resume"); }
+
+public:
+    bool logUpdates = false;
+
+private:
+    void Log(const char* what) { journal_->push_back(Tag() + "." + what); }
+    std::vector<std::string>* journal_;
+    std::string tag_;
+};
+
+}  // namespace
+
+TEST(Lifecycle, HooksRunInTheDocumentedOrder) {
+    World world;
+    std::vector<std::string> j;
+    GameObject& o = world.CreateObject("a");
+    auto& r = o.AddComponent<Recorder>(&j);
+    r.logUpdates = true;
+    EXPECT_EQ(j, (std::vector<std::string>{"a.Awake", "a.OnEnable"}));  // creation step at once
+    j.clear();
+    world.Step(1.0f / 60);
+    EXPECT_EQ(j, (std::vector<std::string>{"a.Start", "a.Update", "a.LateUpdate"}));
+    j.clear();
+    o.SetActive(false);
+    world.Step(1.0f / 60);
+    o.SetActive(true);
+    world.Destroy(o);
+    world.Step(1.0f / 60);
+    EXPECT_EQ(j, (std::vector<std::string>{"a.OnDisable", "a.OnEnable", "a.Update", "a.LateUpdate", "a.OnDisable",
+                                           "a.OnDestroy"}));
+}
+
+TEST(Lifecycle, InstantiatedTreeAwakesAfterBuildInHierarchyOrder) {
+    World world;
+    std::vector<std::string> j;
+    Template t("root", [&](GameObject& root) {
+        root.AddComponent<Recorder>(&j);
+        GameObject& c1 = CreateObject("c1", &root.GetTransform());
+        c1.AddComponent<Recorder>(&j);
+        GameObject& g = CreateObject("g", &c1.GetTransform());
+        g.AddComponent<Recorder>(&j);
+        GameObject& c2 = CreateObject("c2", &root.GetTransform());
+        c2.AddComponent<Recorder>(&j);
+        EXPECT_TRUE(j.empty());  // nothing awakes while the template is built
+    });
+    GameObject& root = world.Instantiate(t, Vector3{1, 2, 3}, Quaternion::Identity());
+    EXPECT_EQ(j, (std::vector<std::string>{"root.Awake", "root.OnEnable", "c1.Awake", "c1.OnEnable", "g.Awake",
+                                           "g.OnEnable", "c2.Awake", "c2.OnEnable"}));
+    EXPECT_EQ(root.GetTransform().Position(), (Vector3{1, 2, 3}));
+}
+
+TEST(Lifecycle, InactiveObjectsAwakeOnFirstActivationAndStartWhenActive) {
+    World world;
+    std::vector<std::string> j;
+    GameObject& parent = world.CreateObject("p");
+    parent.SetActive(false);
+    GameObject& child = world.CreateObject("c", &parent.GetTransform());
+    auto& r = child.AddComponent<Recorder>(&j);
+    EXPECT_TRUE(child.ActiveSelf());
+    EXPECT_FALSE(child.ActiveInHierarchy());
+    world.Step(0.1f);
+    EXPECT_TRUE(j.empty());
+    parent.SetActive(true);
+    EXPECT_EQ(j, (std::vector<std::string>{"c.Awake", "c.OnEnable"}));
+    world.Step(0.1f);
+    EXPECT_EQ(r.updates, 1);
+    EXPECT_EQ(j.back(), "c.Start");
+}
+
+TEST(Lifecycle, ObjectsCreatedDuringUpdateStartNextFrame) {
+    World world;
+    std::vector<std::string> j;
+    struct Spawner : Behaviour {
+        std::vector<std::string>* j;
+        Recorder* spawned = nullptr;
+        void Update() override {
+            if (!spawned) spawned = &CreateObject("late").AddComponent<Recorder>(j);
+        }
+    };
+    auto& s = world.CreateObject("s").AddComponent<Spawner>();
+    s.j = &j;
+    world.Step(0.1f);
+    ASSERT_NE(s.spawned, nullptr);
+    EXPECT_EQ(s.spawned->updates, 0);
+    world.Step(0.1f);
+    EXPECT_EQ(s.spawned->updates, 1);
+}
+
+TEST(Lookups, ComponentsOnObjectChildrenAndParents) {
+    World world;
+    std::vector<std::string> j;
+    GameObject& root = world.CreateObject("root");
+    GameObject& a = world.CreateObject("a", &root.GetTransform());
+    GameObject& b = world.CreateObject("b", &root.GetTransform());
+    auto& ra = a.AddComponent<Recorder>(&j);
+    auto& rb = b.AddComponent<Recorder>(&j);
+    a.SetActive(false);
+
+    EXPECT_EQ(root.GetComponent<Recorder>(), nullptr);
+    EXPECT_EQ(root.GetComponentInChildren<Recorder>(), &rb);
+    EXPECT_EQ(root.GetComponentInChildren<Recorder>(true), &ra);
+    EXPECT_EQ(root.GetComponentsInChildren<Recorder>().size(), 1u);
+    EXPECT_EQ(root.GetComponentsInChildren<Recorder>(true).size(), 2u);
+    EXPECT_EQ(b.GetComponentInParent<Recorder>(), &rb);
+    EXPECT_EQ(a.GetComponentInParent<Recorder>(), nullptr);
+    EXPECT_EQ(a.GetComponentInParent<Recorder>(true), &ra);
+}
+
+TEST(Destruction, DeferredToEndOfFrameWithChildrenAndHarmlessTwice) {
+    World world;
+    std::vector<std::string> j;
+    GameObject& parent = world.CreateObject("p");
+    parent.AddComponent<Recorder>(&j);
+    GameObject& child = world.CreateObject("c", &parent.GetTransform());
+    child.AddComponent<Recorder>(&j);
+    Ref<GameObject> pref(parent), cref(child);
+    world.Step(0.1f);
+    j.clear();
+
+    world.Destroy(parent);
+    world.Destroy(parent);
+    world.Destroy(child);
+    EXPECT_TRUE(pref);  // still there until the frame ends
+    EXPECT_TRUE(child.IsDestroying());
+    world.Step(0.1f);
+    EXPECT_FALSE(pref);
+    EXPECT_FALSE(cref);
+    EXPECT_EQ(pref.Get(), nullptr);
+    EXPECT_EQ(world.ObjectCount(), 0u);
+    EXPECT_EQ(std::count(j.begin(), j.end(), "p.OnDestroy"), 1);
+    EXPECT_EQ(std::count(j.begin(), j.end(), "c.OnDestroy"), 1);
+}
+
+TEST(Destruction, StaleHandleNeverMatchesAReusedSlot) {
+    World world;
+    GameObject& a = world.CreateObject("a");
+    Ref<GameObject> stale(a);
+    world.Destroy(a);
+    world.Step(0.1f);
+    GameObject& b = world.CreateObject("b");  // takes the freed slot
+    EXPECT_EQ(b.Id().index, stale.Id().index);
+    EXPECT_FALSE(stale);
+    EXPECT_TRUE(Ref<GameObject>(b));
+}
+
+TEST(Scenes, LoadReplacesTheSceneAtEndOfFrameAndKeepsSurvivors) {
+    World world;
+    int builtA = 0, builtB = 0;
+    world.RegisterScene("A", [&](World& w) {
+        ++builtA;
+        w.CreateObject("fromA");
+    });
+    world.RegisterScene("B", [&](World& w) {
+        ++builtB;
+        w.CreateObject("fromB");
+    });
+    world.LoadSceneImmediate("A");
+    GameObject& keeper = world.CreateObject("keeper");
+    world.CreateObject("keeperChild", &keeper.GetTransform());
+    world.DontDestroyOnLoad(keeper);
+    EXPECT_EQ(world.ActiveSceneName(), "A");
+
+    world.LoadScene("B");
+    EXPECT_EQ(world.ActiveSceneName(), "A");  // not before the frame ends
+    EXPECT_NE(world.FindByName("fromA"), nullptr);
+    world.Step(0.1f);
+    EXPECT_EQ(world.ActiveSceneName(), "B");
+    EXPECT_EQ(world.FindByName("fromA"), nullptr);
+    EXPECT_NE(world.FindByName("fromB"), nullptr);
+    EXPECT_NE(world.FindByName("keeperChild"), nullptr);
+    EXPECT_EQ(builtB, 1);
+
+    LogCapture log;
+    world.LoadScene("Nowhere");
+    world.Step(0.1f);
+    EXPECT_EQ(world.ActiveSceneName(), "B");
+    ASSERT_EQ(log.Errors().size(), 1u);
+    EXPECT_EQ(log.Errors()[0], "Scene 'Nowhere' is not registered; staying in 'B'");
+}
+
+TEST(Application, PauseAndResumeReachActiveBehaviours) {
+    World world;
+    std::vector<std::string> j;
+    world.CreateObject("a").AddComponent<Recorder>(&j);
+    GameObject& off = world.CreateObject("off");
+    off.AddComponent<Recorder>(&j);
+    off.SetActive(false);
+    j.clear();
+    world.SetApplicationPaused(true);
+    world.SetApplicationPaused(false);
+    EXPECT_EQ(j, (std::vector<std::string>{"a.Pause", "a.Resume"}));
+}
+
+TEST(Time, FixedStepsAccumulateScaledAndUnscaled) {
+    World world;
+    FixedStepDriver driver(world);
+    driver.Frames(60);
+    EXPECT_NEAR(world.Time().time, 1.0, 1e-5);
+    world.Time().timeScale = 0.5f;
+    driver.Frames(60);
+    EXPECT_NEAR(world.Time().time, 1.5, 1e-5);
+    EXPECT_NEAR(world.Time().unscaledTime, 2.0, 1e-5);
+    EXPECT_EQ(world.Time().frameCount, 120u);
+    EXPECT_FLOAT_EQ(world.Time().deltaTime, 0.5f / 60);
+}
