@@ -1,0 +1,39 @@
+#include <gtest/gtest.h>
+
+#include "run_binary.h"
+
+TEST(CommandLine, HelpPrintsUsageAndSucceeds) {
+    RunResult r = RunThrong({"--help"});
+    EXPECT_EQ(r.exitCode, 0);
+    EXPECT_NE(r.out.find("usage: throng"), std::string::npos);
+}
+
+TEST(CommandLine, BadFlagsPrintUsageToStderrAndExit2) {
+    struct Case {
+        std::vector<std::string> args;
+        std::string message;
+    };
+    const Case cases[] = {
+        {{"--bogus"}, "unknown option '--bogus'"},
+        {{"--frames"}, "--frames needs a count"},
+        {{"--frames", "ten"}, "--frames: expected a whole number"},
+        {{"--frames", "-1"}, "--frames: expected a whole number"},
+        {{"--result", "draw"}, "--result: expected win or fail"},
+        {{"--ads-fill", "1.5"}, "--ads-fill: expected a number from 0 to 1"},
+        {{"--size", "10x10"}, "--size: expected WxH"},
+    };
+    for (const auto& c : cases) {
+        RunResult r = RunThrong(c.args);
+        EXPECT_EQ(r.exitCode, 2) << c.args[0];
+        EXPECT_NE(r.err.find(c.message), std::string::npos) << r.err;
+        EXPECT_NE(r.err.find("usage: throng"), std::string::npos);
+        EXPECT_TRUE(r.out.empty());
+    }
+}
+
+TEST(CommandLine, HeadlessFramesRunsAnEmptySceneAndExitsZero) {
+    TempDir dir;
+    RunResult r = RunThrong({"--headless", "--frames", "120", "--data-dir", dir.path});
+    EXPECT_EQ(r.exitCode, 0) << r.err;
+    EXPECT_NE(r.out.find("\"frames\":120"), std::string::npos) << r.out;
+}
