@@ -15,15 +15,24 @@ enum class ColorSchemeName : int {
 
 inline const char* ToString(ColorSchemeName value) {
     switch (value) {
-        case ColorSchemeName::Blue: return "Blue";
-        case ColorSchemeName::Brown: return "Brown";
-        case ColorSchemeName::Green: return "Green";
-        case ColorSchemeName::GreenBlue: return "GreenBlue";
-        case ColorSchemeName::Orange: return "Orange";
-        case ColorSchemeName::Purple: return "Purple";
-        case ColorSchemeName::Red: return "Red";
-        case ColorSchemeName::Yellow: return "Yellow";
-        case ColorSchemeName::DarkBlue: return "DarkBlue";
+        case ColorSchemeName::Blue:
+            return "Blue";
+        case ColorSchemeName::Brown:
+            return "Brown";
+        case ColorSchemeName::Green:
+            return "Green";
+        case ColorSchemeName::GreenBlue:
+            return "GreenBlue";
+        case ColorSchemeName::Orange:
+            return "Orange";
+        case ColorSchemeName::Purple:
+            return "Purple";
+        case ColorSchemeName::Red:
+            return "Red";
+        case ColorSchemeName::Yellow:
+            return "Yellow";
+        case ColorSchemeName::DarkBlue:
+            return "DarkBlue";
     }
     return "Unknown";  // a number from a newer save or an edited file
 }

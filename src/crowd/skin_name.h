@@ -11,11 +11,16 @@ enum class SkinName : int {
 
 inline const char* ToString(SkinName value) {
     switch (value) {
-        case SkinName::Soldier: return "Soldier";
-        case SkinName::Zombie: return "Zombie";
-        case SkinName::Venom: return "Venom";
-        case SkinName::BanBan: return "BanBan";
-        case SkinName::HuggyWuggy: return "HuggyWuggy";
+        case SkinName::Soldier:
+            return "Soldier";
+        case SkinName::Zombie:
+            return "Zombie";
+        case SkinName::Venom:
+            return "Venom";
+        case SkinName::BanBan:
+            return "BanBan";
+        case SkinName::HuggyWuggy:
+            return "HuggyWuggy";
     }
     return "Unknown";  // a number from a newer save or an edited file
 }

@@ -1,0 +1,73 @@
+#include "crowd/character_inside_animation_controller.h"
+
+#include "engine/world.h"
+
+using State = CharacterInsideAnimationController::CharacterInsideAnimationState;
+
+void CharacterInsideAnimationController::Awake() {
+    if (!animator) animator = GetGameObject().GetComponentInChildren<engine::Animator>(true);
+}
+
+void CharacterInsideAnimationController::Start() { lastPos_ = GetTransform().Position(); }
+
+void CharacterInsideAnimationController::Update() { UpdateMovementDirection(); }
+
+void CharacterInsideAnimationController::CrossFade(const char* state) {
+    if (animator) animator->CrossFade(state, kCrossFadeSeconds);
+}
+
+void CharacterInsideAnimationController::UpdateMovementDirection() {
+    engine::Vector3 position = GetTransform().Position();
+    engine::Vector3 movement = position - lastPos_;
+    if (movement.SqrMagnitude() < 1e-10f) {
+        TryPlayingIdle();
+        return;
+    }
+    TryPlayingRun();
+    ChangeRotation(movement);
+    lastPos_ = position;
+}
+
+void CharacterInsideAnimationController::TryPlayingIdle() {
+    if (currentState_ == State::Idle) return;
+    currentState_ = State::Idle;
+    CrossFade("Idle");
+}
+
+void CharacterInsideAnimationController::TryPlayingRun() {
+    if (currentState_ == State::Run) return;
+    currentState_ = State::Run;
+    CrossFade("Run");
+}
+
+void CharacterInsideAnimationController::TryPlayingAttack() {
+    StopTask(attackingTask_);
+    attackingTask_ = StartTask(TryChangingToAttackState());
+}
+
+engine::Task CharacterInsideAnimationController::TryChangingToAttackState() {
+    // A member still walking to its fighting place finishes the walk first.
+    co_await engine::WaitWhile([this] { return currentState_ == State::Run; });
+    CrossFade("Attack");
+    currentState_ = State::Attack;
+    isAttackStateStarted_ = true;
+    SetEnabled(false);  // while attacking it turns only towards the enemy
+    attackingTask_ = {};
+}
+
+void CharacterInsideAnimationController::DisableAttackState() {
+    StopTask(attackingTask_);
+    isAttackStateStarted_ = false;
+    SetEnabled(true);
+}
+
+void CharacterInsideAnimationController::TryOverrideRotationStepForAttacking(engine::Vector3 direction) {
+    if (isAttackStateStarted_) ChangeRotation(direction);
+}
+
+void CharacterInsideAnimationController::ChangeRotation(engine::Vector3 direction) {
+    if (direction.SqrMagnitude() < 1e-10f) return;
+    engine::Quaternion target = engine::Quaternion::LookRotation(direction, engine::Vector3::Up());
+    float maxStep = kTurnDegreesPerSecond * engine::Time::DeltaTime();
+    GetTransform().SetRotation(engine::Quaternion::RotateTowards(GetTransform().Rotation(), target, maxStep));
+}

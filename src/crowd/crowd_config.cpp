@@ -1,0 +1,39 @@
+#include "crowd/crowd_config.h"
+
+#include <string>
+
+#include "engine/log.h"
+
+namespace {
+std::shared_ptr<const CrowdConfig>& Installed() {
+    static std::shared_ptr<const CrowdConfig> config;
+    return config;
+}
+const CrowdConfig& Defaults() {
+    static const CrowdConfig defaults = [] {
+        CrowdConfig c;
+        c.groupCircleSettings.powerAndRadiuses = {{0, 2.0f}, {300, 4.0f}};
+        return c;
+    }();
+    return defaults;
+}
+}  // namespace
+
+void SetCrowdConfig(std::shared_ptr<const CrowdConfig> config) { Installed() = std::move(config); }
+
+const CrowdConfig& CurrentCrowdConfig() { return Installed() ? *Installed() : Defaults(); }
+
+const BattleSettings& CrowdBattleSettings() { return CurrentCrowdConfig().battleSettings; }
+const IdleCharactersGroupSettings& CrowdIdleCharactersGroupSettings() {
+    return CurrentCrowdConfig().idleCharactersGroupSettings;
+}
+const GroupCircleSettings& CrowdGroupCircleSettings() { return CurrentCrowdConfig().groupCircleSettings; }
+const CharacterColorSchemeContainer* CrowdColorSchemes() {
+    return CurrentCrowdConfig().characterColorSchemeContainer.get();
+}
+
+const engine::Material* CrowdTargetMaterial(ColorSchemeName name) {
+    if (const auto* container = CrowdColorSchemes()) return container->GetTargetMaterial(name);
+    engine::Log::Error(std::string("Cannot find target material!!! - ") + ToString(name));
+    return nullptr;
+}

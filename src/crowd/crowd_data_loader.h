@@ -1,0 +1,24 @@
+// Loading of the authored colour schemes (data/crowd/color_schemes.json) and skins
+// (data/crowd/skins.json). Start-up only: every fault throws engine::DataError naming file and field.
+#pragma once
+
+#include <memory>
+#include <optional>
+#include <string>
+
+#include "crowd/character_color_scheme.h"
+#include "crowd/characters_inside_container.h"
+#include "engine/assets.h"
+
+constexpr const char* kColorSchemesFile = "crowd/color_schemes.json";
+constexpr const char* kSkinsFile = "crowd/skins.json";
+
+std::shared_ptr<const CharacterColorSchemeContainer> LoadCharacterColorSchemes(const engine::Assets& assets);
+std::shared_ptr<const CharactersInsideContainersData> LoadSkins(const engine::Assets& assets);
+
+// The same from an already parsed document (tests feed broken ones).
+std::shared_ptr<const CharacterColorSchemeContainer> ReadCharacterColorSchemes(const engine::JsonReader& root);
+std::shared_ptr<const CharactersInsideContainersData> ReadSkins(const engine::JsonReader& root);
+
+std::optional<ColorSchemeName> ParseColorSchemeName(const std::string& text);
+std::optional<SkinName> ParseSkinName(const std::string& text);

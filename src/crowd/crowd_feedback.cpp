@@ -1,0 +1,50 @@
+#include "crowd/crowd_feedback.h"
+
+#include "crowd/characters_inside_controller.h"
+#include "crowd/crowd_owner.h"
+#include "engine/world.h"
+
+void CrowdHealthLabel::Start() {
+    if (!label) label = GetGameObject().GetComponent<engine::Label>();
+    controller_ = GetGameObject().GetComponentInParent<CharactersInsideController>(true);
+    if (!controller_) return;
+    // The health raises no event at creation: read the starting power.
+    Show(controller_->RealPower());
+    controller_->Health().OnChangedValueEvent().AddListener(*this, [this](int value, int, int) { Show(value); });
+}
+
+void CrowdHealthLabel::Show(int realPower) {
+    // The shown power includes the character's bonus, like the rest of the game shows it.
+    int power = realPower;
+    if (auto* c = controller_.Get(); c && c->CharacterBase()) power = c->CharacterBase()->CurrentPower();
+    text_ = std::to_string(power);
+    if (label) label->text = text_;
+}
+
+void CrowdGainAnnouncer::Awake() {
+    if (!label) label = GetGameObject().GetComponent<engine::Label>();
+    if (label) label->text.clear();
+}
+
+void CrowdGainAnnouncer::Start() {
+    controller_ = GetGameObject().GetComponentInParent<CharactersInsideController>(true);
+    if (!controller_) return;
+    controller_->Health().OnChangedValueEvent().AddListener(*this, [this](int, int, int delta) {
+        if (delta > 0) Announce(delta);
+    });
+}
+
+void CrowdGainAnnouncer::Announce(int gain) {
+    text_ = "+" + std::to_string(gain);
+    showing_ = true;
+    if (label) label->text = text_;
+    StopTask(hideTask_);
+    hideTask_ = StartTask(HideLater());
+}
+
+engine::Task CrowdGainAnnouncer::HideLater() {
+    co_await engine::WaitForSeconds(kShowSeconds);
+    showing_ = false;
+    if (label) label->text.clear();
+    hideTask_ = {};
+}

@@ -1,0 +1,50 @@
+#include "crowd/crowd_object.h"
+
+#include <string>
+
+#include "crowd/character_inside.h"
+#include "crowd/characters_inside_controller.h"
+#include "crowd/crowd_feedback.h"
+#include "crowd/group_circle.h"
+#include "engine/log.h"
+#include "engine/mesh_renderer.h"
+#include "engine/physics.h"
+#include "engine/ui.h"
+#include "engine/world.h"
+
+CharactersInsideController& BuildCrowdObject(engine::GameObject& root, const CrowdObjectDesc& desc) {
+    engine::World& world = root.GetWorld();
+    engine::GameObject& holder = world.CreateObject("Holder", &root.GetTransform());
+    if (desc.skin) {
+        for (int hp : desc.startMemberHPs) {
+            const CharacterInsideTemplate* found = nullptr;
+            for (const auto& t : desc.skin->charactersInside)
+                if (t.HP() == hp) found = &t;
+            if (!found || !found->Prefab()) {
+                engine::Log::Error(root.Name() + ": no member template of HP " + std::to_string(hp));
+                continue;
+            }
+            world.Instantiate(*found->Prefab(), &holder.GetTransform());
+        }
+    }
+
+    engine::GameObject& circle = world.CreateObject("GroupCircle", &root.GetTransform());
+    circle.SetLayer(desc.groupCircleLayer);
+    engine::GameObject& ring = world.CreateObject("Ring", &circle.GetTransform());
+    ring.AddComponent<engine::MeshRenderer>().mesh = "ring";
+    auto& collider = circle.AddComponent<engine::Collider>();
+    auto& groupCircle = circle.AddComponent<GroupCircle>();
+    groupCircle.sphereCollider = &collider;
+    groupCircle.rootTransform = &ring.GetTransform();
+
+    engine::GameObject& healthLabel = world.CreateObject("HealthLabel", &root.GetTransform());
+    healthLabel.GetTransform().SetLocalPosition({0, 2.2f, 0});
+    healthLabel.AddComponent<engine::Label>();
+    healthLabel.AddComponent<CrowdHealthLabel>();
+    engine::GameObject& gainLabel = world.CreateObject("GainLabel", &root.GetTransform());
+    gainLabel.GetTransform().SetLocalPosition({0, 2.8f, 0});
+    gainLabel.AddComponent<engine::Label>();
+    gainLabel.AddComponent<CrowdGainAnnouncer>();
+
+    return root.AddComponent<CharactersInsideController>(desc.owner, &holder.GetTransform(), desc.skin);
+}
