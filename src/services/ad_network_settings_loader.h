@@ -1,0 +1,13 @@
+// Reading of data/ads.json, the simulated ad network's settings. Every field is required and
+// range-checked and unknown fields are rejected; a fault throws one DataError naming the file and
+// the field ("data/ads.json: fillRate: ...").
+#pragma once
+
+#include "engine/assets.h"
+#include "engine/json_reader.h"
+#include "services/ad_network.h"
+
+inline constexpr const char* kAdNetworkSettingsFile = "ads.json";
+
+AdNetworkSettings LoadAdNetworkSettings(const engine::Assets& assets);
+AdNetworkSettings ReadAdNetworkSettings(const engine::JsonReader& root);
