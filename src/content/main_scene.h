@@ -1,0 +1,29 @@
+// The main scene: one stage of the game. GameManager comes first, so the services and the level
+// exist before any other object of the scene is created; everything else of the stage (player,
+// HUD, screens) is added after it in BuildMainScene, in that one place.
+//
+// data/main_scene.json holds what the scene itself authors:
+//   { "SpawnLevelsFromContainer": true, "testLevel": "levels/test_level.json" }   (testLevel may be null)
+#pragma once
+
+#include <memory>
+
+#include "engine/assets.h"
+#include "engine/world.h"
+
+struct GameConfig;
+
+struct MainSceneSettings {
+    bool SpawnLevelsFromContainer = true;
+    engine::TemplateRef testLevel;  // the level placed in the scene; null: none
+};
+
+inline constexpr const char* kMainSceneSettingsFile = "main_scene.json";
+
+MainSceneSettings LoadMainSceneSettings(const engine::Assets& assets);
+
+// Builds the scene into the world (a scene builder's body).
+void BuildMainScene(engine::World& world, const std::shared_ptr<const GameConfig>& config,
+                    const MainSceneSettings& settings);
+// Registers "MainScene" on the world.
+void RegisterMainScene(engine::World& world, std::shared_ptr<const GameConfig> config, MainSceneSettings settings);

@@ -1,0 +1,23 @@
+#include "frame/game_instance.h"
+
+#include <climits>
+
+#include "frame/game_config.h"
+#include "frame/game_manager.h"
+#include "persistence/player_account.h"
+
+void GameInstance::Awake() { playerAccount_ = GameManager::PlayerAccount(); }
+
+void GameInstance::ChangeLevelNumber(bool isVictory) {
+    const ::GameConfig* config = GameManager::GameConfig();
+    const LevelSectionsContainer* section =
+        config && config->levelContainerAsset ? config->levelContainerAsset->CurrentLevelSections() : nullptr;
+    const bool isTutorial = section && section->IsTutorialLevels;
+    if (isVictory || !isTutorial) {
+        if (::PlayerAccount* account = playerAccount_.Get()) {
+            const int level = account->CurrentLevel().Value();
+            if (level < INT_MAX) account->CurrentLevel().SetValue(level + 1);  // the top level stays put
+        }
+    }
+    if (currentLevelCount_ < INT_MAX) ++currentLevelCount_;
+}

@@ -1,0 +1,1 @@
+#include "services/events_manager.h"
