@@ -11,7 +11,9 @@
 namespace {
 
 // Keys and strings are printed JSON-quoted, so odd characters cannot break a line apart.
-std::string Quote(const std::string& s) { return nlohmann::json(s).dump(-1, ' ', false, nlohmann::json::error_handler_t::replace); }
+std::string Quote(const std::string& s) {
+    return nlohmann::json(s).dump(-1, ' ', false, nlohmann::json::error_handler_t::replace);
+}
 
 std::string Number(float v) {
     char buf[32];
@@ -31,12 +33,16 @@ std::optional<std::string> Show(const std::optional<T>& v, F format) {
     return format(*v);
 }
 
-std::optional<std::string> ValueText(engine::SettingsStore& s, const std::string& key, engine::SettingType type) {
+std::optional<std::string> ValueText(engine::SettingsStore& s, const std::string& key,
+                                     engine::SettingType type) {
     auto str = [](int v) { return std::to_string(v); };
     switch (type) {
-        case engine::SettingType::Int: return Show(s.GetInt(key), str);
-        case engine::SettingType::Float: return Show(s.GetFloat(key), Number);
-        case engine::SettingType::String: return Show(s.GetString(key), Quote);
+        case engine::SettingType::Int:
+            return Show(s.GetInt(key), str);
+        case engine::SettingType::Float:
+            return Show(s.GetFloat(key), Number);
+        case engine::SettingType::String:
+            return Show(s.GetString(key), Quote);
     }
     return std::nullopt;
 }
@@ -45,11 +51,16 @@ std::optional<std::string> ValueText(engine::SaveFile& s, const std::string& key
     auto str = [](int v) { return std::to_string(v); };
     auto boolean = [](bool v) { return std::string(v ? "true" : "false"); };
     switch (type) {
-        case engine::SaveType::Int: return Show(s.GetInt(key), str);
-        case engine::SaveType::Float: return Show(s.GetFloat(key), Number);
-        case engine::SaveType::String: return Show(s.GetString(key), Quote);
-        case engine::SaveType::Bool: return Show(s.GetBool(key), boolean);
-        case engine::SaveType::IntList: return Show(s.GetIntList(key), ListText);
+        case engine::SaveType::Int:
+            return Show(s.GetInt(key), str);
+        case engine::SaveType::Float:
+            return Show(s.GetFloat(key), Number);
+        case engine::SaveType::String:
+            return Show(s.GetString(key), Quote);
+        case engine::SaveType::Bool:
+            return Show(s.GetBool(key), boolean);
+        case engine::SaveType::IntList:
+            return Show(s.GetIntList(key), ListText);
     }
     return std::nullopt;
 }

@@ -44,7 +44,8 @@ std::string Assets::Locate(const std::string& sourceDataDir) {
     std::string exeDir = ExecutableDir();
     if (!exeDir.empty() && IsDir(fs::path(exeDir) / "data")) return (fs::path(exeDir) / "data").string();
     if (!sourceDataDir.empty() && IsDir(sourceDataDir)) return sourceDataDir;
-    throw DataError("data/: cannot find the data folder (next to the executable, in the source tree, or THRONG_ASSETS)");
+    throw DataError(
+        "data/: cannot find the data folder (next to the executable, in the source tree, or THRONG_ASSETS)");
 }
 
 Assets::Assets(std::string root) : root_(std::move(root)) {}
@@ -73,6 +74,8 @@ JsonReader Assets::LoadJson(const std::string& relativePath) const {
     return JsonReader::Parse(ReadBytes(relativePath), DisplayName(relativePath));
 }
 
-std::string Assets::LoadText(const std::string& name) const { return ReadBytes(name + ".txt"); }
+std::string Assets::LoadText(const std::string& name) const {
+    return ReadBytes(name + ".txt");
+}
 
 }  // namespace engine

@@ -64,7 +64,9 @@ void JsonReader::FailField(const std::string& key, const std::string& what) cons
     throw DataError(file_ + ": " + ChildPath(key) + ": " + what);
 }
 
-std::string JsonReader::ChildPath(const std::string& key) const { return path_.empty() ? key : path_ + "." + key; }
+std::string JsonReader::ChildPath(const std::string& key) const {
+    return path_.empty() ? key : path_ + "." + key;
+}
 
 JsonReader JsonReader::Child(const Json& node, std::string path) const {
     return JsonReader(doc_, &node, file_, std::move(path));
@@ -78,7 +80,9 @@ const Json* JsonReader::Find(const std::string& key) const {
     return &*it;
 }
 
-bool JsonReader::Has(const std::string& key) const { return node_->is_object() && node_->contains(key); }
+bool JsonReader::Has(const std::string& key) const {
+    return node_->is_object() && node_->contains(key);
+}
 
 std::vector<std::string> JsonReader::Keys() const {
     if (!node_->is_object()) Fail("expected an object");
@@ -123,7 +127,8 @@ std::vector<JsonReader> JsonReader::AsArray() const {
     if (!node_->is_array()) Fail("expected an array");
     std::vector<JsonReader> out;
     out.reserve(node_->size());
-    for (size_t i = 0; i < node_->size(); ++i) out.push_back(Child((*node_)[i], path_ + "[" + std::to_string(i) + "]"));
+    for (size_t i = 0; i < node_->size(); ++i)
+        out.push_back(Child((*node_)[i], path_ + "[" + std::to_string(i) + "]"));
     return out;
 }
 
@@ -169,14 +174,30 @@ std::optional<JsonReader> JsonReader::OptionalField(const std::string& key) cons
     return Child(*node, ChildPath(key));
 }
 
-int JsonReader::Int(const std::string& key, int min, int max) const { return Field(key).AsInt(min, max); }
-float JsonReader::Float(const std::string& key, float min, float max) const { return Field(key).AsFloat(min, max); }
-bool JsonReader::Bool(const std::string& key) const { return Field(key).AsBool(); }
-std::string JsonReader::String(const std::string& key) const { return Field(key).AsString(); }
-Vector2 JsonReader::Vec2(const std::string& key) const { return Field(key).AsVec2(); }
-Vector3 JsonReader::Vec3(const std::string& key) const { return Field(key).AsVec3(); }
-engine::Color JsonReader::Color(const std::string& key) const { return Field(key).AsColor(); }
-std::vector<JsonReader> JsonReader::Array(const std::string& key) const { return Field(key).AsArray(); }
+int JsonReader::Int(const std::string& key, int min, int max) const {
+    return Field(key).AsInt(min, max);
+}
+float JsonReader::Float(const std::string& key, float min, float max) const {
+    return Field(key).AsFloat(min, max);
+}
+bool JsonReader::Bool(const std::string& key) const {
+    return Field(key).AsBool();
+}
+std::string JsonReader::String(const std::string& key) const {
+    return Field(key).AsString();
+}
+Vector2 JsonReader::Vec2(const std::string& key) const {
+    return Field(key).AsVec2();
+}
+Vector3 JsonReader::Vec3(const std::string& key) const {
+    return Field(key).AsVec3();
+}
+engine::Color JsonReader::Color(const std::string& key) const {
+    return Field(key).AsColor();
+}
+std::vector<JsonReader> JsonReader::Array(const std::string& key) const {
+    return Field(key).AsArray();
+}
 
 JsonReader JsonReader::Object(const std::string& key) const {
     JsonReader r = Field(key);
@@ -220,7 +241,8 @@ std::vector<JsonReader> JsonReader::ArrayOr(const std::string& key) const {
 void JsonReader::Finish() const {
     if (!node_->is_object()) return;
     for (auto it = node_->begin(); it != node_->end(); ++it) {
-        if (std::find(used_->begin(), used_->end(), it.key()) == used_->end()) FailField(it.key(), "unknown field");
+        if (std::find(used_->begin(), used_->end(), it.key()) == used_->end())
+            FailField(it.key(), "unknown field");
     }
 }
 

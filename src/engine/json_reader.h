@@ -63,7 +63,8 @@ public:
     // Optional fields: the default when the key is absent.
     std::optional<JsonReader> OptionalField(const std::string& key) const;
     int IntOr(const std::string& key, int defaultValue, int min = INT_MIN, int max = INT_MAX) const;
-    float FloatOr(const std::string& key, float defaultValue, float min = -FLT_MAX, float max = FLT_MAX) const;
+    float FloatOr(const std::string& key, float defaultValue, float min = -FLT_MAX,
+                  float max = FLT_MAX) const;
     bool BoolOr(const std::string& key, bool defaultValue) const;
     std::string StringOr(const std::string& key, const std::string& defaultValue) const;
     Vector2 Vec2Or(const std::string& key, Vector2 defaultValue) const;

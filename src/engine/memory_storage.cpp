@@ -1,7 +1,7 @@
 #include "engine/memory_storage.h"
 
-#include <memory>
 #include <map>
+#include <memory>
 #include <optional>
 #include <string>
 #include <variant>
@@ -109,7 +109,11 @@ private:
 MemoryStorage::MemoryStorage()
     : settings_(std::make_unique<SettingsImpl>()), save_(std::make_unique<SaveImpl>()) {}
 MemoryStorage::~MemoryStorage() = default;
-SettingsStore& MemoryStorage::Settings() { return *settings_; }
-SaveFile& MemoryStorage::Save() { return *save_; }
+SettingsStore& MemoryStorage::Settings() {
+    return *settings_;
+}
+SaveFile& MemoryStorage::Save() {
+    return *save_;
+}
 
 }  // namespace engine

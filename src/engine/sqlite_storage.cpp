@@ -204,7 +204,8 @@ struct SqliteStorage::Impl {
             keys.emplace_back(text ? reinterpret_cast<const char*>(text) : "",
                               static_cast<size_t>(sqlite3_column_bytes(s, 0)));
         }
-        if (rc != SQLITE_DONE) Log::Error(std::string("cannot list the ") + store + " keys of " + path + ": " + Error());
+        if (rc != SQLITE_DONE)
+            Log::Error(std::string("cannot list the ") + store + " keys of " + path + ": " + Error());
         return keys;
     }
 
@@ -329,7 +330,9 @@ public:
         if (!t || *t < 0 || *t > static_cast<int>(SaveType::IntList)) return std::nullopt;
         return static_cast<SaveType>(*t);
     }
-    std::optional<int> GetInt(const std::string& key) override { return Get<int>(key, SaveType::Int, ReadInt); }
+    std::optional<int> GetInt(const std::string& key) override {
+        return Get<int>(key, SaveType::Int, ReadInt);
+    }
     std::optional<float> GetFloat(const std::string& key) override {
         return Get<float>(key, SaveType::Float, ReadFloat);
     }
@@ -344,11 +347,12 @@ public:
         });
     }
     std::optional<std::vector<int>> GetIntList(const std::string& key) override {
-        return Get<std::vector<int>>(key, SaveType::IntList, [](sqlite3_stmt* s) -> std::optional<std::vector<int>> {
-            auto text = ReadString(s);
-            if (!text) return std::nullopt;
-            return DecodeIntList(text->c_str());
-        });
+        return Get<std::vector<int>>(key, SaveType::IntList,
+                                     [](sqlite3_stmt* s) -> std::optional<std::vector<int>> {
+                                         auto text = ReadString(s);
+                                         if (!text) return std::nullopt;
+                                         return DecodeIntList(text->c_str());
+                                     });
     }
     bool SetInt(const std::string& key, int value) override {
         return im_.Write(im_.saveSet, kStore, key, static_cast<int>(SaveType::Int),
@@ -398,7 +402,9 @@ struct Attempt {
     std::string what;
 };
 
-int Exec(sqlite3* db, const char* sql) { return sqlite3_exec(db, sql, nullptr, nullptr, nullptr); }
+int Exec(sqlite3* db, const char* sql) {
+    return sqlite3_exec(db, sql, nullptr, nullptr, nullptr);
+}
 
 // Every step of opening; any failure leaves rc and a short reason.
 Attempt TryOpen(const std::string& path, bool readOnly) {
@@ -408,8 +414,8 @@ Attempt TryOpen(const std::string& path, bool readOnly) {
     im.path = path;
     im.readOnly = readOnly;
     im.persistent = path != ":memory:";
-    int flags = (readOnly ? SQLITE_OPEN_READONLY : SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE) |
-                SQLITE_OPEN_NOMUTEX;
+    int flags =
+        (readOnly ? SQLITE_OPEN_READONLY : SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE) | SQLITE_OPEN_NOMUTEX;
     auto fail = [&](int rc) {
         a.rc = rc;
         a.what = im.db ? sqlite3_errmsg(im.db) : sqlite3_errstr(rc);
@@ -445,11 +451,13 @@ Attempt TryOpen(const std::string& path, bool readOnly) {
         }
     }
     if (!readOnly) {
-        rc = Exec(im.db,
-                  "CREATE TABLE IF NOT EXISTS settings(key TEXT PRIMARY KEY NOT NULL, type INTEGER NOT NULL, value) "
-                  "WITHOUT ROWID;"
-                  "CREATE TABLE IF NOT EXISTS save(key TEXT PRIMARY KEY NOT NULL, type INTEGER NOT NULL, value) "
-                  "WITHOUT ROWID;");
+        rc = Exec(
+            im.db,
+            "CREATE TABLE IF NOT EXISTS settings(key TEXT PRIMARY KEY NOT NULL, type INTEGER NOT NULL, "
+            "value) "
+            "WITHOUT ROWID;"
+            "CREATE TABLE IF NOT EXISTS save(key TEXT PRIMARY KEY NOT NULL, type INTEGER NOT NULL, value) "
+            "WITHOUT ROWID;");
         if (rc != SQLITE_OK) return fail(rc);
         std::string version = "PRAGMA user_version=" + std::to_string(kFormatVersion);
         sqlite3_stmt* s = nullptr;
@@ -512,11 +520,13 @@ std::unique_ptr<SqliteStorage> SqliteStorage::Open(const std::string& dataDir) {
         }
         Attempt fresh = TryOpen(path, false);
         if (fresh.impl) {
-            Log::Error(path + " was damaged (" + a.what + "); kept it as " + aside + " and started a fresh save");
+            Log::Error(path + " was damaged (" + a.what + "); kept it as " + aside +
+                       " and started a fresh save");
             return std::unique_ptr<SqliteStorage>(new SqliteStorage(std::move(fresh.impl)));
         }
-        Log::Error(path + " was damaged (" + a.what + "); kept it as " + aside + ", but a fresh save cannot be started (" +
-                   fresh.what + "); progress is kept in memory for this session only");
+        Log::Error(path + " was damaged (" + a.what + "); kept it as " + aside +
+                   ", but a fresh save cannot be started (" + fresh.what +
+                   "); progress is kept in memory for this session only");
         return std::unique_ptr<SqliteStorage>(new SqliteStorage(InMemory()));
     }
 
@@ -535,11 +545,21 @@ std::unique_ptr<SqliteStorage> SqliteStorage::Open(const std::string& dataDir) {
 SqliteStorage::SqliteStorage(std::unique_ptr<Impl> impl) : impl_(std::move(impl)) {}
 SqliteStorage::~SqliteStorage() = default;
 
-SettingsStore& SqliteStorage::Settings() { return *impl_->settings; }
-SaveFile& SqliteStorage::Save() { return *impl_->save; }
-const std::string& SqliteStorage::Path() const { return impl_->path; }
-bool SqliteStorage::IsPersistent() const { return impl_->persistent; }
-bool SqliteStorage::IsReadOnly() const { return impl_->readOnly; }
+SettingsStore& SqliteStorage::Settings() {
+    return *impl_->settings;
+}
+SaveFile& SqliteStorage::Save() {
+    return *impl_->save;
+}
+const std::string& SqliteStorage::Path() const {
+    return impl_->path;
+}
+bool SqliteStorage::IsPersistent() const {
+    return impl_->persistent;
+}
+bool SqliteStorage::IsReadOnly() const {
+    return impl_->readOnly;
+}
 
 bool SqliteStorage::CheckIntegrity() {
     if (!impl_->db) return false;

@@ -25,20 +25,28 @@ StorageBackend& Backend() {
 
 const char* ToString(SettingType type) {
     switch (type) {
-        case SettingType::Int: return "int";
-        case SettingType::Float: return "float";
-        case SettingType::String: return "string";
+        case SettingType::Int:
+            return "int";
+        case SettingType::Float:
+            return "float";
+        case SettingType::String:
+            return "string";
     }
     return "unknown";
 }
 
 const char* ToString(SaveType type) {
     switch (type) {
-        case SaveType::Int: return "int";
-        case SaveType::Float: return "float";
-        case SaveType::String: return "string";
-        case SaveType::Bool: return "bool";
-        case SaveType::IntList: return "int list";
+        case SaveType::Int:
+            return "int";
+        case SaveType::Float:
+            return "float";
+        case SaveType::String:
+            return "string";
+        case SaveType::Bool:
+            return "bool";
+        case SaveType::IntList:
+            return "int list";
     }
     return "unknown";
 }
@@ -50,15 +58,25 @@ void Open(const std::string& dataDir) {
     Current() = SqliteStorage::Open(dataDir);
 }
 
-void Install(std::unique_ptr<StorageBackend> backend) { Current() = std::move(backend); }
+void Install(std::unique_ptr<StorageBackend> backend) {
+    Current() = std::move(backend);
+}
 
-bool IsOpen() { return Current() != nullptr; }
+bool IsOpen() {
+    return Current() != nullptr;
+}
 
-SettingsStore& Settings() { return Backend().Settings(); }
+SettingsStore& Settings() {
+    return Backend().Settings();
+}
 
-SaveFile& Save() { return Backend().Save(); }
+SaveFile& Save() {
+    return Backend().Save();
+}
 
-void Close() { Current().reset(); }
+void Close() {
+    Current().reset();
+}
 
 }  // namespace Storage
 

@@ -52,8 +52,8 @@ protected:
         const int64_t target = static_cast<int64_t>(previous) + amount;
         if (target < 0) return false;
         if (target > INT_MAX) {
-            engine::Log::Warning("currency: adding " + std::to_string(amount) + " to " + std::to_string(previous) +
-                                 " would pass the largest amount; refused");
+            engine::Log::Warning("currency: adding " + std::to_string(amount) + " to " +
+                                 std::to_string(previous) + " would pass the largest amount; refused");
             return false;
         }
         SetCurrentAmount(static_cast<int>(target));

@@ -1,3 +1,5 @@
 #include "persistence/base_player_account.h"
 
-void BasePlayerAccount::ResetAll() { engine::Storage::Settings().DeleteAll(); }
+void BasePlayerAccount::ResetAll() {
+    engine::Storage::Settings().DeleteAll();
+}

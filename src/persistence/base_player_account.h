@@ -29,7 +29,8 @@ public:
         std::string name;  // the key in the settings store
 
     protected:
-        StoredValue(std::string name_, T defaultValue_) : name(std::move(name_)), defaultValue(std::move(defaultValue_)) {}
+        StoredValue(std::string name_, T defaultValue_)
+            : name(std::move(name_)), defaultValue(std::move(defaultValue_)) {}
         virtual T GetValue() const = 0;
         virtual void PutValue(const T& value) = 0;
 
@@ -38,7 +39,8 @@ public:
 
     class StoredIntValue final : public StoredValue<int> {
     public:
-        StoredIntValue(std::string name_, int defaultValue_) : StoredValue<int>(std::move(name_), defaultValue_) {}
+        StoredIntValue(std::string name_, int defaultValue_)
+            : StoredValue<int>(std::move(name_), defaultValue_) {}
 
     protected:
         int GetValue() const override { return PentarcLib::PlayerPrefsX::GetInt(name, defaultValue); }
@@ -57,7 +59,8 @@ public:
 
     class StoredBoolValue final : public StoredValue<bool> {
     public:
-        StoredBoolValue(std::string name_, bool defaultValue_) : StoredValue<bool>(std::move(name_), defaultValue_) {}
+        StoredBoolValue(std::string name_, bool defaultValue_)
+            : StoredValue<bool>(std::move(name_), defaultValue_) {}
 
     protected:
         bool GetValue() const override { return PentarcLib::PlayerPrefsX::GetBool(name, defaultValue); }
@@ -70,7 +73,9 @@ public:
             : StoredValue<std::string>(std::move(name_), std::move(defaultValue_)) {}
 
     protected:
-        std::string GetValue() const override { return PentarcLib::PlayerPrefsX::GetString(name, defaultValue); }
+        std::string GetValue() const override {
+            return PentarcLib::PlayerPrefsX::GetString(name, defaultValue);
+        }
         void PutValue(const std::string& value) override { PentarcLib::PlayerPrefsX::SetString(name, value); }
     };
 
@@ -110,7 +115,9 @@ public:
         }
         // A copy: changing it changes nothing here.
         std::vector<T> Values() const { return values_; }
-        bool Contains(T item) const { return std::find(values_.begin(), values_.end(), item) != values_.end(); }
+        bool Contains(T item) const {
+            return std::find(values_.begin(), values_.end(), item) != values_.end();
+        }
         void Add(T item) {
             values_.push_back(item);
             Save();

@@ -2,6 +2,10 @@
 
 Currency::Currency(int defaultValue) : BaseCurrency<int>(defaultValue, defaultValue) {}
 
-int Currency::CurrentAmount() const { return currencyAmount; }
+int Currency::CurrentAmount() const {
+    return currencyAmount;
+}
 
-void Currency::SetCurrentAmount(int value) { currencyAmount = value; }
+void Currency::SetCurrentAmount(int value) {
+    currencyAmount = value;
+}

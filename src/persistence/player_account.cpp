@@ -9,14 +9,18 @@ PlayerAccount::PlayerAccount()
 
 PlayerAccount::~PlayerAccount() = default;
 
-void PlayerAccount::Awake() { LoadSaveFileMembers(); }
+void PlayerAccount::Awake() {
+    LoadSaveFileMembers();
+}
 
 void PlayerAccount::LoadSaveFileMembers() {
     if (currentPlayerColor_) return;
-    currentPlayerColor_ = std::make_unique<StoredEnumValue<ColorSchemeName>>(kCurrentPlayerColorKey, ColorSchemeName::Blue);
+    currentPlayerColor_ =
+        std::make_unique<StoredEnumValue<ColorSchemeName>>(kCurrentPlayerColorKey, ColorSchemeName::Blue);
     availablePlayerColors_ =
         std::make_unique<StoredEnumValues<ColorSchemeName>>(kPlayerColorsKey, currentPlayerColor_->Value());
-    currentPlayerSkin_ = std::make_unique<StoredEnumValue<SkinName>>(kCurrentPlayerSkinKey, SkinName::Soldier);
+    currentPlayerSkin_ =
+        std::make_unique<StoredEnumValue<SkinName>>(kCurrentPlayerSkinKey, SkinName::Soldier);
     availablePlayerSkinNames_ =
         std::make_unique<StoredEnumValues<SkinName>>(kPlayerSkinNamesKey, currentPlayerSkin_->Value());
 }

@@ -7,12 +7,15 @@
 
 SavedIntVariable::SavedIntVariable(std::string savingKeyName) : savingKeyName_(std::move(savingKeyName)) {}
 
-int SavedIntVariable::GetCurrentValue() const { return PentarcLib::PlayerPrefsX::GetInt(savingKeyName_); }
+int SavedIntVariable::GetCurrentValue() const {
+    return PentarcLib::PlayerPrefsX::GetInt(savingKeyName_);
+}
 
 void SavedIntVariable::IncrementValue() {
     int current = GetCurrentValue();
     if (current == INT_MAX) {
-        engine::Log::Warning("saved variable '" + savingKeyName_ + "' is at its largest value; not incremented");
+        engine::Log::Warning("saved variable '" + savingKeyName_ +
+                             "' is at its largest value; not incremented");
         return;
     }
     SetValue(current + 1);
@@ -21,7 +24,8 @@ void SavedIntVariable::IncrementValue() {
 void SavedIntVariable::DecrementValue() {
     int current = GetCurrentValue();
     if (current == INT_MIN) {
-        engine::Log::Warning("saved variable '" + savingKeyName_ + "' is at its smallest value; not decremented");
+        engine::Log::Warning("saved variable '" + savingKeyName_ +
+                             "' is at its smallest value; not decremented");
         return;
     }
     SetValue(current - 1);

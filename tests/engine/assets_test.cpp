@@ -41,7 +41,8 @@ struct FaultCase {
 TEST(AssetsTest, EachFaultGivesOneExactMessage) {
     const FaultCase cases[] = {
         {"missing file", std::nullopt, "data/game_config.json: file not found"},
-        {"malformed", "{\n  \"battleSettings\": {\n    \"startDelay\": ,\n", "data/game_config.json: malformed JSON at line 3, column 19"},
+        {"malformed", "{\n  \"battleSettings\": {\n    \"startDelay\": ,\n",
+         "data/game_config.json: malformed JSON at line 3, column 19"},
         {"empty", "", "data/game_config.json: malformed JSON at line 1, column 1"},
         {"root not an object", "[1, 2]", "data/game_config.json: expected an object"},
         {"missing field", R"({"battleSettings": {"maxBots": 3}, "levels": []})",
@@ -58,23 +59,32 @@ TEST(AssetsTest, EachFaultGivesOneExactMessage) {
          "data/game_config.json: battleSettings.startDelay: 12.5 is out of range [0.0, 10.0]"},
         {"out of range int", R"({"battleSettings": {"startDelay": 1, "maxBots": 0}, "levels": []})",
          "data/game_config.json: battleSettings.maxBots: 0 is out of range [1, 20]"},
-        {"int beyond 64 bits", R"({"battleSettings": {"startDelay": 1, "maxBots": 18446744073709551615}, "levels": []})",
+        {"int beyond 64 bits",
+         R"({"battleSettings": {"startDelay": 1, "maxBots": 18446744073709551615}, "levels": []})",
          "data/game_config.json: battleSettings.maxBots: 18446744073709551615 is out of range [1, 20]"},
-        {"unknown field", R"({"battleSettings": {"startDelay": 1, "maxBots": 2, "startDelya": 1}, "levels": []})",
+        {"unknown field",
+         R"({"battleSettings": {"startDelay": 1, "maxBots": 2, "startDelya": 1}, "levels": []})",
          "data/game_config.json: battleSettings.startDelya: unknown field"},
-        {"unknown root field", R"({"battleSettings": {"startDelay": 1, "maxBots": 2}, "levels": [], "extra": 1})",
+        {"unknown root field",
+         R"({"battleSettings": {"startDelay": 1, "maxBots": 2}, "levels": [], "extra": 1})",
          "data/game_config.json: extra: unknown field"},
-        {"array element", R"({"battleSettings": {"startDelay": 1, "maxBots": 2}, "levels": [{"name": "a"}, {"name": 3}]})",
+        {"array element",
+         R"({"battleSettings": {"startDelay": 1, "maxBots": 2}, "levels": [{"name": "a"}, {"name": 3}]})",
          "data/game_config.json: levels[1].name: expected a string"},
-        {"bad vector", R"({"battleSettings": {"startDelay": 1, "maxBots": 2}, "levels": [{"name": "a", "spawn": [1]}]})",
+        {"bad vector",
+         R"({"battleSettings": {"startDelay": 1, "maxBots": 2}, "levels": [{"name": "a", "spawn": [1]}]})",
          "data/game_config.json: levels[0].spawn: expected [x, y]"},
-        {"vector element", R"({"battleSettings": {"startDelay": 1, "maxBots": 2}, "levels": [{"name": "a", "spawn": [1, "y"]}]})",
+        {"vector element",
+         R"({"battleSettings": {"startDelay": 1, "maxBots": 2}, "levels": [{"name": "a", "spawn": [1, "y"]}]})",
          "data/game_config.json: levels[0].spawn[1]: expected a number"},
-        {"bad hex colour", R"({"battleSettings": {"startDelay": 1, "maxBots": 2}, "levels": [{"name": "a", "tint": "#12345G"}]})",
+        {"bad hex colour",
+         R"({"battleSettings": {"startDelay": 1, "maxBots": 2}, "levels": [{"name": "a", "tint": "#12345G"}]})",
          "data/game_config.json: levels[0].tint: expected [r, g, b, a] or \"#RRGGBB\""},
-        {"colour out of range", R"({"battleSettings": {"startDelay": 1, "maxBots": 2}, "levels": [{"name": "a", "tint": [1, 2, 0, 1]}]})",
+        {"colour out of range",
+         R"({"battleSettings": {"startDelay": 1, "maxBots": 2}, "levels": [{"name": "a", "tint": [1, 2, 0, 1]}]})",
          "data/game_config.json: levels[0].tint[1]: 2 is out of range [0.0, 1.0]"},
-        {"bool mistyped", R"({"battleSettings": {"startDelay": 1, "maxBots": 2}, "levels": [], "tutorial": 1})",
+        {"bool mistyped",
+         R"({"battleSettings": {"startDelay": 1, "maxBots": 2}, "levels": [], "tutorial": 1})",
          "data/game_config.json: tutorial: expected true or false"},
     };
     for (const FaultCase& c : cases) {
@@ -169,8 +179,10 @@ TEST(AssetsTest, LocatePrefersTheEnvironmentThenTheSourceTree) {
     setenv("THRONG_ASSETS", (env / "missing").c_str(), 1);
     EXPECT_THROW(Assets::Locate(source.Path()), DataError);
 
-    if (saved) setenv("THRONG_ASSETS", saved->c_str(), 1);
-    else unsetenv("THRONG_ASSETS");
+    if (saved)
+        setenv("THRONG_ASSETS", saved->c_str(), 1);
+    else
+        unsetenv("THRONG_ASSETS");
 }
 
 }  // namespace

@@ -53,17 +53,26 @@ INSTANTIATE_TEST_SUITE_P(Backends, BackendTest, ::testing::Values("sqlite", "mem
 
 void PutSetting(engine::SettingsStore& s, SettingType t, const std::string& key) {
     switch (t) {
-        case SettingType::Int: ASSERT_TRUE(s.SetInt(key, 7)); break;
-        case SettingType::Float: ASSERT_TRUE(s.SetFloat(key, 7.5f)); break;
-        case SettingType::String: ASSERT_TRUE(s.SetString(key, "seven")); break;
+        case SettingType::Int:
+            ASSERT_TRUE(s.SetInt(key, 7));
+            break;
+        case SettingType::Float:
+            ASSERT_TRUE(s.SetFloat(key, 7.5f));
+            break;
+        case SettingType::String:
+            ASSERT_TRUE(s.SetString(key, "seven"));
+            break;
     }
 }
 
 bool ReadsSetting(engine::SettingsStore& s, SettingType t, const std::string& key) {
     switch (t) {
-        case SettingType::Int: return s.GetInt(key).has_value();
-        case SettingType::Float: return s.GetFloat(key).has_value();
-        case SettingType::String: return s.GetString(key).has_value();
+        case SettingType::Int:
+            return s.GetInt(key).has_value();
+        case SettingType::Float:
+            return s.GetFloat(key).has_value();
+        case SettingType::String:
+            return s.GetString(key).has_value();
     }
     return false;
 }
@@ -72,7 +81,8 @@ TEST_P(BackendTest, SettingReadAsAnotherTypeIsMissingAndKept) {
     const SettingType types[] = {SettingType::Int, SettingType::Float, SettingType::String};
     for (SettingType stored : types) {
         for (SettingType read : types) {
-            SCOPED_TRACE(std::string("stored ") + engine::ToString(stored) + ", read " + engine::ToString(read));
+            SCOPED_TRACE(std::string("stored ") + engine::ToString(stored) + ", read " +
+                         engine::ToString(read));
             const std::string key = std::string("k_") + engine::ToString(stored);
             PutSetting(Settings(), stored, key);
             EXPECT_EQ(ReadsSetting(Settings(), read, key), stored == read);
@@ -87,32 +97,49 @@ TEST_P(BackendTest, SettingReadAsAnotherTypeIsMissingAndKept) {
 
 void PutSave(engine::SaveFile& s, SaveType t, const std::string& key) {
     switch (t) {
-        case SaveType::Int: ASSERT_TRUE(s.SetInt(key, 1)); break;
-        case SaveType::Float: ASSERT_TRUE(s.SetFloat(key, 1.0f)); break;
-        case SaveType::String: ASSERT_TRUE(s.SetString(key, "1")); break;
-        case SaveType::Bool: ASSERT_TRUE(s.SetBool(key, true)); break;
-        case SaveType::IntList: ASSERT_TRUE(s.SetIntList(key, {1})); break;
+        case SaveType::Int:
+            ASSERT_TRUE(s.SetInt(key, 1));
+            break;
+        case SaveType::Float:
+            ASSERT_TRUE(s.SetFloat(key, 1.0f));
+            break;
+        case SaveType::String:
+            ASSERT_TRUE(s.SetString(key, "1"));
+            break;
+        case SaveType::Bool:
+            ASSERT_TRUE(s.SetBool(key, true));
+            break;
+        case SaveType::IntList:
+            ASSERT_TRUE(s.SetIntList(key, {1}));
+            break;
     }
 }
 
 bool ReadsSave(engine::SaveFile& s, SaveType t, const std::string& key) {
     switch (t) {
-        case SaveType::Int: return s.GetInt(key).has_value();
-        case SaveType::Float: return s.GetFloat(key).has_value();
-        case SaveType::String: return s.GetString(key).has_value();
-        case SaveType::Bool: return s.GetBool(key).has_value();
-        case SaveType::IntList: return s.GetIntList(key).has_value();
+        case SaveType::Int:
+            return s.GetInt(key).has_value();
+        case SaveType::Float:
+            return s.GetFloat(key).has_value();
+        case SaveType::String:
+            return s.GetString(key).has_value();
+        case SaveType::Bool:
+            return s.GetBool(key).has_value();
+        case SaveType::IntList:
+            return s.GetIntList(key).has_value();
     }
     return false;
 }
 
 TEST_P(BackendTest, SaveValueReadAsAnotherTypeIsMissing) {
-    const SaveType types[] = {SaveType::Int, SaveType::Float, SaveType::String, SaveType::Bool, SaveType::IntList};
+    const SaveType types[] = {SaveType::Int, SaveType::Float, SaveType::String, SaveType::Bool,
+                              SaveType::IntList};
     for (SaveType stored : types) {
         const std::string key = std::string("k_") + engine::ToString(stored);
         PutSave(Save(), stored, key);
         for (SaveType read : types) {
-            SCOPED_TRACE(std::string("stored ") + engine::ToString(stored) + ", read " + engine::ToString(read));
+            SCOPED_TRACE(std::string("stored ") + engine::ToString(stored) + ", read " +
+                         engine::ToString(read));
             EXPECT_EQ(ReadsSave(Save(), read, key), stored == read);
         }
         EXPECT_EQ(Save().TypeOf(key), stored);
@@ -302,7 +329,8 @@ TEST(SqliteStorageTest, FileFailingItsIntegrityCheckIsKeptAside) {
     TempDir dir;
     {
         auto s = engine::SqliteStorage::Open(dir.Path());
-        for (int i = 0; i < 2000; ++i) s->Settings().SetString("key" + std::to_string(i), std::string(100, 'v'));
+        for (int i = 0; i < 2000; ++i)
+            s->Settings().SetString("key" + std::to_string(i), std::string(100, 'v'));
     }
     ASSERT_FALSE(fs::exists(dir / "save.db-wal") && fs::file_size(dir / "save.db-wal") > 0);
     // Scribble over the middle of the B-tree pages, leaving the header intact.
@@ -425,12 +453,16 @@ public:
         if (const char* v = std::getenv(name)) saved_ = v;
     }
     ~EnvGuard() {
-        if (saved_) setenv(name_, saved_->c_str(), 1);
-        else unsetenv(name_);
+        if (saved_)
+            setenv(name_, saved_->c_str(), 1);
+        else
+            unsetenv(name_);
     }
     void Set(const char* value) {
-        if (value) setenv(name_, value, 1);
-        else unsetenv(name_);
+        if (value)
+            setenv(name_, value, 1);
+        else
+            unsetenv(name_);
     }
 
 private:

@@ -71,14 +71,26 @@ TEST_P(CurrencyKinds, OperationsAndTheirEvents) {
         {"add negative", 100, Op::Add, -5, false, 100, {}},
         {"add up to the largest amount", INT_MAX - 1, Op::Add, 1, true, INT_MAX, {{INT_MAX, INT_MAX - 1, 1}}},
         {"add past the largest amount", INT_MAX, Op::Add, 1, false, INT_MAX, {}},
-        {"add a huge amount to a huge one", INT_MAX / 2 + 1, Op::Add, INT_MAX / 2 + 1, false, INT_MAX / 2 + 1, {}},
+        {"add a huge amount to a huge one",
+         INT_MAX / 2 + 1,
+         Op::Add,
+         INT_MAX / 2 + 1,
+         false,
+         INT_MAX / 2 + 1,
+         {}},
         {"withdraw from a negative amount", -10, Op::Withdraw, 1, false, -10, {}},
         {"withdraw the most", INT_MAX, Op::Withdraw, INT_MAX, true, 0, {{0, INT_MAX, -INT_MAX}}},
         {"force up", 100, Op::Force, 250, true, 250, {{250, 100, 150}}},
         {"force to the same", 100, Op::Force, 100, true, 100, {{100, 100, 0}}},
         {"force negative", 100, Op::Force, -7, true, -7, {{-7, 100, -107}}},
         {"force: delta saturates up", -1, Op::Force, INT_MAX, true, INT_MAX, {{INT_MAX, -1, INT_MAX}}},
-        {"force: delta saturates down", INT_MAX, Op::Force, INT_MIN, true, INT_MIN, {{INT_MIN, INT_MAX, INT_MIN}}},
+        {"force: delta saturates down",
+         INT_MAX,
+         Op::Force,
+         INT_MIN,
+         true,
+         INT_MIN,
+         {{INT_MIN, INT_MAX, INT_MIN}}},
     };
     for (const Row& r : rows) {
         SCOPED_TRACE(r.what);
@@ -89,9 +101,15 @@ TEST_P(CurrencyKinds, OperationsAndTheirEvents) {
         engine::LogCapture log;
         Make(r.start);
         switch (r.op) {
-            case Op::Add: EXPECT_EQ(Add(r.arg), r.result); break;
-            case Op::Withdraw: EXPECT_EQ(Withdraw(r.arg), r.result); break;
-            case Op::Force: Force(r.arg); break;
+            case Op::Add:
+                EXPECT_EQ(Add(r.arg), r.result);
+                break;
+            case Op::Withdraw:
+                EXPECT_EQ(Withdraw(r.arg), r.result);
+                break;
+            case Op::Force:
+                Force(r.arg);
+                break;
         }
         EXPECT_EQ(Amount(), r.after);
         EXPECT_EQ(changes_, r.events);
@@ -107,7 +125,8 @@ TEST(SavedCurrencyTest, AmountIsWhatTheStoreHolds) {
     EXPECT_EQ(store.Settings().GetInt("Money"), 40);
     store.Settings().SetInt("Money", 7);
     std::vector<Change> changes;
-    money.OnCurrencyAmountChangedEvent().AddListener([&](int c, int p, int d) { changes.emplace_back(c, p, d); });
+    money.OnCurrencyAmountChangedEvent().AddListener(
+        [&](int c, int p, int d) { changes.emplace_back(c, p, d); });
     ASSERT_TRUE(money.TryWithdraw(7));
     EXPECT_EQ(changes, (std::vector<Change>{{0, 7, -7}}));
 }
@@ -130,7 +149,9 @@ private:
         std::optional<float> GetFloat(const std::string& k) override { return In().GetFloat(k); }
         std::optional<std::string> GetString(const std::string& k) override { return In().GetString(k); }
         bool SetInt(const std::string& k, int v) override { return !owner_.refuse && In().SetInt(k, v); }
-        bool SetFloat(const std::string& k, float v) override { return !owner_.refuse && In().SetFloat(k, v); }
+        bool SetFloat(const std::string& k, float v) override {
+            return !owner_.refuse && In().SetFloat(k, v);
+        }
         bool SetString(const std::string& k, const std::string& v) override {
             return !owner_.refuse && In().SetString(k, v);
         }
@@ -153,7 +174,8 @@ TEST(SavedCurrencyTest, RefusedWriteIsNotReportedAsSuccess) {
     SavedCurrency money("Money", 0);
     money.ForceSetNewValue(100);
     std::vector<Change> changes;
-    money.OnCurrencyAmountChangedEvent().AddListener([&](int c, int p, int d) { changes.emplace_back(c, p, d); });
+    money.OnCurrencyAmountChangedEvent().AddListener(
+        [&](int c, int p, int d) { changes.emplace_back(c, p, d); });
 
     backend->refuse = true;
     EXPECT_FALSE(money.TryWithdraw(10));

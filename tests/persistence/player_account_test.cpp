@@ -32,8 +32,8 @@ TEST(PlayerAccountTest, FirstStart) {
     EXPECT_EQ(account.AvailablePlayerSkinNames().Values(), std::vector<SkinName>{SkinName::Soldier});
 
     // The keys are the save format.
-    EXPECT_EQ(store.Settings().Keys(),
-              (std::vector<std::string>{"CurrentLevel", "IsEnabledAds", "IsEnabledRenderScale", "Money", "Rating"}));
+    EXPECT_EQ(store.Settings().Keys(), (std::vector<std::string>{"CurrentLevel", "IsEnabledAds",
+                                                                 "IsEnabledRenderScale", "Money", "Rating"}));
     EXPECT_EQ(store.Settings().GetInt("CurrentLevel"), 0);
     EXPECT_EQ(store.Settings().GetInt("IsEnabledAds"), 1);
     EXPECT_EQ(store.Settings().GetInt("IsEnabledRenderScale"), 1);

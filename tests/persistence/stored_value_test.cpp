@@ -8,8 +8,8 @@
 #include "engine/log.h"
 #include "persistence/base_player_account.h"
 #include "persistence/convert_lib.h"
-#include "persistence/player_prefs_x.h"
 #include "persistence/memory_store.h"
+#include "persistence/player_prefs_x.h"
 
 using PentarcLib::ConvertLib;
 using PentarcLib::PlayerPrefsX;
@@ -146,11 +146,13 @@ TEST(StoredEnumValuesTest, EachOperationSavesTheWholeList) {
     MemoryStore store;
     Colors colors("PlayerColors", C::Blue);
     const Step steps[] = {
-        {"unique add of present item saves nothing", [](Colors& c) { c.TryAddUnique(C::Blue); }, std::nullopt},
+        {"unique add of present item saves nothing", [](Colors& c) { c.TryAddUnique(C::Blue); },
+         std::nullopt},
         {"unique add of a new item", [](Colors& c) { c.TryAddUnique(C::Red); }, std::vector<int>{0, 6}},
         {"add appends a duplicate", [](Colors& c) { c.Add(C::Red); }, std::vector<int>{0, 6, 6}},
         {"remove takes the first copy", [](Colors& c) { c.Remove(C::Red); }, std::vector<int>{0, 6}},
-        {"remove of an absent item still saves", [](Colors& c) { c.Remove(C::Yellow); }, std::vector<int>{0, 6}},
+        {"remove of an absent item still saves", [](Colors& c) { c.Remove(C::Yellow); },
+         std::vector<int>{0, 6}},
         {"clear", [](Colors& c) { c.Clear(); }, std::vector<int>{}},
     };
     for (const Step& s : steps) {
@@ -202,7 +204,7 @@ TEST(ConvertLibTest, TextWithoutThreeNumbersLogsAndGivesZeros) {
         engine::Vector3 expected;
     };
     const Case cases[] = {
-        {"1,2", {1, 2, 0}}, {"", {0, 0, 0}}, {"1,,3", {1, 0, 3}}, {"1,x,3", {1, 0, 3}},
+        {"1,2", {1, 2, 0}},      {"", {0, 0, 0}},      {"1,,3", {1, 0, 3}},    {"1,x,3", {1, 0, 3}},
         {"1,2,3e99", {1, 2, 0}}, {"1;2;3", {0, 0, 0}}, {"1,2,nan", {1, 2, 0}}, {"(1,2,3", {0, 2, 3}},
     };
     for (const Case& c : cases) {
