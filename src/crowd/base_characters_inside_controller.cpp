@@ -172,7 +172,10 @@ engine::Task BaseCharactersInsideController::MergeAndUpdatePlacement() {
         co_await engine::WaitTask(last);
         co_return;
     }
-    co_await engine::WaitWhile([merges] { return *merges > 0; });
+    // The predicate captures a plain pointer: the compiler mishandles awaiter temporaries with
+    // non-trivial captures. The counter itself lives on in this frame.
+    const int* mergesNow = merges.get();
+    co_await engine::WaitWhile([mergesNow] { return *mergesNow > 0; });
     StartTask(MergeAndUpdatePlacement());
 }
 
@@ -193,7 +196,10 @@ engine::Task BaseCharactersInsideController::ProcessMerging(std::vector<engine::
         ++*pairsLeft;
         m->SetNewLocalPosition(anchorPos, [pairsLeft] { --*pairsLeft; });
     }
-    co_await engine::WaitWhile([pairsLeft] { return *pairsLeft > 0; });
+    // The predicate captures a plain pointer: the compiler mishandles awaiter temporaries with
+    // non-trivial captures. The counter itself lives on in this frame.
+    const int* pairsLeftNow = pairsLeft.get();
+    co_await engine::WaitWhile([pairsLeftNow] { return *pairsLeftNow > 0; });
 
     if (!charactersToMerge.empty() && charactersToMerge.front()) anchorPos = charactersToMerge.front()->LocalPosition();
     for (auto& m : charactersToMerge) {

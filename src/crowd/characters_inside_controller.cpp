@@ -210,6 +210,9 @@ engine::Task CharactersInsideController::SetPositionsAroundCircle(float radius, 
         ++*moving;
         members[k]->SetNewLocalPosition({std::sin(angle) * radius, 0, std::cos(angle) * radius}, done);
     }
-    co_await engine::WaitWhile([moving] { return *moving > 0; });
+    // The predicate captures a plain pointer: the compiler mishandles awaiter temporaries with
+    // non-trivial captures. The counter itself lives on in this frame.
+    const int* movingNow = moving.get();
+    co_await engine::WaitWhile([movingNow] { return *movingNow > 0; });
     if (OnComplete) OnComplete();
 }

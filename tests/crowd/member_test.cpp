@@ -1,0 +1,157 @@
+#include "crowd_fixture.h"
+
+#include "crowd/character_inside_animation_controller.h"
+#include "crowd/character_inside_vfx_controller.h"
+#include "crowd/renderer_material_setter.h"
+#include "engine/animator.h"
+#include "engine/mesh_renderer.h"
+
+namespace crowd_test {
+namespace {
+
+using State = CharacterInsideAnimationController::CharacterInsideAnimationState;
+
+class MemberTest : public CrowdFixture {
+protected:
+    CharacterInside& NewMember(engine::Transform* parent = nullptr) {
+        engine::GameObject& o = world_.Instantiate(*skin_->charactersInside[0].Prefab(), parent);
+        return *o.GetComponent<CharacterInside>();
+    }
+    CharactersInsideContainerRef skin_ = MakeSkin({1, 5});
+};
+
+TEST_F(MemberTest, StartPosition) {
+    CharacterInside& placed = NewMember();
+    placed.SetLocalPosition({3, 0, 3});
+    placed.InitStartPosition({1, 0, 2});
+    placed.InitStartPosition({9, 9, 9});  // only the first one counts
+    CharacterInside& unplaced = NewMember();
+    unplaced.SetLocalPosition({4, 0, 4});
+    driver_.Frames(1);
+    EXPECT_EQ(placed.LocalPosition(), (engine::Vector3{1, 0, 2}));
+    EXPECT_EQ(unplaced.LocalPosition(), engine::Vector3::Zero());
+}
+
+TEST_F(MemberTest, MovesReportOnceEvenWhenCutShort) {
+    CharacterInside& m = NewMember();
+    driver_.Frames(1);
+    int first = 0, second = 0;
+    m.SetNewLocalPosition({1, 0, 0}, [&] { ++first; });
+    driver_.Frames(2);
+    m.SetNewLocalPosition({0, 0, 2}, [&] { ++second; });
+    EXPECT_EQ(first, 1);  // killed by the newer move, and still reported
+    driver_.Seconds(0.5);
+    EXPECT_EQ(first, 1);
+    EXPECT_EQ(second, 1);
+    EXPECT_TRUE(m.LocalPosition().ApproxEquals({0, 0, 2}));
+}
+
+TEST_F(MemberTest, DeadMemberIgnoresMoves) {
+    CharacterInside& m = NewMember();
+    driver_.Frames(1);
+    m.DestroyThisByMerge();
+    bool called = false;
+    m.SetNewLocalPosition({5, 0, 5}, [&] { called = true; });
+    m.MoveStepToTargetPos({5, 0, 5});
+    driver_.Frames(3);
+    EXPECT_FALSE(called);
+    EXPECT_EQ(m.LocalPosition(), engine::Vector3::Zero());
+}
+
+TEST_F(MemberTest, StepLandsOnANearTargetAndCancelsAMove) {
+    CharacterInside& m = NewMember();
+    driver_.Frames(1);
+    bool reported = false;
+    m.SetNewLocalPosition({4, 0, 0}, [&] { reported = true; });
+    world_.Time().deltaTime = 1.0f / 60.0f;
+    m.MoveStepToTargetPos({0, 0, 0.05f});
+    EXPECT_TRUE(reported);
+    EXPECT_EQ(m.GetTransform().Position(), (engine::Vector3{0, 0, 0.05f}));
+    m.MoveStepToTargetPos({0, 0, 10});  // far: one step of 8 / 60
+    EXPECT_NEAR(m.GetTransform().Position().z, 0.05f + 8.0f / 60.0f, 1e-5f);
+}
+
+TEST_F(MemberTest, AttackStartsOnlyOnceTheMemberStandsStill) {
+    CharacterInside& m = NewMember();
+    driver_.Frames(1);
+    auto* anim = m.GetGameObject().GetComponent<CharacterInsideAnimationController>();
+    auto* animator = m.GetGameObject().GetComponentInChildren<engine::Animator>();
+    m.SetNewLocalPosition({2, 0, 0}, nullptr);
+    driver_.Frames(3);
+    EXPECT_EQ(anim->CurrentState(), State::Run);
+    EXPECT_EQ(animator->CurrentState(), "Run");
+    m.ActivateAttack();
+    EXPECT_FALSE(anim->IsAttackStateStarted());
+    driver_.Seconds(0.4);
+    EXPECT_TRUE(anim->IsAttackStateStarted());
+    EXPECT_EQ(anim->CurrentState(), State::Attack);
+    EXPECT_EQ(animator->CurrentState(), "Attack");
+    EXPECT_FLOAT_EQ(animator->FadeDuration(), 0.08f);
+
+    m.DeactivateAttack();
+    driver_.Frames(2);
+    EXPECT_EQ(anim->CurrentState(), State::Idle);
+    EXPECT_EQ(animator->CurrentState(), "Idle");
+}
+
+TEST_F(MemberTest, DeathEffects) {
+    CharacterInside& killed = NewMember();
+    CharacterInside& merged = NewMember();
+    driver_.Frames(1);
+    auto* killedFx = killed.GetGameObject().GetComponent<CharacterInsideVFXController>();
+    auto* mergedFx = merged.GetGameObject().GetComponent<CharacterInsideVFXController>();
+    engine::ParticleEffect* death = killedFx->deathVFX.Get();
+    killed.DestroyThis();
+    killed.DestroyThis();
+    merged.DestroyThisByMerge();
+    EXPECT_EQ(death->PlayCount(), 1);
+    EXPECT_EQ(death->GetTransform().Parent(), nullptr);  // left the member so it can finish
+    EXPECT_EQ(mergedFx->deathVFX->PlayCount(), 0);
+    EXPECT_FALSE(killed.CanBeUsed());
+    engine::ObjectId a = killed.GetGameObject().Id(), b = merged.GetGameObject().Id();
+    engine::ObjectId fx = death->GetGameObject().Id();
+    driver_.Seconds(0.2);
+    EXPECT_TRUE(world_.IsAlive(a));  // still shrinking
+    driver_.Seconds(0.2);
+    EXPECT_FALSE(world_.IsAlive(a));
+    EXPECT_FALSE(world_.IsAlive(b));
+    EXPECT_TRUE(world_.IsAlive(fx));
+    driver_.Seconds(1.0);
+    EXPECT_FALSE(world_.IsAlive(fx));
+}
+
+TEST_F(MemberTest, ColoursGoToEverySetter) {
+    CharacterInside& m = NewMember();
+    auto* renderer = m.GetGameObject().GetComponentInChildren<engine::MeshRenderer>();
+    engine::LogCapture log;
+    m.SetCharacterColor(ColorSchemeName::Blue);
+    ASSERT_NE(renderer->MaterialAt(0), nullptr);
+    EXPECT_EQ(renderer->MaterialAt(0)->name, "BlueMat");
+    m.SetCharacterColor(CrowdColorSchemes()->GetColorScheme(ColorSchemeName::Red));
+    EXPECT_EQ(renderer->MaterialAt(0)->name, "RedMat");
+    m.SetCharacterColor(ColorSchemeName::Green);  // no scheme: the slot gets no material
+    EXPECT_EQ(renderer->MaterialAt(0), nullptr);
+    EXPECT_EQ(log.Errors(), std::vector<std::string>{"Cannot find target material!!! - Green"});
+}
+
+TEST_F(MemberTest, MaterialSlotOutsideTheRendererIsReported) {
+    engine::GameObject& o = world_.CreateObject("Body");
+    auto& renderer = o.AddComponent<engine::MeshRenderer>();
+    engine::Material a{"a", {1, 0, 0, 1}}, b{"b", {0, 1, 0, 1}}, c{"c", {0, 0, 1, 1}};
+    renderer.SetMaterials({&a, &b});
+    auto& setter = o.AddComponent<RendererMaterialSetter>();
+    engine::LogCapture log;
+    for (int index : {2, -1}) {
+        setter.materialSetIndex = index;
+        setter.SetMaterial(&c);
+    }
+    EXPECT_EQ(renderer.Materials(), (std::vector<const engine::Material*>{&a, &b}));
+    EXPECT_EQ(log.Errors(), (std::vector<std::string>{"Material set index higher than renderer materials count!Body",
+                                                      "Material set index higher than renderer materials count!Body"}));
+    setter.materialSetIndex = 1;
+    setter.SetMaterial(&c);
+    EXPECT_EQ(renderer.Materials(), (std::vector<const engine::Material*>{&a, &c}));
+}
+
+}  // namespace
+}  // namespace crowd_test
