@@ -6,6 +6,30 @@
 // Kill(true) jumps to the end and runs the completion callback first. Either way the kill callback
 // runs once. Killing a dead tween is harmless. Tweens run in the tween phase of the frame, in
 // creation order. Default easing: out-quad. Tweens live in a pool: no allocation while they run.
+//
+// Timing: a tween's clock starts in the first update after its creation (a tween created while the
+// tweens update waits for the next update). The start value is read when the tween starts playing
+// (after its delay), not at creation. It completes in the update where its time reaches
+// delay + duration x loops (1e-6 s tolerance, so fixed 1/60 s steps land exactly); duration 0
+// completes at the first update. The end value is written exactly.
+//
+// Sequences: Append places a tween after everything so far, Join at the start of the last appended
+// tween, AppendInterval adds empty time. A tween inside a sequence follows the sequence's clock
+// (its own SetUnscaled is ignored, endless loops count as one) and is steered through it: Kill,
+// Complete, Pause, Play and Restart on it act on the outermost sequence. Configure a tween before
+// appending it; the sequence reads its length then. Yoyo on a sequence plays like Restart.
+// If any target of a sequence dies, the whole sequence is killed (like Kill(target)).
+//
+// Callbacks: OnComplete runs each time the tween completes (an auto-kill tween once; a child tween
+// every loop of its sequence). OnKill runs exactly once when the tween ends for any reason; when a
+// sequence ends its children's OnKill run first, in order, then its own. Kill(true) order:
+// end values, OnComplete, OnKill. Callbacks may create, kill or restart tweens.
+//
+// Punch scale: scale = start + punch x (1 - t) x sin(vibrato x pi x t), the swings opposite to the
+// punch scaled by elasticity (0..1); linear time unless SetEase is called; ends exactly at start.
+//
+// Restart keeps the start values read the first time (it rewinds to them) and plays again; it is
+// how a SetAutoKill(false) sequence is re-used. Handles stay harmless after their manager is gone.
 #pragma once
 
 #include <cstdint>
@@ -58,8 +82,10 @@ public:
 
 private:
     friend class TweenManager;
-    Tween(TweenManager* m, uint32_t slot, uint32_t gen) : manager_(m), slot_(slot), generation_(gen) {}
+    Tween(TweenManager* m, uint32_t serial, uint32_t slot, uint32_t gen)
+        : manager_(m), serial_(serial), slot_(slot), generation_(gen) {}
     TweenManager* manager_ = nullptr;
+    uint32_t serial_ = 0;  // which manager instance, so a handle never reaches a dead one
     uint32_t slot_ = 0;
     uint32_t generation_ = 0;
 };
@@ -94,6 +120,7 @@ public:
 private:
     friend class Tween;
     struct Impl;
+    static Impl* Live(const Tween& t);  // the manager's state if the handle's manager still exists
     std::unique_ptr<Impl> impl_;
 };
 
