@@ -1,23 +1,289 @@
-// Placeholder until the real broad phase lands.
+// Trigger phase and queries; the layout and the rules are described at the top of physics.h.
 #include "engine/physics.h"
+
+#include <algorithm>
+#include <cmath>
 
 #include "engine/world.h"
 
 namespace engine {
-struct Physics::Grid {};
-Physics::Physics() {
+
+namespace {
+
+bool ValidLayer(int layer) { return layer >= 0 && layer < 32; }
+bool Finite(Vector3 v) { return std::isfinite(v.x) && std::isfinite(v.y) && std::isfinite(v.z); }
+
+// Cell of a coordinate already made relative to the grid's corner; NaN and overflow land in range.
+int CellOf(float relative, float cell, int cells) {
+    float f = relative / cell;
+    if (!(f >= 0)) return 0;
+    if (f >= static_cast<float>(cells - 1)) return cells - 1;
+    return static_cast<int>(f);
+}
+
+}  // namespace
+
+struct Physics::Grid {
+    struct Body {
+        Collider* c;
+        Vector3 centre;
+        float radius;
+        int layer;
+        int x0, z0, x1, z1;  // cell range of its box
+    };
+    std::vector<Body> bodies;  // taking part this step, in registration order
+    std::vector<uint32_t> cellStart;
+    std::vector<uint32_t> cursor;
+    std::vector<uint32_t> items;
+    std::vector<uint32_t> partners;
+    std::vector<Pair> exits;
+    std::vector<Pair> enters;
+};
+
+Physics::Physics() : grid_(std::make_unique<Grid>()) {
     for (auto& m : collisionMatrix_) m = kAllLayers;
 }
+
+// Colliders are not touched here: the world frees them (without hooks) before its subsystems go.
 Physics::~Physics() = default;
-void Physics::Step() {}
-int Physics::OverlapSphere(Vector3, float, Collider**, int, uint32_t) const { return 0; }
-void Physics::SetLayerCollision(int, int, bool) {}
-bool Physics::LayersCollide(int, int) const { return true; }
-void Physics::Register(Collider&) {}
-void Physics::Unregister(Collider&) {}
-void Physics::RebuildGrid() const {}
+
+void Physics::SetLayerCollision(int layerA, int layerB, bool collide) {
+    if (!ValidLayer(layerA) || !ValidLayer(layerB)) return;
+    if (collide) {
+        collisionMatrix_[layerA] |= LayerBit(layerB);
+        collisionMatrix_[layerB] |= LayerBit(layerA);
+    } else {
+        collisionMatrix_[layerA] &= ~LayerBit(layerB);
+        collisionMatrix_[layerB] &= ~LayerBit(layerA);
+    }
+}
+
+bool Physics::LayersCollide(int layerA, int layerB) const {
+    return ValidLayer(layerA) && ValidLayer(layerB) && (collisionMatrix_[layerA] & LayerBit(layerB)) != 0;
+}
+
+void Physics::Register(Collider& c) {
+    if (c.index_ >= 0) return;
+    if (nextOrder_ == 0xFFFFFFFFu) Renumber();
+    c.order_ = nextOrder_++;
+    c.index_ = static_cast<int>(colliders_.size());
+    c.pairCount_ = 0;
+    colliders_.push_back(&c);
+    ++liveColliders_;
+}
+
+void Physics::Unregister(Collider& c) {
+    if (c.index_ < 0) return;
+    colliders_[static_cast<size_t>(c.index_)] = nullptr;
+    c.index_ = -1;
+    holes_ = true;
+    --liveColliders_;
+    if (c.pairCount_ > 0) {
+        std::erase_if(pairs_, [&c](const Pair& p) {
+            if (p.ca != &c && p.cb != &c) return false;
+            Collider* other = p.ca == &c ? p.cb : p.ca;
+            if (other->pairCount_ > 0) --other->pairCount_;
+            return true;
+        });
+        c.pairCount_ = 0;
+    }
+    if (dispatching_) {
+        // Its pending callbacks of this step are dropped: it left silently.
+        for (auto* list : {&grid_->exits, &grid_->enters})
+            for (Pair& p : *list)
+                if (p.ca == &c || p.cb == &c) p.ca = p.cb = nullptr;
+    }
+}
+
+void Physics::Compact() {
+    if (!holes_) return;
+    std::erase(colliders_, nullptr);
+    for (size_t i = 0; i < colliders_.size(); ++i) colliders_[i]->index_ = static_cast<int>(i);
+    holes_ = false;
+}
+
+// Registration numbers ran out (after four billion enables): number the live ones afresh, same order.
+void Physics::Renumber() {
+    Compact();
+    uint32_t next = 1;
+    for (Collider* c : colliders_) c->order_ = next++;
+    for (Pair& p : pairs_) {
+        p.a = p.ca->order_;
+        p.b = p.cb->order_;
+    }
+    nextOrder_ = next;
+}
+
+void Physics::Step() {
+    if (dispatching_) return;  // a callback stepping physics again would corrupt the lists
+    Compact();
+    Grid& g = *grid_;
+
+    // Bodies taking part, with their world spheres.
+    g.bodies.clear();
+    float minX = kFloatMax, minZ = kFloatMax, maxX = -kFloatMax, maxZ = -kFloatMax;
+    for (Collider* c : colliders_) {
+        GameObject& o = c->GetGameObject();
+        if (o.IsDestroying() || !ValidLayer(o.Layer())) continue;
+        Vector3 centre = c->WorldCenter();
+        float r = c->WorldRadius();
+        if (!Finite(centre) || !std::isfinite(r) || r < 0) continue;
+        g.bodies.push_back({c, centre, r, o.Layer(), 0, 0, 0, 0});
+        minX = std::min(minX, centre.x - r);
+        maxX = std::max(maxX, centre.x + r);
+        minZ = std::min(minZ, centre.z - r);
+        maxZ = std::max(maxZ, centre.z + r);
+    }
+    const size_t n = g.bodies.size();
+
+    scratch_.clear();
+    if (n > 1) {
+        // Grid dimensions: cells of at least cellSize_, no more than 4 per body.
+        const double maxCells = 4.0 * static_cast<double>(n) + 64.0;
+        double cell = std::isfinite(cellSize_) && cellSize_ > 0 ? cellSize_ : 4.0;
+        double ex = static_cast<double>(maxX) - minX, ez = static_cast<double>(maxZ) - minZ;
+        double nxD = 1, nzD = 1;
+        for (int i = 0; i < 64; ++i) {
+            nxD = std::max(1.0, std::ceil(ex / cell));
+            nzD = std::max(1.0, std::ceil(ez / cell));
+            if (nxD * nzD <= maxCells) break;
+            cell *= 2;
+        }
+        const int nx = static_cast<int>(std::min(nxD, maxCells));
+        const int nz = static_cast<int>(std::min(nzD, std::max(1.0, std::floor(maxCells / nx))));
+        const float cellF = static_cast<float>(cell);
+        const size_t cells = static_cast<size_t>(nx) * static_cast<size_t>(nz);
+
+        g.cellStart.assign(cells + 1, 0);
+        for (auto& b : g.bodies) {
+            b.x0 = CellOf(b.centre.x - b.radius - minX, cellF, nx);
+            b.x1 = CellOf(b.centre.x + b.radius - minX, cellF, nx);
+            b.z0 = CellOf(b.centre.z - b.radius - minZ, cellF, nz);
+            b.z1 = CellOf(b.centre.z + b.radius - minZ, cellF, nz);
+            for (int z = b.z0; z <= b.z1; ++z)
+                for (int x = b.x0; x <= b.x1; ++x) ++g.cellStart[static_cast<size_t>(z) * nx + x + 1];
+        }
+        for (size_t i = 0; i < cells; ++i) g.cellStart[i + 1] += g.cellStart[i];
+        g.items.resize(g.cellStart[cells]);
+        g.cursor.assign(g.cellStart.begin(), g.cellStart.end() - 1);
+        for (uint32_t i = 0; i < n; ++i) {
+            const auto& b = g.bodies[i];
+            for (int z = b.z0; z <= b.z1; ++z)
+                for (int x = b.x0; x <= b.x1; ++x) g.items[g.cursor[static_cast<size_t>(z) * nx + x]++] = i;
+        }
+
+        for (uint32_t i = 0; i < n; ++i) {
+            const auto& bi = g.bodies[i];
+            const uint32_t mask = collisionMatrix_[bi.layer];
+            const GameObject* oi = &bi.c->GetGameObject();
+            g.partners.clear();
+            for (int z = bi.z0; z <= bi.z1; ++z) {
+                for (int x = bi.x0; x <= bi.x1; ++x) {
+                    const size_t cellIndex = static_cast<size_t>(z) * nx + x;
+                    for (uint32_t k = g.cellStart[cellIndex]; k < g.cellStart[cellIndex + 1]; ++k) {
+                        uint32_t j = g.items[k];
+                        if (j <= i) continue;
+                        const auto& bj = g.bodies[j];
+                        if (x != std::max(bi.x0, bj.x0) || z != std::max(bi.z0, bj.z0)) continue;  // found elsewhere
+                        if (!(mask & LayerBit(bj.layer))) continue;
+                        float rr = bi.radius + bj.radius;
+                        if ((bi.centre - bj.centre).SqrMagnitude() >= rr * rr) continue;
+                        if (&bj.c->GetGameObject() == oi) continue;
+                        g.partners.push_back(j);
+                    }
+                }
+            }
+            std::sort(g.partners.begin(), g.partners.end());
+            for (uint32_t j : g.partners) {
+                const auto& bj = g.bodies[j];
+                scratch_.push_back({bi.c->order_, bj.c->order_, bi.c, bj.c});
+            }
+        }
+    }
+
+    // Compare with the previous step (both sorted).
+    g.exits.clear();
+    g.enters.clear();
+    size_t i = 0, j = 0;
+    while (i < pairs_.size() || j < scratch_.size()) {
+        if (j == scratch_.size() || (i < pairs_.size() && pairs_[i] < scratch_[j])) {
+            const Pair& p = pairs_[i++];
+            // Lost. A destroyed side leaves silently; still here means they moved apart.
+            if (!p.ca->GetGameObject().IsDestroying() && !p.cb->GetGameObject().IsDestroying()) g.exits.push_back(p);
+        } else if (i == pairs_.size() || scratch_[j] < pairs_[i]) {
+            g.enters.push_back(scratch_[j++]);
+        } else {
+            ++i;
+            ++j;
+        }
+    }
+    pairs_.swap(scratch_);
+    scratch_.clear();
+    for (Collider* c : colliders_) c->pairCount_ = 0;
+    for (const Pair& p : pairs_) {
+        ++p.ca->pairCount_;
+        ++p.cb->pairCount_;
+    }
+
+    dispatching_ = true;
+    for (size_t e = 0; e < g.exits.size(); ++e) Notify(e, false);
+    for (size_t e = 0; e < g.enters.size(); ++e) Notify(e, true);
+    dispatching_ = false;
+}
+
+void Physics::Notify(size_t event, bool enter) {
+    NotifyObject(event, enter, true);
+    NotifyObject(event, enter, false);
+}
+
+void Physics::NotifyObject(size_t event, bool enter, bool firstSide) {
+    auto& list = enter ? grid_->enters : grid_->exits;
+    // Re-read the pair before every callback: Unregister clears it when a side leaves.
+    auto still = [&]() {
+        const Pair& p = list[event];
+        return p.ca && p.cb && !p.ca->GetGameObject().IsDestroying() && !p.cb->GetGameObject().IsDestroying();
+    };
+    if (!still()) return;
+    GameObject& object = (firstSide ? list[event].ca : list[event].cb)->GetGameObject();
+    for (size_t k = 0; k < object.Components().size(); ++k) {
+        if (!still()) return;
+        auto* b = dynamic_cast<Behaviour*>(object.Components()[k].get());
+        if (!b || !b->enabled_ || !object.ActiveInHierarchy()) continue;
+        Collider& other = firstSide ? *list[event].cb : *list[event].ca;
+        if (enter)
+            b->OnTriggerEnter(other);
+        else
+            b->OnTriggerExit(other);
+    }
+}
+
+int Physics::OverlapSphere(Vector3 center, float radius, Collider** results, int maxResults,
+                           uint32_t layerMask) const {
+    if (!results || maxResults <= 0 || !Finite(center) || !std::isfinite(radius)) return 0;
+    int count = 0;
+    for (Collider* c : colliders_) {
+        if (!c) continue;
+        const GameObject& o = c->GetGameObject();
+        if (!ValidLayer(o.Layer()) || !(layerMask & LayerBit(o.Layer())) || o.IsDestroying()) continue;
+        float r = c->WorldRadius();
+        Vector3 centre = c->WorldCenter();
+        if (!std::isfinite(r) || r < 0 || !Finite(centre)) continue;
+        float rr = r + radius;
+        if (rr <= 0 || (centre - center).SqrMagnitude() >= rr * rr) continue;
+        results[count++] = c;
+        if (count == maxResults) break;
+    }
+    return count;
+}
+
 Vector3 Collider::WorldCenter() const { return GetTransform().TransformPoint(center_); }
-float Collider::WorldRadius() const { return radius_; }
-void Collider::OnEnable() {}
-void Collider::OnDisable() {}
+
+float Collider::WorldRadius() const {
+    Vector3 s = GetTransform().LossyScale();
+    return radius_ * std::max({std::fabs(s.x), std::fabs(s.y), std::fabs(s.z)});
+}
+
+void Collider::OnEnable() { GetWorld().GetPhysics().Register(*this); }
+void Collider::OnDisable() { GetWorld().GetPhysics().Unregister(*this); }
+
 }  // namespace engine

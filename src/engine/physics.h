@@ -5,13 +5,32 @@
 // (the trigger phase) the touching pairs are compared with the previous frame's: new pairs report
 // enter, lost pairs report exit, to the behaviours of both objects. Pairs are ordered by the
 // colliders' registration order (lower first), and within a pair the lower collider's object
-// hears first, so runs are repeatable.
+// hears first, so runs are repeatable. All exits of a step go out before its enters.
 //
 // A collider that is disabled, deactivated or destroyed leaves its pairs silently: no exit is
 // reported to either side (game code that needs to know checks liveness itself). When it comes
-// back, touching pairs report enter again.
+// back, touching pairs report enter again. Destroyed means Destroy() was called on its object or a
+// parent: from then on it takes part in nothing, not even queries, though it is freed only at the
+// end of the frame.
 //
-// Broad phase: a uniform grid rebuilt every step, reusing its buffers.
+// Details the game relies on:
+//  - Registration order is taken each time a collider is enabled, so one that comes back sorts
+//    after those that stayed.
+//  - Two colliders on the same object never touch each other.
+//  - Callbacks go to every enabled behaviour of the object (the collider included), in component
+//    order. They may destroy objects, disable colliders or create new ones: a pair whose collider
+//    is disabled or destroyed during the dispatch gets no further callbacks in that step; a new
+//    collider is seen from the next step.
+//  - Layers are 0..31; an object on another layer touches nothing and is never found.
+//  - A collider whose centre or radius is not finite takes part in nothing.
+//  - OverlapSphere tests the transforms as they are at the call, by a scan in registration order
+//    (exact, O(colliders)); the grid serves the trigger phase.
+//
+// Broad phase: a uniform grid over the x/z extent of the colliders, rebuilt every step, reusing its
+// buffers. The cell size grows when the colliders are spread so wide that the cell count would pass
+// 4 x colliders; a pair is tested only in the cell holding the maximum of the two boxes' minimum
+// corners, so each pair is found once. Pairs come out sorted without a global sort: colliders are
+// visited in registration order and each one's (few) partners are sorted.
 #pragma once
 
 #include <cstdint>
@@ -45,7 +64,8 @@ private:
     float radius_ = 0.5f;
     Vector3 center_{};
     uint32_t order_ = 0;
-    int index_ = -1;  // in the physics list while registered
+    int index_ = -1;          // in the physics list while registered
+    uint32_t pairCount_ = 0;  // touching pairs it is in, so leaving is cheap when it has none
 };
 using SphereCollider = Collider;
 
@@ -62,7 +82,7 @@ public:
 
     void SetLayerCollision(int layerA, int layerB, bool collide);
     bool LayersCollide(int layerA, int layerB) const;
-    size_t ColliderCount() const { return colliders_.size(); }
+    size_t ColliderCount() const { return liveColliders_; }
     size_t TouchingPairCount() const { return pairs_.size(); }
     void SetCellSize(float size) { cellSize_ = size; }
 
@@ -70,7 +90,10 @@ private:
     friend class Collider;
     void Register(Collider& c);
     void Unregister(Collider& c);
-    void RebuildGrid() const;
+    void Compact();
+    void Renumber();
+    void Notify(size_t event, bool enter);
+    void NotifyObject(size_t event, bool enter, bool firstSide);
 
     struct Pair {
         uint32_t a, b;  // registration orders, a < b
@@ -79,7 +102,10 @@ private:
         bool operator<(const Pair& o) const { return a != o.a ? a < o.a : b < o.b; }
     };
 
-    std::vector<Collider*> colliders_;
+    std::vector<Collider*> colliders_;  // registration order; null where one left (compacted each step)
+    size_t liveColliders_ = 0;
+    bool holes_ = false;
+    bool dispatching_ = false;
     std::vector<Pair> pairs_;
     std::vector<Pair> scratch_;
     uint32_t nextOrder_ = 1;
