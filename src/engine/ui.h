@@ -9,6 +9,18 @@
 //
 // Buttons: the pointer clicks the topmost active, interactable button under it (the last one in
 // drawing order, which is hierarchy pre-order) when it goes up over the same button it went down on.
+//
+// Details the game relies on:
+//  - Drawing order: canvases by sort order (ties keep hierarchy order), then each canvas's
+//    hierarchy in pre-order. A canvas inside another canvas is part of the outer one.
+//  - The hit goes to the topmost raycast target under the pointer: an enabled Image with
+//    raycastTarget, or an enabled Button (a button needs no image). The target's own button, or the
+//    nearest one above it, gets the click, so an icon inside a button clicks the button, and a
+//    panel image drawn over a button blocks it. A non-interactable button blocks too.
+//  - A rect's own transform scale (x, y) scales it around its pivot, children included, so a
+//    punched button grows on screen and for hits. Transform positions play no part in UI layout.
+//  - A rect with no Canvas above it lays out on the screen at scale 1.
+//  - PointerOverUi stays true through the frame in which the pointer went up.
 #pragma once
 
 #include <string>
@@ -58,6 +70,14 @@ public:
     Canvas* GetCanvas() const;
 
 private:
+    // Maps this rect's own units (origin at its bottom-left) to screen pixels: pixel = o + s * unit.
+    struct Frame {
+        float sx = 1, sy = 1, ox = 0, oy = 0;
+        Vector2 size{};
+    };
+    Frame Place() const;
+    Frame ParentFrame() const;
+    static Frame CanvasFrame(const Canvas& canvas);
     Rect LocalRectInParent(const Rect& parentUnits) const;
 };
 
@@ -96,7 +116,9 @@ public:
 
 private:
     ObjectId pressed_{};
+    const Button* pressedButton_ = nullptr;  // compared only, never followed
     bool pressedOnButton_ = false;
+    bool clearOverUi_ = false;  // the pointer went up last frame
 };
 
 }  // namespace engine
