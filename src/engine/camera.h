@@ -1,5 +1,14 @@
 // Perspective camera. Screen points are pixels from the bottom-left corner of the screen, z is the
 // depth in front of the camera (negative behind it).
+//
+// Conventions: camera space is left-handed like the world (x right, y up, +z where the camera
+// looks); the view matrix uses the transform's position and rotation, not its scale. The projection
+// maps that space to OpenGL clip space with w = depth: near -> ndc z -1, far -> +1 (so a renderer
+// keeps the default depth test; the left-handed view flips triangle winding, cull accordingly).
+// Aspect is the world's screen width / height. Bad settings are tamed, never divided by: fov is
+// clamped to 1..179 degrees, near to at least 1e-4, far to beyond near. A point at depth 0 is
+// projected as if a hair in front, so the result stays finite. Main() is cached for the frame and
+// refreshed when any camera is enabled, disabled or destroyed.
 #pragma once
 
 #include "engine/behaviour.h"
@@ -10,7 +19,9 @@ namespace engine {
 struct Matrix4 {
     float m[16] = {1, 0, 0, 0, 0, 1, 0, 0, 0, 0, 1, 0, 0, 0, 0, 1};  // column-major
     static Matrix4 Multiply(const Matrix4& a, const Matrix4& b);
+    // M * (p, 1), divided by w when w is not 0; w goes to wOut when asked.
     Vector3 TransformPoint(Vector3 p, float* wOut = nullptr) const;
+    float At(int row, int col) const { return m[col * 4 + row]; }
 };
 
 class Camera : public Behaviour {
@@ -28,6 +39,12 @@ public:
 
     // The first enabled main camera on an active object, or null.
     static Camera* Main();
+
+    ~Camera() override;
+
+protected:
+    void OnEnable() override;
+    void OnDisable() override;
 };
 
 }  // namespace engine
