@@ -1,0 +1,29 @@
+// Sound for engine::AudioSource through SDL audio: each clip name maps to a short synthesized
+// blip (pitch and length picked from the name). No audio device: silent, one info line.
+#pragma once
+
+#include <memory>
+#include <string>
+
+namespace render {
+
+class AudioPlayer {
+public:
+    AudioPlayer();
+    ~AudioPlayer();  // removes itself as the AudioSource player
+    AudioPlayer(const AudioPlayer&) = delete;
+    AudioPlayer& operator=(const AudioPlayer&) = delete;
+
+    // Opens the default device and installs itself as the AudioSource player; false when silent.
+    bool Open();
+    void Play(const std::string& clip, float volume);
+
+    struct State;
+
+private:
+    std::unique_ptr<State> state_;
+    unsigned device_ = 0;
+    bool ownsAudio_ = false;
+};
+
+}  // namespace render

@@ -1,0 +1,109 @@
+#include "render/gl_window.h"
+
+#include <SDL2/SDL.h>
+
+#include <algorithm>
+#include <cstdlib>
+
+#include "engine/log.h"
+#include "render/gl.h"
+
+#define STB_IMAGE_WRITE_IMPLEMENTATION
+#define STBI_WRITE_NO_STDIO_FALLBACK
+#include <stb_image_write.h>
+
+namespace render {
+
+std::unique_ptr<GlWindow> GlWindow::Create(const WindowConfig& config, std::string& error) {
+    if (config.offscreen) setenv("SDL_VIDEODRIVER", "offscreen", 0);
+    std::unique_ptr<GlWindow> w(new GlWindow());
+    if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) {
+        error = std::string("SDL video could not start: ") + SDL_GetError();
+        return nullptr;
+    }
+    w->ownsVideo_ = true;
+    SDL_GL_SetAttribute(SDL_GL_CONTEXT_PROFILE_MASK, SDL_GL_CONTEXT_PROFILE_CORE);
+    SDL_GL_SetAttribute(SDL_GL_CONTEXT_MAJOR_VERSION, 3);
+    SDL_GL_SetAttribute(SDL_GL_CONTEXT_MINOR_VERSION, 3);
+    SDL_GL_SetAttribute(SDL_GL_DOUBLEBUFFER, 1);
+    SDL_GL_SetAttribute(SDL_GL_DEPTH_SIZE, 24);
+    SDL_GL_SetAttribute(SDL_GL_RED_SIZE, 8);
+    SDL_GL_SetAttribute(SDL_GL_GREEN_SIZE, 8);
+    SDL_GL_SetAttribute(SDL_GL_BLUE_SIZE, 8);
+    Uint32 flags = SDL_WINDOW_OPENGL | SDL_WINDOW_ALLOW_HIGHDPI;
+    if (config.resizable) flags |= SDL_WINDOW_RESIZABLE;
+    if (config.fullscreen) flags |= SDL_WINDOW_FULLSCREEN_DESKTOP;
+    if (config.offscreen) flags |= SDL_WINDOW_HIDDEN;
+    w->window_ = SDL_CreateWindow(config.title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED,
+                                  config.width, config.height, flags);
+    if (!w->window_) {
+        error = std::string("The window could not be created: ") + SDL_GetError();
+        return nullptr;
+    }
+    w->context_ = SDL_GL_CreateContext(w->window_);
+    if (!w->context_) {
+        error = std::string("No OpenGL 3.3 core context: ") + SDL_GetError();
+        return nullptr;
+    }
+    const char* missing = nullptr;
+    if (!gl::Load(&missing)) {
+        error = std::string("OpenGL function missing: ") + (missing ? missing : "?");
+        return nullptr;
+    }
+    GLint major = 0, minor = 0;
+    gl::GetIntegerv(GL_MAJOR_VERSION, &major);
+    gl::GetIntegerv(GL_MINOR_VERSION, &minor);
+    if (major < 3 || (major == 3 && minor < 3)) {
+        error = "OpenGL 3.3 is needed, the driver gives " + std::to_string(major) + "." + std::to_string(minor);
+        return nullptr;
+    }
+    const GLubyte* name = gl::GetString(GL_RENDERER);
+    w->rendererName_ = name ? reinterpret_cast<const char*>(name) : "unknown";
+    if (!config.offscreen) SDL_GL_SetSwapInterval(config.vsync ? 1 : 0);  // may be refused; then no vsync
+    return w;
+}
+
+GlWindow::~GlWindow() {
+    if (context_) SDL_GL_DeleteContext(static_cast<SDL_GLContext>(context_));
+    if (window_) SDL_DestroyWindow(window_);
+    if (ownsVideo_) SDL_QuitSubSystem(SDL_INIT_VIDEO);
+}
+
+void GlWindow::DrawableSize(int& width, int& height) const { SDL_GL_GetDrawableSize(window_, &width, &height); }
+void GlWindow::WindowSize(int& width, int& height) const { SDL_GetWindowSize(window_, &width, &height); }
+void GlWindow::Swap() { SDL_GL_SwapWindow(window_); }
+
+void GlWindow::ReadPixels(int width, int height, std::vector<uint8_t>& rgba) const {
+    const size_t row = static_cast<size_t>(width) * 4;
+    std::vector<uint8_t> raw(row * static_cast<size_t>(height));
+    gl::PixelStorei(GL_PACK_ALIGNMENT, 1);
+    gl::ReadPixels(0, 0, width, height, GL_RGBA, GL_UNSIGNED_BYTE, raw.data());
+    // GL's first row is the bottom one.
+    rgba.resize(raw.size());
+    for (int y = 0; y < height; ++y)
+        std::copy_n(raw.data() + static_cast<size_t>(height - 1 - y) * row, row, rgba.data() + static_cast<size_t>(y) * row);
+}
+
+bool WritePng(const std::string& path, int width, int height, const std::vector<uint8_t>& rgba) {
+    if (width <= 0 || height <= 0 || rgba.size() != static_cast<size_t>(width) * static_cast<size_t>(height) * 4) {
+        engine::Log::Error("Screenshot " + path + ": no image to write");
+        return false;
+    }
+    std::FILE* f = std::fopen(path.c_str(), "wb");
+    if (!f) {
+        engine::Log::Error("Screenshot " + path + " cannot be written");
+        return false;
+    }
+    auto write = [](void* ctx, void* data, int size) {
+        std::fwrite(data, 1, static_cast<size_t>(size), static_cast<std::FILE*>(ctx));
+    };
+    int ok = stbi_write_png_to_func(write, f, width, height, 4, rgba.data(), width * 4);
+    bool closed = std::fclose(f) == 0;
+    if (!ok || !closed) {
+        engine::Log::Error("Screenshot " + path + " cannot be written");
+        return false;
+    }
+    return true;
+}
+
+}  // namespace render

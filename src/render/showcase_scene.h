@@ -1,0 +1,21 @@
+// A stand-in match built from engine objects only: ground, border, safe zone, seven crowds of
+// every skin with rings and power labels, neutral pickups, looping effects and a camera. The
+// renderer's tests and performance runs draw it; it needs no game code.
+#pragma once
+
+namespace engine {
+class World;
+}
+
+namespace render {
+
+struct ShowcaseOptions {
+    int crowds = 7;
+    int membersPerCrowd = 60;
+    int pickups = 100;
+    bool effects = true;
+};
+
+void BuildShowcaseScene(engine::World& world, const ShowcaseOptions& options = {});
+
+}  // namespace render

@@ -1,0 +1,137 @@
+#include "render/ui_atlas.h"
+
+#include <cmath>
+#include <fstream>
+#include <iterator>
+
+#include "engine/log.h"
+
+#define STB_TRUETYPE_IMPLEMENTATION
+#define STBTT_STATIC
+#include <stb_truetype.h>
+
+namespace render {
+namespace {
+constexpr int kGlyphRows = 640;  // atlas rows given to glyphs; icons sit below
+constexpr uint32_t kAsciiFirst = 32, kAsciiCount = 95;      // ' ' .. '~'
+constexpr uint32_t kLatinFirst = 160, kLatinCount = 96;     // NBSP .. 'ÿ'
+}  // namespace
+
+void UiAtlas::Build(const std::string& fontPath) {
+    pixels_.assign(static_cast<size_t>(kSize) * kSize * 4, 0);
+    glyphs_.clear();
+    hasFont_ = BakeFont(fontPath);
+    if (!hasFont_)
+        engine::Log::Error("Font not found or unreadable: " + fontPath +
+                           " (install fonts-dejavu-core); text is not drawn");
+    DrawIcons();
+}
+
+bool UiAtlas::BakeFont(const std::string& path) {
+    std::ifstream in(path, std::ios::binary);
+    if (!in) return false;
+    std::vector<unsigned char> ttf((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    if (ttf.empty()) return false;
+    stbtt_fontinfo info;
+    int offset = stbtt_GetFontOffsetForIndex(ttf.data(), 0);
+    if (offset < 0 || !stbtt_InitFont(&info, ttf.data(), offset)) return false;
+
+    std::vector<unsigned char> alpha(static_cast<size_t>(kSize) * kGlyphRows, 0);
+    stbtt_pack_context pc;
+    if (!stbtt_PackBegin(&pc, alpha.data(), kSize, kGlyphRows, 0, 2, nullptr)) return false;
+    stbtt_PackSetOversampling(&pc, 1, 1);
+    std::vector<stbtt_packedchar> chars(kAsciiCount + kLatinCount);
+    stbtt_pack_range ranges[2] = {};
+    ranges[0].font_size = kBakePixels;
+    ranges[0].first_unicode_codepoint_in_range = static_cast<int>(kAsciiFirst);
+    ranges[0].num_chars = static_cast<int>(kAsciiCount);
+    ranges[0].chardata_for_range = chars.data();
+    ranges[1].font_size = kBakePixels;
+    ranges[1].first_unicode_codepoint_in_range = static_cast<int>(kLatinFirst);
+    ranges[1].num_chars = static_cast<int>(kLatinCount);
+    ranges[1].chardata_for_range = chars.data() + kAsciiCount;
+    int ok = stbtt_PackFontRanges(&pc, ttf.data(), 0, ranges, 2);
+    stbtt_PackEnd(&pc);
+    if (!ok) return false;
+
+    float scale = stbtt_ScaleForPixelHeight(&info, kBakePixels);
+    int asc = 0, desc = 0, gap = 0;
+    stbtt_GetFontVMetrics(&info, &asc, &desc, &gap);
+    ascent_ = static_cast<float>(asc) * scale;
+    descent_ = -static_cast<float>(desc) * scale;
+
+    for (size_t i = 0; i < alpha.size(); ++i) {
+        uint8_t* p = &pixels_[i * 4];
+        p[0] = p[1] = p[2] = 255;
+        p[3] = alpha[i];
+    }
+    glyphs_.resize(chars.size());
+    const float inv = 1.0f / static_cast<float>(kSize);
+    for (size_t i = 0; i < chars.size(); ++i) {
+        const stbtt_packedchar& c = chars[i];
+        glyphs_[i] = {c.xoff, c.yoff, c.xoff2, c.yoff2,
+                      {c.x0 * inv, c.y0 * inv, c.x1 * inv, c.y1 * inv}, c.xadvance};
+    }
+    return true;
+}
+
+const Glyph* UiAtlas::Find(uint32_t cp) const {
+    if (glyphs_.empty()) return nullptr;
+    if (cp >= kAsciiFirst && cp < kAsciiFirst + kAsciiCount) return &glyphs_[cp - kAsciiFirst];
+    if (cp >= kLatinFirst && cp < kLatinFirst + kLatinCount) return &glyphs_[kAsciiCount + cp - kLatinFirst];
+    return &glyphs_['?' - kAsciiFirst];
+}
+
+void UiAtlas::DrawIcons() {
+    auto put = [&](int x, int y, float r, float g, float b, float a) {
+        uint8_t* p = &pixels_[(static_cast<size_t>(y) * kSize + static_cast<size_t>(x)) * 4];
+        auto q = [](float v) { return static_cast<uint8_t>(std::lround(std::fmin(std::fmax(v, 0.0f), 1.0f) * 255)); };
+        p[0] = q(r);
+        p[1] = q(g);
+        p[2] = q(b);
+        p[3] = q(a);
+    };
+    const float inv = 1.0f / static_cast<float>(kSize);
+    // White texel block (a 4x4 block so filtering never reaches a neighbour).
+    const int wy = kGlyphRows + 4;
+    for (int y = 0; y < 4; ++y)
+        for (int x = 0; x < 4; ++x) put(x, wy + y, 1, 1, 1, 1);
+    white_ = {1.5f * inv, (wy + 1.5f) * inv, 2.5f * inv, (wy + 2.5f) * inv};
+
+    // Coin: a gold disc with a darker rim and a lighter inner face, anti-aliased.
+    const int cs = 96, cx0 = 16, cy0 = kGlyphRows + 16;
+    for (int y = 0; y < cs; ++y) {
+        for (int x = 0; x < cs; ++x) {
+            float dx = (static_cast<float>(x) + 0.5f) / cs * 2 - 1, dy = (static_cast<float>(y) + 0.5f) / cs * 2 - 1;
+            float d = std::sqrt(dx * dx + dy * dy);
+            float a = std::fmin(std::fmax((1.0f - d) * cs * 0.5f, 0.0f), 1.0f);
+            float rim = d > 0.72f ? 1.0f : 0.0f;
+            float shine = dy < -0.2f && d < 0.72f ? 0.08f : 0.0f;
+            float r = rim ? 0.86f : 1.0f, g = rim ? 0.6f : 0.82f + shine, b = rim ? 0.08f : 0.2f + shine;
+            // A raised bar in the middle reads as a coin at small sizes.
+            if (std::fabs(dx) < 0.12f && std::fabs(dy) < 0.42f) {
+                r = 0.9f;
+                g = 0.64f;
+                b = 0.1f;
+            }
+            put(cx0 + x, cy0 + y, r, g, b, a);
+        }
+    }
+    coin_ = {cx0 * inv, cy0 * inv, (cx0 + cs) * inv, (cy0 + cs) * inv};
+
+    // Rounded panel: white with a soft corner radius of half its size.
+    const int ps = kPanelPixels, px0 = 128, py0 = kGlyphRows + 16;
+    const float radius = ps * 0.5f;
+    for (int y = 0; y < ps; ++y) {
+        for (int x = 0; x < ps; ++x) {
+            float fx = static_cast<float>(x) + 0.5f, fy = static_cast<float>(y) + 0.5f;
+            float qx = std::fmax(std::fabs(fx - ps * 0.5f) - (ps * 0.5f - radius), 0.0f);
+            float qy = std::fmax(std::fabs(fy - ps * 0.5f) - (ps * 0.5f - radius), 0.0f);
+            float d = std::sqrt(qx * qx + qy * qy);
+            put(px0 + x, py0 + y, 1, 1, 1, std::fmin(std::fmax(radius - d, 0.0f), 1.0f));
+        }
+    }
+    panel_ = {px0 * inv, py0 * inv, (px0 + ps) * inv, (py0 + ps) * inv};
+}
+
+}  // namespace render

@@ -1,0 +1,55 @@
+// The one texture the UI draws from: the glyphs of DejaVu Sans Bold baked with stb_truetype, a
+// coin icon, a rounded panel and a white texel for plain rectangles. Glyph metrics are at the
+// baked pixel size; callers scale them to the size they draw.
+#pragma once
+
+#include <cstdint>
+#include <string>
+#include <vector>
+
+namespace render {
+
+constexpr const char* kDefaultFontPath = "/usr/share/fonts/truetype/dejavu/DejaVuSans-Bold.ttf";
+
+struct UvRect {
+    float u0 = 0, v0 = 0, u1 = 0, v1 = 0;
+};
+
+struct Glyph {
+    float x0, y0, x1, y1;  // quad relative to the pen on the baseline, y down, baked pixels
+    UvRect uv;
+    float advance;
+};
+
+class UiAtlas {
+public:
+    static constexpr int kSize = 1024;
+    static constexpr float kBakePixels = 56;
+
+    // Builds the atlas; a font that cannot be read logs one error and leaves the atlas without
+    // glyphs (icons and rectangles still draw).
+    void Build(const std::string& fontPath);
+    bool HasFont() const { return hasFont_; }
+    const std::vector<uint8_t>& Pixels() const { return pixels_; }  // RGBA, kSize x kSize
+
+    const Glyph* Find(uint32_t codepoint) const;
+    float Ascent() const { return ascent_; }    // baked pixels above the baseline
+    float Descent() const { return descent_; }  // baked pixels below the baseline (positive)
+
+    UvRect White() const { return white_; }
+    UvRect Coin() const { return coin_; }
+    UvRect Panel() const { return panel_; }
+    static constexpr int kPanelPixels = 64;  // the panel icon's size in texels, corner radius half of it
+
+private:
+    bool BakeFont(const std::string& path);
+    void DrawIcons();
+
+    std::vector<uint8_t> pixels_;
+    std::vector<Glyph> glyphs_;  // codepoints kFirst.. contiguous, then Latin-1
+    bool hasFont_ = false;
+    float ascent_ = 0, descent_ = 0;
+    UvRect white_, coin_, panel_;
+};
+
+}  // namespace render

@@ -1,0 +1,200 @@
+#include "render/ui_batch.h"
+
+#include <algorithm>
+#include <cstdint>
+
+namespace render {
+namespace {
+
+// Next codepoint of UTF-8 text; malformed bytes read as '?'.
+uint32_t NextCodepoint(std::string_view s, size_t& i) {
+    const auto lead = static_cast<unsigned char>(s[i]);
+    if (lead < 0x80) {
+        ++i;
+        return lead;
+    }
+    const size_t extra = (lead >> 5) == 6 ? 1 : (lead >> 4) == 14 ? 2 : (lead >> 3) == 30 ? 3 : 0;
+    if (extra == 0 || i + extra >= s.size()) {
+        ++i;
+        return '?';
+    }
+    uint32_t cp = lead & (0x3Fu >> extra);
+    for (size_t k = 1; k <= extra; ++k) {
+        const auto cc = static_cast<unsigned char>(s[i + k]);
+        if ((cc & 0xC0) != 0x80) {
+            ++i;
+            return '?';
+        }
+        cp = (cp << 6) | (cc & 0x3Fu);
+    }
+    i += extra + 1;
+    return cp;
+}
+
+int HexDigit(char c) {
+    if (c >= '0' && c <= '9') return c - '0';
+    if (c >= 'a' && c <= 'f') return c - 'a' + 10;
+    if (c >= 'A' && c <= 'F') return c - 'A' + 10;
+    return -1;
+}
+
+bool ParseHexColor(std::string_view hex, engine::Color& out) {
+    if (hex.size() != 6 && hex.size() != 8) return false;
+    float ch[4] = {1, 1, 1, 1};
+    for (size_t k = 0; k < hex.size() / 2; ++k) {
+        int hi = HexDigit(hex[k * 2]), lo = HexDigit(hex[k * 2 + 1]);
+        if (hi < 0 || lo < 0) return false;
+        ch[k] = static_cast<float>(hi * 16 + lo) / 255.0f;
+    }
+    out = {ch[0], ch[1], ch[2], ch[3]};
+    return true;
+}
+
+}  // namespace
+
+void UiBatch::AddQuad(float x0, float y0, float x1, float y1, UvRect uv, engine::Color c) {
+    // The atlas's first row is its top: the quad's top edge takes v0.
+    UiVertex a{x0, y0, uv.u0, uv.v1, c.r, c.g, c.b, c.a};
+    UiVertex b{x1, y0, uv.u1, uv.v1, c.r, c.g, c.b, c.a};
+    UiVertex d{x1, y1, uv.u1, uv.v0, c.r, c.g, c.b, c.a};
+    UiVertex e{x0, y1, uv.u0, uv.v0, c.r, c.g, c.b, c.a};
+    vertices_.insert(vertices_.end(), {a, b, d, a, d, e});
+}
+
+void UiBatch::AddImage(const engine::Rect& r, engine::Color c, int sprite, float scale) {
+    if (r.width <= 0 || r.height <= 0 || c.a <= 0) return;
+    if (sprite < 0) {
+        AddQuad(r.x, r.y, r.x + r.width, r.y + r.height, atlas_.White(), c);
+    } else if (sprite == 0) {
+        AddQuad(r.x, r.y, r.x + r.width, r.y + r.height, atlas_.Coin(), c);
+    } else {
+        AddRoundedRect(r, c, 24.0f * scale);
+    }
+}
+
+void UiBatch::AddRoundedRect(const engine::Rect& r, engine::Color c, float radius) {
+    // Nine slices: corners from the panel icon's quarters, the rest stretched from its middle.
+    radius = std::min({radius, r.width * 0.5f, r.height * 0.5f});
+    UvRect p = atlas_.Panel();
+    float um = (p.u0 + p.u1) * 0.5f, vm = (p.v0 + p.v1) * 0.5f;
+    float xs[4] = {r.x, r.x + radius, r.x + r.width - radius, r.x + r.width};
+    float ys[4] = {r.y, r.y + radius, r.y + r.height - radius, r.y + r.height};
+    float us[4] = {p.u0, um, um, p.u1};
+    float vs[4] = {p.v1, vm, vm, p.v0};  // bottom row of the screen is the icon's last row
+    for (int j = 0; j < 3; ++j) {
+        for (int i = 0; i < 3; ++i) {
+            if (xs[i + 1] <= xs[i] || ys[j + 1] <= ys[j]) continue;
+            AddQuad(xs[i], ys[j], xs[i + 1], ys[j + 1], {us[i], vs[j + 1], us[i + 1], vs[j]}, c);
+        }
+    }
+}
+
+// Walks the rich text and calls emit(kind, x0, y0, x1, y1, uv, color, lineIndex) for every glyph
+// and icon, in baked pixels scaled by `scale`, pen starting at (0, 0) on the first baseline, y up.
+// kind 0 is a line end (x0 holds the line's width).
+template <class Emit>
+void UiBatch::Layout(std::string_view text, float scale, engine::Color base, Emit&& emit) const {
+    engine::Color color = base;
+    float pen = 0;
+    int line = 0;
+    const float lineHeight = (atlas_.Ascent() + atlas_.Descent()) * 1.15f * scale;
+    size_t i = 0;
+    while (i < text.size()) {
+        char ch = text[i];
+        if (ch == '<') {
+            size_t close = text.find('>', i);
+            if (close != std::string_view::npos) {
+                std::string_view tag = text.substr(i + 1, close - i - 1);
+                i = close + 1;
+                if (tag.rfind("sprite=", 0) == 0) {
+                    float size = (atlas_.Ascent() + atlas_.Descent()) * 0.85f * scale;
+                    float y0 = -line * lineHeight - atlas_.Descent() * scale * 0.6f;
+                    emit(1, pen + size * 0.05f, y0, pen + size * 1.05f, y0 + size, atlas_.Coin(),
+                         engine::Color{1, 1, 1, base.a}, line);
+                    pen += size * 1.1f;
+                } else if (tag.rfind("color=#", 0) == 0) {
+                    engine::Color parsed;
+                    if (ParseHexColor(tag.substr(7), parsed)) color = {parsed.r, parsed.g, parsed.b, parsed.a * base.a};
+                } else if (tag == "/color") {
+                    color = base;
+                }
+                continue;
+            }
+        }
+        if (ch == '\n') {
+            emit(0, pen, 0, 0, 0, UvRect{}, color, line);
+            pen = 0;
+            ++line;
+            ++i;
+            continue;
+        }
+        uint32_t cp = NextCodepoint(text, i);
+        const Glyph* g = atlas_.Find(cp);
+        if (!g) continue;
+        float base_y = -line * lineHeight;
+        emit(1, pen + g->x0 * scale, base_y - g->y1 * scale, pen + g->x1 * scale, base_y - g->y0 * scale, g->uv, color,
+             line);
+        pen += g->advance * scale;
+    }
+    emit(0, pen, 0, 0, 0, UvRect{}, color, line);
+}
+
+float UiBatch::MeasureWidth(std::string_view text, float pixelSize) const {
+    if (!atlas_.HasFont()) return 0;
+    float widest = 0;
+    Layout(text, pixelSize / UiAtlas::kBakePixels, engine::Color{},
+           [&](int kind, float x0, float, float, float, UvRect, engine::Color, int) {
+               if (kind == 0) widest = std::max(widest, x0);
+           });
+    return widest;
+}
+
+void UiBatch::AddText(std::string_view text, const engine::Rect& r, float pixelSize, engine::Color c,
+                      engine::Label::Align align, bool outline) {
+    if (!atlas_.HasFont() || text.empty() || pixelSize <= 0 || c.a <= 0) return;
+    float scale = pixelSize / UiAtlas::kBakePixels;
+    lineWidths_.clear();
+    float widest = 0;
+    Layout(text, scale, c, [&](int kind, float x0, float, float, float, UvRect, engine::Color, int) {
+        if (kind == 0) {
+            lineWidths_.push_back(x0);
+            widest = std::max(widest, x0);
+        }
+    });
+    if (widest > r.width && r.width > 0) {
+        float shrink = r.width / widest;
+        scale *= shrink;
+        for (float& w : lineWidths_) w *= shrink;
+    }
+    const float lineHeight = (atlas_.Ascent() + atlas_.Descent()) * 1.15f * scale;
+    const float lines = static_cast<float>(lineWidths_.size());
+    // Centre the block of lines: the first baseline sits an ascent below the block's top.
+    const float blockHeight = (atlas_.Ascent() + atlas_.Descent()) * scale + (lines - 1) * lineHeight;
+    const float top = r.y + r.height * 0.5f + blockHeight * 0.5f;
+    const float baseline = top - atlas_.Ascent() * scale;
+    auto lineX = [&](int line) {
+        float w = line < static_cast<int>(lineWidths_.size()) ? lineWidths_[static_cast<size_t>(line)] : 0;
+        switch (align) {
+            case engine::Label::Align::Left: return r.x;
+            case engine::Label::Align::Right: return r.x + r.width - w;
+            case engine::Label::Align::Center: break;
+        }
+        return r.x + (r.width - w) * 0.5f;
+    };
+    auto draw = [&](float dx, float dy, bool shadow) {
+        Layout(text, scale, c, [&](int kind, float x0, float y0, float x1, float y1, UvRect uv, engine::Color col, int line) {
+            if (kind == 0) return;
+            float ox = lineX(line) + dx, oy = baseline + dy;
+            engine::Color drawn = shadow ? engine::Color{0.1f, 0.1f, 0.15f, col.a * 0.7f} : col;
+            AddQuad(ox + x0, oy + y0, ox + x1, oy + y1, uv, drawn);
+        });
+    };
+    if (outline) {
+        float o = std::max(1.0f, pixelSize * 0.06f);
+        draw(o, -o, true);
+        draw(-o * 0.5f, -o, true);
+    }
+    draw(0, 0, false);
+}
+
+}  // namespace render

@@ -1,0 +1,48 @@
+// CPU side of UI drawing: screen-space triangles (pixels, bottom-left origin) textured from the
+// UiAtlas, built each frame into a reused vector and drawn in one call.
+//
+// Rich text: <sprite=N> draws the coin icon at the text's size, <color=#RRGGBB> / <color=#RRGGBBAA>
+// ... </color> changes the colour; any other tag is dropped; '\n' breaks the line.
+#pragma once
+
+#include <string_view>
+#include <vector>
+
+#include "engine/math.h"
+#include "engine/ui.h"
+#include "render/ui_atlas.h"
+
+namespace render {
+
+struct UiVertex {
+    float x, y, u, v;
+    float r, g, b, a;
+};
+
+class UiBatch {
+public:
+    explicit UiBatch(const UiAtlas& atlas) : atlas_(atlas) {}
+    void Clear() { vertices_.clear(); }
+    const std::vector<UiVertex>& Vertices() const { return vertices_; }
+
+    void AddQuad(float x0, float y0, float x1, float y1, UvRect uv, engine::Color c);
+    // sprite -1: plain rectangle, 0: coin, other: rounded panel.
+    void AddImage(const engine::Rect& r, engine::Color c, int sprite, float scale);
+    void AddRoundedRect(const engine::Rect& r, engine::Color c, float radius);
+    // Text in a rect, vertically centred; shrinks to fit the rect's width. `outline` adds a dark
+    // shadow under the glyphs for text over the 3D view.
+    void AddText(std::string_view text, const engine::Rect& r, float pixelSize, engine::Color c,
+                 engine::Label::Align align, bool outline);
+    // Width in pixels of the widest line at pixelSize.
+    float MeasureWidth(std::string_view text, float pixelSize) const;
+
+private:
+    template <class Emit>
+    void Layout(std::string_view text, float scale, engine::Color base, Emit&& emit) const;
+
+    const UiAtlas& atlas_;
+    std::vector<UiVertex> vertices_;
+    std::vector<float> lineWidths_;
+};
+
+}  // namespace render

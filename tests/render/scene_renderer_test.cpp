@@ -1,0 +1,274 @@
+// Draws real frames with SDL's offscreen driver (Mesa llvmpipe) and reads the pixels back.
+#include "render/scene_renderer.h"
+
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <fstream>
+#include <functional>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "engine/animator.h"
+#include "engine/camera.h"
+#include "engine/log.h"
+#include "engine/mesh_renderer.h"
+#include "engine/particle_effect.h"
+#include "engine/ui.h"
+#include "engine/world.h"
+#include "render/gl_window.h"
+#include "render/showcase_scene.h"
+#include "render/ui_atlas.h"
+#include "render/window_app.h"
+#include "support/temp_dir.h"
+
+namespace {
+
+using engine::Material;
+using engine::Vector3;
+
+constexpr int kW = 270, kH = 480;
+
+const Material kRed{"Red", {0.95f, 0.1f, 0.1f, 1}};
+const Material kBlue{"Blue", {0.1f, 0.2f, 0.95f, 1}};
+const Material kGround{"Ground", {0.92f, 0.92f, 0.9f, 1}};
+
+struct Pixel {
+    int r, g, b;
+};
+
+class RenderTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        render::WindowConfig config;
+        config.width = kW;
+        config.height = kH;
+        config.offscreen = true;
+        config.resizable = false;
+        std::string error;
+        window_ = render::GlWindow::Create(config, error);
+        ASSERT_TRUE(window_) << error;
+        window_->DrawableSize(width_, height_);
+        ASSERT_EQ(width_, kW);
+        ASSERT_EQ(height_, kH);
+    }
+    void TearDown() override { window_.reset(); }
+
+    // A camera above and behind the origin, looking at it: the origin is the middle of the screen.
+    static void AddCamera(engine::World& world, Vector3 pos = {0, 10, -8}) {
+        auto& cam = world.CreateObject("Camera");
+        auto& c = cam.AddComponent<engine::Camera>();
+        c.fieldOfView = 50;
+        c.background = {0.8f, 0.9f, 1.0f, 1};
+        cam.GetTransform().SetPosition(pos);
+        cam.GetTransform().SetRotation(engine::Quaternion::LookRotation(Vector3{} - pos));
+    }
+    static engine::GameObject& AddMesh(engine::World& world, const char* mesh, const Material* m, Vector3 pos,
+                                       float scale, std::string variant = {}) {
+        auto& o = world.CreateObject(mesh);
+        o.GetTransform().SetPosition(pos);
+        o.GetTransform().SetLocalScale({scale, scale, scale});
+        auto& mr = o.AddComponent<engine::MeshRenderer>();
+        mr.mesh = mesh;
+        mr.variant = std::move(variant);
+        mr.SetMaterials({m});
+        return o;
+    }
+
+    void Draw(render::SceneRenderer& r, engine::World& world) {
+        world.SetScreenSize(width_, height_);
+        r.Render(world, width_, height_);
+        window_->ReadPixels(width_, height_, pixels_);
+    }
+    // Pixel at (x, y) from the top-left corner.
+    Pixel At(int x, int y) const {
+        const size_t i = (static_cast<size_t>(y) * static_cast<size_t>(width_) + static_cast<size_t>(x)) * 4;
+        return {pixels_[i], pixels_[i + 1], pixels_[i + 2]};
+    }
+    int Count(int x0, int y0, int x1, int y1, const std::function<bool(Pixel)>& pred) const {
+        int n = 0;
+        for (int y = y0; y < y1; ++y)
+            for (int x = x0; x < x1; ++x) n += pred(At(x, y)) ? 1 : 0;
+        return n;
+    }
+    static bool Reddish(Pixel p) { return p.r > 90 && p.r > 2 * p.g && p.r > 2 * p.b; }
+    static bool Bluish(Pixel p) { return p.b > 90 && p.b > 2 * p.r && p.b > p.g + 40; }
+
+    std::unique_ptr<render::GlWindow> window_;
+    int width_ = 0, height_ = 0;
+    std::vector<uint8_t> pixels_;
+};
+
+TEST_F(RenderTest, FigureIsDrawnInItsCrowdColourWhereItStands) {
+    engine::World world;
+    AddCamera(world);
+    AddMesh(world, "ground", &kGround, {}, 40);
+    AddMesh(world, "figure", &kRed, {0, 0, 0}, 3, "Soldier");
+    AddMesh(world, "figure", &kBlue, {2.2f, 0, 0}, 2, "Zombie");
+    render::SceneRenderer r;
+    ASSERT_TRUE(r.Init(render::kDefaultFontPath));
+    Draw(r, world);
+
+    // The red figure stands at the middle of the screen and rises above it.
+    const int cx = width_ / 2, cy = height_ / 2;
+    EXPECT_GT(Count(cx - 12, cy - 60, cx + 12, cy, Reddish), 100);
+    EXPECT_EQ(Count(0, 0, width_, height_, Bluish) > 0, true);
+    // World +x is the screen's right: the blue figure is right of the middle, none on the left.
+    EXPECT_GT(Count(cx + 20, 0, width_, height_, Bluish), 100);
+    EXPECT_EQ(Count(0, 0, cx, height_, Bluish), 0);
+    // Far from both, the light ground.
+    Pixel corner = At(10, height_ - 10);
+    EXPECT_GT(corner.r, 180);
+    EXPECT_GT(corner.g, 180);
+    EXPECT_EQ(Count(0, height_ - 60, width_, height_, Reddish), 0);
+}
+
+TEST_F(RenderTest, RingAndZoneAreDrawnOnTheGround) {
+    engine::World world;
+    AddCamera(world, {0, 14, -0.01f});  // nearly straight down
+    AddMesh(world, "ground", &kGround, {}, 60);
+    AddMesh(world, "ring", &kBlue, {}, 6);  // radius 3
+    render::SceneRenderer r;
+    ASSERT_TRUE(r.Init(render::kDefaultFontPath));
+    Draw(r, world);
+    const int cx = width_ / 2, cy = height_ / 2;
+    // Inside the ring: ground; on the ring (radius 3 of ~6.5 visible half-width): blue.
+    EXPECT_FALSE(Bluish(At(cx, cy)));
+    EXPECT_GT(Count(0, cy - 3, cx - 20, cy + 3, Bluish), 5);
+    EXPECT_GT(Count(cx + 20, cy - 3, width_, cy + 3, Bluish), 5);
+}
+
+TEST_F(RenderTest, DrawCallsDoNotGrowWithMembers) {
+    render::SceneRenderer r;
+    ASSERT_TRUE(r.Init(render::kDefaultFontPath));
+    int small = 0, large = 0, smallFigures = 0, largeFigures = 0;
+    {
+        engine::World world;
+        render::BuildShowcaseScene(world, {7, 5, 100, true});
+        Draw(r, world);
+        small = r.Stats().drawCalls;
+        smallFigures = r.Stats().figures;
+    }
+    {
+        engine::World world;
+        render::BuildShowcaseScene(world, {7, 150, 100, true});
+        Draw(r, world);
+        large = r.Stats().drawCalls;
+        largeFigures = r.Stats().figures;
+    }
+    EXPECT_EQ(smallFigures, 7 * 5 + 100);
+    EXPECT_EQ(largeFigures, 7 * 150 + 100);
+    EXPECT_EQ(small, large);
+    EXPECT_LE(large, 60);
+}
+
+TEST_F(RenderTest, MissingFontGivesOneErrorAndStillDraws) {
+    engine::World world;
+    AddCamera(world);
+    AddMesh(world, "ground", &kGround, {}, 40);
+    AddMesh(world, "figure", &kRed, {}, 3);
+    auto& label = world.CreateObject("Power");
+    label.GetTransform().SetPosition({0, 4, 0});
+    label.AddComponent<engine::Label>().text = "42";
+    render::SceneRenderer r;
+    engine::LogCapture log;
+    ASSERT_TRUE(r.Init("/nonexistent/NoSuchFont.ttf"));
+    EXPECT_FALSE(r.HasFont());
+    ASSERT_EQ(log.Errors().size(), 1u);
+    EXPECT_NE(log.Errors()[0].find("/nonexistent/NoSuchFont.ttf"), std::string::npos);
+    Draw(r, world);
+    Draw(r, world);
+    EXPECT_EQ(log.Errors().size(), 1u);
+    const int cx = width_ / 2, cy = height_ / 2;
+    EXPECT_GT(Count(cx - 12, cy - 60, cx + 12, cy, Reddish), 100);
+}
+
+TEST_F(RenderTest, WorldLabelIsDrawnAboveItsObject) {
+    engine::World world;
+    AddCamera(world);
+    AddMesh(world, "ground", &kGround, {}, 40);
+    auto& label = world.CreateObject("Power");
+    label.GetTransform().SetPosition({0, 0, 0});
+    auto& l = label.AddComponent<engine::Label>();
+    l.text = "888";
+    l.fontSize = 160;
+    l.color = {0.1f, 0.2f, 0.95f, 1};
+    render::SceneRenderer r;
+    ASSERT_TRUE(r.Init(render::kDefaultFontPath));
+    Draw(r, world);
+    const int cx = width_ / 2, cy = height_ / 2;
+    EXPECT_GT(Count(cx - 40, cy - 20, cx + 40, cy + 20, Bluish), 30);
+    EXPECT_EQ(Count(0, 0, width_, cy - 60, Bluish), 0);
+}
+
+TEST_F(RenderTest, PlayingEffectDrawsParticles) {
+    engine::World world;
+    AddCamera(world);
+    auto& o = world.CreateObject("Burst");
+    auto& fx = o.AddComponent<engine::ParticleEffect>();
+    fx.kind = "merge";
+    fx.looping = true;
+    fx.color = {0.1f, 0.2f, 0.95f, 1};
+    fx.Play();
+    render::SceneRenderer r;
+    ASSERT_TRUE(r.Init(render::kDefaultFontPath));
+    Draw(r, world);
+    EXPECT_GT(r.Stats().particles, 0);
+    EXPECT_GT(Count(0, 0, width_, height_, Bluish), 10);
+    fx.Stop();
+    Draw(r, world);
+    EXPECT_EQ(r.Stats().particles, 0);
+    EXPECT_EQ(Count(0, 0, width_, height_, Bluish), 0);
+}
+
+TEST_F(RenderTest, EveryFigureKindDraws) {
+    for (const char* skin : {"", "Soldier", "Zombie", "Venom", "BanBan", "HuggyWuggy"}) {
+        for (const char* state : {"Idle", "Run", "Attack"}) {
+            engine::World world;
+            AddCamera(world);
+            auto& f = AddMesh(world, "figure", &kRed, {}, 3, skin);
+            f.AddComponent<engine::Animator>().CrossFade(state, 0);
+            world.Step(0.3f);
+            render::SceneRenderer r;
+            ASSERT_TRUE(r.Init(render::kDefaultFontPath));
+            Draw(r, world);
+            EXPECT_GT(Count(0, 0, width_, height_, Reddish), 200) << skin << " " << state;
+        }
+    }
+}
+
+}  // namespace
+
+// The entry point as build/throng uses it, in its own process state (it makes its own context).
+TEST(ScreenshotTest, WritesAPngOfTheRenderedScene) {
+    test_support::TempDir dir;
+    AppOptions options;
+    options.screenshot = dir / "shot.png";
+    options.frames = 3;
+    options.width = 180;
+    options.height = 320;
+    int setups = 0, frames = 0;
+    int rc = RunScreenshot(
+        options,
+        [&](engine::World& w) {
+            ++setups;
+            render::BuildShowcaseScene(w, {3, 10, 10, true});
+            return true;
+        },
+        [&](engine::World&) { ++frames; });
+    EXPECT_EQ(rc, 0);
+    EXPECT_EQ(setups, 1);
+    EXPECT_EQ(frames, 3);
+    std::string png = dir.Read("shot.png");
+    ASSERT_GT(png.size(), 100u);
+    EXPECT_EQ(png.substr(1, 3), "PNG");
+}
+
+TEST(ScreenshotTest, FailedSetupIsAnErrorExit) {
+    test_support::TempDir dir;
+    AppOptions options;
+    options.screenshot = dir / "shot.png";
+    options.frames = 1;
+    EXPECT_EQ(RunScreenshot(options, [](engine::World&) { return false; }, nullptr), 1);
+}
