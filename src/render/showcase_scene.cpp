@@ -64,7 +64,7 @@ void BuildShowcaseScene(engine::World& world, const ShowcaseOptions& options) {
     auto& camera = cam.AddComponent<engine::Camera>();
     camera.fieldOfView = 50;
     camera.background = {0.78f, 0.88f, 0.97f, 1};
-    Vector3 camPos{0, 40, -30};
+    Vector3 camPos{0, 26, -19};
     cam.GetTransform().SetPosition(camPos);
     cam.GetTransform().SetRotation(engine::Quaternion::LookRotation(Vector3{0, 0, 2} - camPos));
 
@@ -121,6 +121,22 @@ void BuildShowcaseScene(engine::World& world, const ShowcaseOptions& options) {
             fx.Play();
         }
     }
+    // A small HUD: a coin counter on a rounded panel.
+    auto& canvasObject = world.CreateObject("Canvas");
+    canvasObject.AddComponent<engine::Canvas>();
+    canvasObject.AddComponent<engine::RectTransform>();
+    auto& panel = world.CreateObject("Coins", &canvasObject.GetTransform());
+    auto& prt = panel.AddComponent<engine::RectTransform>();
+    prt.anchorMin = prt.anchorMax = {1, 1};
+    prt.pivot = {1, 1};
+    prt.anchoredPosition = {-40, -60};
+    prt.sizeDelta = {360, 110};
+    auto& image = panel.AddComponent<engine::Image>();
+    image.color = {0, 0, 0, 0.35f};
+    image.sprite = 1;
+    auto& label = panel.AddComponent<engine::Label>();
+    label.text = "<sprite=0> 1250";
+    label.fontSize = 64;
     for (int i = 0; i < std::max(0, options.pickups); ++i) {
         const float r = 23.0f * std::sqrt((static_cast<float>(i) + 0.5f) / static_cast<float>(options.pickups));
         const float t = static_cast<float>(i) * 2.39996f + 0.7f;

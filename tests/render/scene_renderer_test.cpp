@@ -238,6 +238,44 @@ TEST_F(RenderTest, EveryFigureKindDraws) {
     }
 }
 
+TEST_F(RenderTest, CanvasImagesAndLabelsAreDrawnWhereTheirRectsAre) {
+    engine::World world;
+    world.SetScreenSize(width_, height_);
+    AddCamera(world);
+    auto& canvasObject = world.CreateObject("Canvas");
+    auto& canvas = canvasObject.AddComponent<engine::Canvas>();
+    canvas.SetReferenceHeight(static_cast<float>(kH));  // one UI unit per pixel
+    canvasObject.AddComponent<engine::RectTransform>();
+    auto& panel = world.CreateObject("Panel", &canvasObject.GetTransform());
+    auto& rt = panel.AddComponent<engine::RectTransform>();
+    rt.anchorMin = rt.anchorMax = {0, 0};
+    rt.pivot = {0, 0};
+    rt.anchoredPosition = {20, 30};
+    rt.sizeDelta = {100, 60};
+    panel.AddComponent<engine::Image>().color = {0.1f, 0.2f, 0.95f, 1};
+    auto& text = world.CreateObject("Text", &panel.GetTransform());
+    auto& trt = text.AddComponent<engine::RectTransform>();
+    trt.anchorMin = {0, 0};
+    trt.anchorMax = {1, 1};
+    trt.sizeDelta = {0, 0};
+    auto& label = text.AddComponent<engine::Label>();
+    label.text = "<sprite=0>";
+    label.fontSize = 50;
+    render::SceneRenderer r;
+    ASSERT_TRUE(r.Init(render::kDefaultFontPath));
+    Draw(r, world);
+    // The panel covers x 20..120, y 30..90 from the bottom: rows from the top are kH-90..kH-30.
+    EXPECT_TRUE(Bluish(At(25, kH - 35)));
+    EXPECT_TRUE(Bluish(At(115, kH - 85)));
+    EXPECT_FALSE(Bluish(At(15, kH - 35)));
+    EXPECT_FALSE(Bluish(At(125, kH - 85)));
+    // The coin in its middle is gold.
+    Pixel coin = At(70, kH - 60);
+    EXPECT_GT(coin.r, 180);
+    EXPECT_GT(coin.g, 120);
+    EXPECT_LT(coin.b, 100);
+}
+
 }  // namespace
 
 // The entry point as build/throng uses it, in its own process state (it makes its own context).
