@@ -2,6 +2,8 @@
 
 #include <cstdint>
 
+#include "crowd/crowd_data_loader.h"
+
 namespace {
 
 // Smallest value accepted where zero would stall a timer or divide by zero.
@@ -212,8 +214,12 @@ std::shared_ptr<GameConfig> LoadGameConfig(const engine::Assets& assets, const L
     config->levelContainerAsset = LoadLevelsContainer(assets, cataloguePath, loadLevel);
 
     const engine::JsonReader additional = Record(root, "additionalAssetsContainer");
-    // Colour schemes: the crowd's loader fills additionalAssetsContainer.characterColorSchemeContainer
-    // here once it exists (a "characterColorSchemeContainer" file name in this object).
+    const engine::JsonReader schemesField = additional.Field("characterColorSchemeContainer");
+    const std::string schemesPath = schemesField.AsString();
+    if (!assets.Exists(schemesPath))
+        schemesField.Fail("no colour scheme file " + engine::Assets::DisplayName(schemesPath));
+    config->additionalAssetsContainer.characterColorSchemeContainer =
+        ReadCharacterColorSchemes(assets.LoadJson(schemesPath));
     additional.Finish();
     root.Finish();
     return config;

@@ -62,6 +62,8 @@ TEST(GameConfigLoader, TheGamesOwnDataLoads) {
     EXPECT_FALSE(config->spawnerSettings.levelAndEnemyPowers.empty());
     EXPECT_FALSE(config->groupCircleSettings.powerAndRadiuses.empty());
 
+    ASSERT_NE(config->additionalAssetsContainer.characterColorSchemeContainer, nullptr);
+
     MainSceneSettings scene = LoadMainSceneSettings(data.Assets());
     EXPECT_TRUE(scene.SpawnLevelsFromContainer);
     EXPECT_NE(scene.testLevel, nullptr);
@@ -99,6 +101,9 @@ TEST(GameConfigLoader, BrokenDataIsRejectedWithItsFileAndField) {
          "data/levels/meadow_2.json"},
         {"a catalogue file that does not exist", [](DataCopy& d) { d.Remove("levels/catalogue.json"); },
          "data/game_config.json: levelContainerAsset: no catalogue file data/levels/catalogue.json"},
+        {"a colour scheme file that does not exist", [](DataCopy& d) { d.Remove("crowd/color_schemes.json"); },
+         "data/game_config.json: additionalAssetsContainer.characterColorSchemeContainer: no colour scheme file "
+         "data/crowd/color_schemes.json"},
         {"a misspelt section flag",
          [](DataCopy& d) {
              d.Edit("levels/catalogue.json", [](Json& j) {
