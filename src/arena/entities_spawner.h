@@ -1,0 +1,60 @@
+// Fills the arena: places the player on a random spawn point, and when gameplay starts spawns the
+// level's bots (powers growing with the level number), scatters the starting pickups and keeps
+// dropping new ones until the level ends. Spawn points are the spawner's children; point 0 is the
+// player's after the shuffle, points 1 to enemyCount-1 the bots'.
+#pragma once
+
+#include <cstdint>
+#include <memory>
+#include <vector>
+
+#include "arena/arena_settings.h"
+#include "crowd/characters_inside_container.h"
+#include "engine/behaviour.h"
+#include "engine/physics.h"
+#include "engine/world.h"
+
+class StageProgressManager;
+
+class EntitiesSpawner : public engine::Behaviour {
+public:
+    using SpawnerSettings = ::SpawnerSettings;
+
+    uint32_t scanLayerMask = engine::kAllLayers;  // a pickup needs 1 unit free of these
+    engine::TemplateRef enemyTemplate;
+    std::shared_ptr<const CharactersInsideContainersData> charactersInsideContainersData;
+    engine::TemplateRef smallNeutralTemplate;
+    engine::TemplateRef middleNeutralTemplate;
+    engine::TemplateRef bigNeutralTemplate;
+    // Set before creation to override GameConfig's record (tests).
+    std::shared_ptr<const SpawnerSettings> settingsOverride;
+
+    const SpawnerSettings& Settings() const { return spawnerSettings_; }
+    const std::vector<int32_t>& EnemyPowers() const { return enemyPowers_; }
+    const std::vector<engine::Ref<engine::Transform>>& SpawnCharactersTransforms() const { return spawnPoints_; }
+
+    // Drawn power of the next bot; uses up the front of the power list.
+    int32_t GetEnemyPower();
+    // One bot at spawn point i (logs an error when there is no such point).
+    void TrySpawnEnemyTemplate(int index);
+    // One pickup at a free random place inside the zone; false when none was found.
+    bool TrySpawnNeutralTemplate();
+    // A free point on the ground inside the current zone, or false after 20 occupied tries.
+    bool GetEmptyRandomPos(engine::Vector3& out);
+
+protected:
+    void Awake() override;
+    void Start() override;
+
+private:
+    void OnGameplayStart();
+    engine::Task ProcessSpawningNeutrals();
+    float SpawnRadius() const;
+    engine::GameObject& SpawnTemplate(const engine::Template& t, engine::Vector3 position);
+
+    engine::Ref<StageProgressManager> stageProgressManager_;
+    SpawnerSettings spawnerSettings_;
+    std::vector<int32_t> enemyPowers_;
+    std::vector<engine::Ref<engine::Transform>> spawnPoints_;
+    engine::Collider* scanBuffer_[1] = {};
+};
