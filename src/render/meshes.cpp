@@ -123,7 +123,8 @@ std::vector<LitVertex> BuildFigure(FigureKind kind) {
             Box(v, -0.165f, top - 0.1f, -0.165f, 0.165f, top + 0.05f, 0.165f, Crowd(0.55f), kBody);
             Box(v, -0.18f, top - 0.11f, -0.05f, 0.18f, top - 0.08f, 0.2f, Crowd(0.5f), kBody);
             Box(v, 0.24f, 0.46f, -0.03f, 0.28f, 0.52f, 0.42f, Fixed(kDark), kRightArm);
-            Box(v, -0.16f, 0, -0.08f, 0.16f, 0.07f, 0.1f, Fixed(kDark), kStatic);
+            Box(v, -0.165f, 0, -0.08f, -0.015f, 0.07f, 0.1f, Fixed(kDark), kLeftLeg);
+            Box(v, 0.015f, 0, -0.08f, 0.165f, 0.07f, 0.1f, Fixed(kDark), kRightLeg);
             // Backpack.
             Box(v, -0.12f, 0.5f, -0.2f, 0.12f, 0.72f, -0.1f, Crowd(0.6f), kBody);
             break;
