@@ -1,5 +1,7 @@
 #include "crowd/crowd_feedback.h"
 
+#include <cstdio>
+
 #include "crowd/characters_inside_controller.h"
 #include "crowd/crowd_owner.h"
 #include "engine/world.h"
@@ -35,7 +37,9 @@ void CrowdGainAnnouncer::Start() {
 }
 
 void CrowdGainAnnouncer::Announce(int gain) {
-    text_ = "+" + std::to_string(gain);
+    char buffer[16];  // snprintf: GCC 12 at -O3 warns falsely on the std::string version
+    std::snprintf(buffer, sizeof buffer, "+%d", gain);
+    text_ = buffer;
     showing_ = true;
     if (label) label->text = text_;
     StopTask(hideTask_);
