@@ -75,10 +75,21 @@ TEST_F(FrameTest, TapToStartStartsGameplayOnce) {
     ASSERT_NE(tap, nullptr);
     auto* button = tap->GetComponent<engine::Button>();
     ASSERT_NE(button, nullptr);
-    // The button's click is what the tap-to-start behaviour listens to.
-    button->onClick.Invoke();
-    button->onClick.Invoke();
+    // A tap anywhere on the screen, through the input model, clicks it.
+    engine::Input& input = World().GetInput();
+    Frames(1);
+    input.PointerDown({20, 30});
+    Frames(1);
+    EXPECT_FALSE(stage.IsGameplayStarted());  // a button clicks on release
+    input.PointerUp({20, 30});
+    Frames(1);
     EXPECT_TRUE(stage.IsGameplayStarted());
+    EXPECT_EQ(starts, 1);
+    // Later taps do nothing more.
+    input.PointerDown({500, 900});
+    input.PointerUp({500, 900});
+    Frames(1);
+    button->onClick.Invoke();
     EXPECT_EQ(starts, 1);
 }
 

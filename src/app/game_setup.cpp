@@ -1,0 +1,26 @@
+#include "app/game_setup.h"
+
+#include "content/level_builder.h"
+#include "engine/data_dir.h"
+#include "engine/storage.h"
+#include "frame/game_config.h"
+#include "frame/game_config_loader.h"
+
+std::string LocateAssets() { return engine::Assets::Locate(THRONG_SOURCE_DATA_DIR); }
+
+std::shared_ptr<const GameData> LoadGameData(const engine::Assets& assets) {
+    auto data = std::make_shared<GameData>();
+    data->gameConfig = LoadGameConfig(assets, &LoadLevelTemplate);
+    data->mainScene = LoadMainSceneSettings(assets);
+    return data;
+}
+
+std::string OpenStorage(const std::optional<std::string>& dataDirFlag) {
+    std::string dir = engine::ResolveDataDir(dataDirFlag);
+    engine::Storage::Open(dir);
+    return dir;
+}
+
+void RegisterScenes(engine::World& world, std::shared_ptr<const GameData> data) {
+    RegisterMainScene(world, data->gameConfig, data->mainScene);
+}

@@ -1,0 +1,32 @@
+// Start-up pieces shared by main() and the tests: the authored data, the storage, the scenes.
+#pragma once
+
+#include <memory>
+#include <optional>
+#include <string>
+
+#include "content/main_scene.h"
+#include "engine/assets.h"
+#include "engine/world.h"
+
+struct GameConfig;
+
+// Everything authored that the game reads, loaded once at start-up.
+struct GameData {
+    std::shared_ptr<const GameConfig> gameConfig;
+    MainSceneSettings mainScene;
+};
+
+// The data/ folder: THRONG_ASSETS, then data/ next to the executable, then the source tree's.
+// DataError when none exists.
+std::string LocateAssets();
+
+// Reads and checks all authored data; DataError ("data/<file>: <field>: <what>") on the first fault.
+std::shared_ptr<const GameData> LoadGameData(const engine::Assets& assets);
+
+// Opens the player's storage in the data directory (--data-dir flag, else the environment's
+// default); returns the folder used.
+std::string OpenStorage(const std::optional<std::string>& dataDirFlag);
+
+// Registers every scene of the game on the world ("MainScene").
+void RegisterScenes(engine::World& world, std::shared_ptr<const GameData> data);
