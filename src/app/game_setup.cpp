@@ -6,7 +6,9 @@
 #include "frame/game_config.h"
 #include "frame/game_config_loader.h"
 
-std::string LocateAssets() { return engine::Assets::Locate(THRONG_SOURCE_DATA_DIR); }
+std::string LocateAssets() {
+    return engine::Assets::Locate(THRONG_SOURCE_DATA_DIR);
+}
 
 std::shared_ptr<const GameData> LoadGameData(const engine::Assets& assets) {
     auto data = std::make_shared<GameData>();

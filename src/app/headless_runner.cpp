@@ -39,7 +39,8 @@ public:
     bool PlayStage(int stageNumber, Outcome forced) {
         StageManager* stage = GameManager::StageManager();
         const GameConfig* config = GameManager::GameConfig();
-        if (!stage || !config || !config->levelContainerAsset) return Fail(stageNumber, "the stage was not set up");
+        if (!stage || !config || !config->levelContainerAsset)
+            return Fail(stageNumber, "the stage was not set up");
         const LevelsContainer& catalogue = *config->levelContainerAsset;
 
         StageReport report;
@@ -58,7 +59,8 @@ public:
         else
             stage->FailGame();
 
-        const float delay = forced == Outcome::Win ? config->delayBeforeResultWin : config->delayBeforeResultLose;
+        const float delay =
+            forced == Outcome::Win ? config->delayBeforeResultWin : config->delayBeforeResultLose;
         const int limit = static_cast<int>(std::ceil(delay / driver_.StepSeconds())) + kSpareFrames;
         for (int i = 0; i < limit && !resultsShown; ++i) driver_.Frames(1);
         if (!resultsShown) return Fail(stageNumber, "the results never came");

@@ -80,7 +80,10 @@ void BuildMainScene(engine::World& world, const std::shared_ptr<const GameConfig
     BuildHud(world);
 }
 
-void RegisterMainScene(engine::World& world, std::shared_ptr<const GameConfig> config, MainSceneSettings settings) {
-    world.RegisterScene(StageManager::kMainSceneName, [config = std::move(config), settings = std::move(settings)](
-                                                          engine::World& w) { BuildMainScene(w, config, settings); });
+void RegisterMainScene(engine::World& world, std::shared_ptr<const GameConfig> config,
+                       MainSceneSettings settings) {
+    world.RegisterScene(StageManager::kMainSceneName,
+                        [config = std::move(config), settings = std::move(settings)](engine::World& w) {
+                            BuildMainScene(w, config, settings);
+                        });
 }

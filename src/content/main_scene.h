@@ -26,4 +26,5 @@ MainSceneSettings LoadMainSceneSettings(const engine::Assets& assets);
 void BuildMainScene(engine::World& world, const std::shared_ptr<const GameConfig>& config,
                     const MainSceneSettings& settings);
 // Registers "MainScene" on the world.
-void RegisterMainScene(engine::World& world, std::shared_ptr<const GameConfig> config, MainSceneSettings settings);
+void RegisterMainScene(engine::World& world, std::shared_ptr<const GameConfig> config,
+                       MainSceneSettings settings);

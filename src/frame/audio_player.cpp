@@ -2,15 +2,21 @@
 
 #include "engine/random.h"
 
-void AudioPlayer::Awake() { audioSource_ = GetGameObject().GetComponent<engine::AudioSource>(); }
+void AudioPlayer::Awake() {
+    audioSource_ = GetGameObject().GetComponent<engine::AudioSource>();
+}
 
-void AudioPlayer::Play(const engine::AudioClip& clip) { Play(clip, 1.0f); }
+void AudioPlayer::Play(const engine::AudioClip& clip) {
+    Play(clip, 1.0f);
+}
 
 void AudioPlayer::Play(const engine::AudioClip& clip, float volume) {
     if (auto* source = audioSource_.Get()) source->PlayOneShot(clip, volume);
 }
 
-void AudioPlayer::PlayRandom(const std::vector<engine::AudioClip>& clips) { PlayRandom(clips, 1.0f); }
+void AudioPlayer::PlayRandom(const std::vector<engine::AudioClip>& clips) {
+    PlayRandom(clips, 1.0f);
+}
 
 void AudioPlayer::PlayRandom(const std::vector<engine::AudioClip>& clips, float volume) {
     if (clips.empty()) return;

@@ -5,7 +5,13 @@ FrameRateSettings g_current;
 }
 
 namespace FrameRate {
-const FrameRateSettings& Current() { return g_current; }
-void Apply(const FrameRateSettings& settings) { g_current = settings; }
-void ResetForTests() { g_current = FrameRateSettings{}; }
+const FrameRateSettings& Current() {
+    return g_current;
+}
+void Apply(const FrameRateSettings& settings) {
+    g_current = settings;
+}
+void ResetForTests() {
+    g_current = FrameRateSettings{};
+}
 }  // namespace FrameRate

@@ -13,7 +13,9 @@ constexpr float kMaxDistance = 100000;
 constexpr int kMaxCount = 100000;
 constexpr int kMaxPower = 100000000;
 
-engine::JsonReader Record(const engine::JsonReader& root, const std::string& key) { return root.Object(key); }
+engine::JsonReader Record(const engine::JsonReader& root, const std::string& key) {
+    return root.Object(key);
+}
 
 engine::Vector2 NonNegativeVec2(const engine::JsonReader& r, const std::string& key) {
     engine::JsonReader f = r.Field(key);
@@ -146,7 +148,8 @@ ZoneComingAnimationSettings ReadZoneComingAnimationSettings(const engine::JsonRe
     return s;
 }
 
-std::shared_ptr<LevelsContainer> LoadLevelsContainer(const engine::Assets& assets, const std::string& relativePath,
+std::shared_ptr<LevelsContainer> LoadLevelsContainer(const engine::Assets& assets,
+                                                     const std::string& relativePath,
                                                      const LevelTemplateLoader& loadLevel) {
     engine::JsonReader root = assets.LoadJson(relativePath);
     if (!root.IsObject()) root.Fail("expected an object");
@@ -183,7 +186,8 @@ std::shared_ptr<LevelsContainer> LoadLevelsContainer(const engine::Assets& asset
     if (count == 0) root.FailField("levelSectionsContainers", "expected at least one section");
     const int loopIndex = loop.AsInt();
     if (loopIndex < 0 || loopIndex >= count)
-        loop.Fail(std::to_string(loopIndex) + " is not a section index (0 to " + std::to_string(count - 1) + ")");
+        loop.Fail(std::to_string(loopIndex) + " is not a section index (0 to " + std::to_string(count - 1) +
+                  ")");
     catalogue->loopStartingFromSectionIndex = loopIndex;
     if (!catalogue->CheckWalkable().empty())
         loop.Fail("the sections from index " + std::to_string(loopIndex) +
@@ -192,20 +196,24 @@ std::shared_ptr<LevelsContainer> LoadLevelsContainer(const engine::Assets& asset
     return catalogue;
 }
 
-std::shared_ptr<GameConfig> LoadGameConfig(const engine::Assets& assets, const LevelTemplateLoader& loadLevel) {
+std::shared_ptr<GameConfig> LoadGameConfig(const engine::Assets& assets,
+                                           const LevelTemplateLoader& loadLevel) {
     engine::JsonReader root = assets.LoadJson(kGameConfigFile);
     if (!root.IsObject()) root.Fail("expected an object");
     auto config = std::make_shared<GameConfig>();
     config->battleZoneSettings = ReadBattleZoneCircleSettings(Record(root, "battleZoneSettings"));
     config->groupCircleSettings = ReadGroupCircleSettings(Record(root, "groupCircleSettings"));
     config->battleSettings = ReadBattleSettings(Record(root, "battleSettings"));
-    config->idleCharactersGroupSettings = ReadIdleCharactersGroupSettings(Record(root, "idleCharactersGroupSettings"));
+    config->idleCharactersGroupSettings =
+        ReadIdleCharactersGroupSettings(Record(root, "idleCharactersGroupSettings"));
     config->spawnerSettings = ReadSpawnerSettings(Record(root, "spawnerSettings"));
     config->cameraSettings = ReadCameraSettings(Record(root, "cameraSettings"));
     config->delayBeforeResultWin = root.Float("delayBeforeResultWin", 0, kMaxSeconds);
     config->delayBeforeResultLose = root.Float("delayBeforeResultLose", 0, kMaxSeconds);
-    config->resultButtonAnimationSettings = ReadButtonAnimationSettings(Record(root, "resultButtonAnimationSettings"));
-    config->zoneComingAnimationSettings = ReadZoneComingAnimationSettings(Record(root, "zoneComingAnimationSettings"));
+    config->resultButtonAnimationSettings =
+        ReadButtonAnimationSettings(Record(root, "resultButtonAnimationSettings"));
+    config->zoneComingAnimationSettings =
+        ReadZoneComingAnimationSettings(Record(root, "zoneComingAnimationSettings"));
 
     const engine::JsonReader catalogueField = root.Field("levelContainerAsset");
     const std::string cataloguePath = catalogueField.AsString();

@@ -14,15 +14,18 @@
 
 // Turns a level file (path relative to data/) into its object template. The content layer supplies
 // it, so this file does not need to know how a level is built.
-using LevelTemplateLoader = std::function<engine::TemplateRef(const engine::Assets&, const std::string& relativePath)>;
+using LevelTemplateLoader =
+    std::function<engine::TemplateRef(const engine::Assets&, const std::string& relativePath)>;
 
 inline constexpr const char* kGameConfigFile = "game_config.json";
 
 // data/game_config.json with the catalogue and every level file it names.
-std::shared_ptr<GameConfig> LoadGameConfig(const engine::Assets& assets, const LevelTemplateLoader& loadLevel);
+std::shared_ptr<GameConfig> LoadGameConfig(const engine::Assets& assets,
+                                           const LevelTemplateLoader& loadLevel);
 
 // The catalogue file alone (relative to data/). Rejects a catalogue the level walk cannot run on.
-std::shared_ptr<LevelsContainer> LoadLevelsContainer(const engine::Assets& assets, const std::string& relativePath,
+std::shared_ptr<LevelsContainer> LoadLevelsContainer(const engine::Assets& assets,
+                                                     const std::string& relativePath,
                                                      const LevelTemplateLoader& loadLevel);
 
 // The tuning records, one reader each (the node is the record's object).

@@ -6,7 +6,9 @@
 #include "frame/game_manager.h"
 #include "persistence/player_account.h"
 
-void GameInstance::Awake() { playerAccount_ = GameManager::PlayerAccount(); }
+void GameInstance::Awake() {
+    playerAccount_ = GameManager::PlayerAccount();
+}
 
 void GameInstance::ChangeLevelNumber(bool isVictory) {
     const ::GameConfig* config = GameManager::GameConfig();

@@ -46,15 +46,31 @@ GameManager::~GameManager() {
     g_stageEventsManager = nullptr;
 }
 
-const GameConfig* GameManager::GameConfig() { return g_gameConfig.get(); }
-AudioPlayer* GameManager::AudioPlayer() { return g_audioPlayer.Get(); }
-PlayerAccount* GameManager::PlayerAccount() { return g_playerAccount.Get(); }
-GameInstance* GameManager::GameInstance() { return g_gameInstance.Get(); }
-StageManager* GameManager::StageManager() { return g_stageManager.Get(); }
-StageProgressManager* GameManager::StageProgressManager() { return g_stageProgressManager.Get(); }
-StageEventsManager* GameManager::StageEventsManager() { return g_stageEventsManager.Get(); }
+const GameConfig* GameManager::GameConfig() {
+    return g_gameConfig.get();
+}
+AudioPlayer* GameManager::AudioPlayer() {
+    return g_audioPlayer.Get();
+}
+PlayerAccount* GameManager::PlayerAccount() {
+    return g_playerAccount.Get();
+}
+GameInstance* GameManager::GameInstance() {
+    return g_gameInstance.Get();
+}
+StageManager* GameManager::StageManager() {
+    return g_stageManager.Get();
+}
+StageProgressManager* GameManager::StageProgressManager() {
+    return g_stageProgressManager.Get();
+}
+StageEventsManager* GameManager::StageEventsManager() {
+    return g_stageEventsManager.Get();
+}
 
-void GameManager::UpdateFrameRateSettings() { FrameRate::Apply(FrameRateSettings{0, 300}); }
+void GameManager::UpdateFrameRateSettings() {
+    FrameRate::Apply(FrameRateSettings{0, 300});
+}
 
 void GameManager::Awake() {
     if (g_instance) {
@@ -83,8 +99,10 @@ void GameManager::SetUpStage() {
     // ones, and the level's objects find them all.
     engine::GameObject& main = engine::CreateObject("Main");
     g_stageManager = &SpawnAndAddGameobject<::StageManager>("StageManager", &main.GetTransform());
-    g_stageProgressManager = &SpawnAndAddGameobject<::StageProgressManager>("StageProgressManager", &main.GetTransform());
-    g_stageEventsManager = &SpawnAndAddGameobject<::StageEventsManager>("StageEventsManager", &main.GetTransform());
+    g_stageProgressManager =
+        &SpawnAndAddGameobject<::StageProgressManager>("StageProgressManager", &main.GetTransform());
+    g_stageEventsManager =
+        &SpawnAndAddGameobject<::StageEventsManager>("StageEventsManager", &main.GetTransform());
     main.AddComponent<EventsManager>();
     SpawnLevel();
 }
@@ -95,7 +113,8 @@ void GameManager::SpawnLevel() {
 
     engine::GameObject* level = testLevel.Get();
     if (!level) {
-        if (GetWorld().ActiveSceneName() != kCheatSceneName) engine::Log::Error("Test level prefab is null!!!");
+        if (GetWorld().ActiveSceneName() != kCheatSceneName)
+            engine::Log::Error("Test level prefab is null!!!");
         return;
     }
     if (!SpawnLevelsFromContainer) {

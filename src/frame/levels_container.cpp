@@ -17,7 +17,9 @@ int LevelsContainer::CurrentLevel() const {
     return stored + 1;
 }
 
-void LevelsContainer::UpdateLevelData() { UpdateLevelData(CurrentLevel()); }
+void LevelsContainer::UpdateLevelData() {
+    UpdateLevelData(CurrentLevel());
+}
 
 int LevelsContainer::NextIndex(int index) const {
     const int next = index + 1;
@@ -36,7 +38,8 @@ std::string LevelsContainer::CheckWalkable() const {
     for (int i = loopStartingFromSectionIndex; i < count; ++i)
         loopLevels += levelSectionsContainers[static_cast<size_t>(i)]->LevelsCount();
     if (loopLevels == 0)
-        return "the sections from loopStartingFromSectionIndex " + std::to_string(loopStartingFromSectionIndex) +
+        return "the sections from loopStartingFromSectionIndex " +
+               std::to_string(loopStartingFromSectionIndex) +
                " on hold no level, so the catalogue cannot repeat";
     return {};
 }

@@ -19,7 +19,7 @@ void StageManager::InvokeOnGameplayStartOrImmediatelyIfStarted(std::function<voi
 }
 
 void StageManager::InvokeOnGameplayStartOrImmediatelyIfStarted(const engine::Component& owner,
-                                                                std::function<void()> action) {
+                                                               std::function<void()> action) {
     if (!action) return;
     if (!isGameplayStarted_)
         onGameplayStartEvent_.AddListener(owner, std::move(action));
@@ -46,7 +46,9 @@ void StageManager::EndLevel(bool isVictory) {
     if (::GameInstance* instance = GameManager::GameInstance()) instance->ChangeLevelNumber(isVictory);
 }
 
-void StageManager::OnLevelEndUI() { OnLevelEndUIEvent.Invoke(isGameWin_); }
+void StageManager::OnLevelEndUI() {
+    OnLevelEndUIEvent.Invoke(isGameWin_);
+}
 
 void StageManager::LoadMainScene() {
     if (isLoadingMainScene_) return;

@@ -32,7 +32,8 @@ public:
     // Before the start the action waits for OnGameplayStartEvent; after it, it runs at once. Bind
     // it to its owner when it captures one, so it never runs on a destroyed object.
     void InvokeOnGameplayStartOrImmediatelyIfStarted(std::function<void()> action);
-    void InvokeOnGameplayStartOrImmediatelyIfStarted(const engine::Component& owner, std::function<void()> action);
+    void InvokeOnGameplayStartOrImmediatelyIfStarted(const engine::Component& owner,
+                                                     std::function<void()> action);
 
     void PauseGame(bool isPause) { isGamePaused_ = isPause; }
     void PauseGame() { isGamePaused_ = true; }

@@ -22,13 +22,13 @@
 
 namespace frame_test {
 
-struct SectionSpec {
+struct SectionShape {
     int levels;
     bool tutorial = false;
 };
 
 // Sections named "S0", "S1", ...; level j of section i is named "S<i>L<j>" with arena size (10+i, 20+j).
-inline std::shared_ptr<LevelsContainer> MakeCatalogue(const std::vector<SectionSpec>& sections, int loop) {
+inline std::shared_ptr<LevelsContainer> MakeCatalogue(const std::vector<SectionShape>& sections, int loop) {
     auto catalogue = std::make_shared<LevelsContainer>();
     for (size_t i = 0; i < sections.size(); ++i) {
         auto section = std::make_shared<LevelSectionsContainer>();
@@ -36,8 +36,9 @@ inline std::shared_ptr<LevelsContainer> MakeCatalogue(const std::vector<SectionS
         section->IsTutorialLevels = sections[i].tutorial;
         std::vector<engine::TemplateRef> levels;
         for (int j = 0; j < sections[i].levels; ++j)
-            levels.push_back(MakeLevelTemplate(
-                {section->name + "L" + std::to_string(j), {10.0f + static_cast<float>(i), 20.0f + static_cast<float>(j)}}));
+            levels.push_back(
+                MakeLevelTemplate({section->name + "L" + std::to_string(j),
+                                   {10.0f + static_cast<float>(i), 20.0f + static_cast<float>(j)}}));
         section->SetLevelTemplates(std::move(levels));
         catalogue->levelSectionsContainers.push_back(section);
     }
@@ -45,8 +46,8 @@ inline std::shared_ptr<LevelsContainer> MakeCatalogue(const std::vector<SectionS
     return catalogue;
 }
 
-inline std::shared_ptr<GameConfig> MakeConfig(std::shared_ptr<LevelsContainer> catalogue, float winDelay = 0.5f,
-                                              float loseDelay = 0.5f) {
+inline std::shared_ptr<GameConfig> MakeConfig(std::shared_ptr<LevelsContainer> catalogue,
+                                              float winDelay = 0.5f, float loseDelay = 0.5f) {
     auto config = std::make_shared<GameConfig>();
     config->levelContainerAsset = std::move(catalogue);
     config->delayBeforeResultWin = winDelay;
@@ -74,7 +75,8 @@ protected:
     }
 
     // A fresh world with "MainScene" built from the config, loaded at once.
-    engine::World& StartMainScene(std::shared_ptr<const GameConfig> config, MainSceneSettings scene = TestScene()) {
+    engine::World& StartMainScene(std::shared_ptr<const GameConfig> config,
+                                  MainSceneSettings scene = TestScene()) {
         world_.reset();
         world_ = std::make_unique<engine::World>();
         driver_ = std::make_unique<engine::FixedStepDriver>(*world_);
@@ -84,7 +86,9 @@ protected:
     }
     engine::World& World() { return *world_; }
     void Frames(int n) { driver_->Frames(n); }
-    static void SetStoredLevel(int level) { engine::Storage::Settings().SetInt(PlayerAccount::kCurrentLevelKey, level); }
+    static void SetStoredLevel(int level) {
+        engine::Storage::Settings().SetInt(PlayerAccount::kCurrentLevelKey, level);
+    }
     static int StoredLevel() { return GameManager::PlayerAccount()->CurrentLevel().Value(); }
 
     std::unique_ptr<engine::World> world_;

@@ -77,10 +77,14 @@ TEST(GameConfigLoader, BrokenDataIsRejectedWithItsFileAndField) {
     };
     const std::vector<Case> cases{
         {"loop index past the last section",
-         [](DataCopy& d) { d.Edit("levels/catalogue.json", [](Json& j) { j["loopStartingFromSectionIndex"] = 3; }); },
+         [](DataCopy& d) {
+             d.Edit("levels/catalogue.json", [](Json& j) { j["loopStartingFromSectionIndex"] = 3; });
+         },
          "data/levels/catalogue.json: loopStartingFromSectionIndex: 3 is not a section index (0 to 2)"},
         {"negative loop index",
-         [](DataCopy& d) { d.Edit("levels/catalogue.json", [](Json& j) { j["loopStartingFromSectionIndex"] = -1; }); },
+         [](DataCopy& d) {
+             d.Edit("levels/catalogue.json", [](Json& j) { j["loopStartingFromSectionIndex"] = -1; });
+         },
          "data/levels/catalogue.json: loopStartingFromSectionIndex: -1 is not a section index (0 to 2)"},
         {"no level from the loop section on",
          [](DataCopy& d) {
@@ -89,7 +93,8 @@ TEST(GameConfigLoader, BrokenDataIsRejectedWithItsFileAndField) {
                  j["loopStartingFromSectionIndex"] = 2;
              });
          },
-         "data/levels/catalogue.json: loopStartingFromSectionIndex: the sections from index 2 on hold no level, so "
+         "data/levels/catalogue.json: loopStartingFromSectionIndex: the sections from index 2 on hold no "
+         "level, so "
          "the catalogue cannot repeat"},
         {"no sections",
          [](DataCopy& d) {
@@ -101,8 +106,10 @@ TEST(GameConfigLoader, BrokenDataIsRejectedWithItsFileAndField) {
          "data/levels/meadow_2.json"},
         {"a catalogue file that does not exist", [](DataCopy& d) { d.Remove("levels/catalogue.json"); },
          "data/game_config.json: levelContainerAsset: no catalogue file data/levels/catalogue.json"},
-        {"a colour scheme file that does not exist", [](DataCopy& d) { d.Remove("crowd/color_schemes.json"); },
-         "data/game_config.json: additionalAssetsContainer.characterColorSchemeContainer: no colour scheme file "
+        {"a colour scheme file that does not exist",
+         [](DataCopy& d) { d.Remove("crowd/color_schemes.json"); },
+         "data/game_config.json: additionalAssetsContainer.characterColorSchemeContainer: no colour scheme "
+         "file "
          "data/crowd/color_schemes.json"},
         {"a misspelt section flag",
          [](DataCopy& d) {
@@ -113,7 +120,9 @@ TEST(GameConfigLoader, BrokenDataIsRejectedWithItsFileAndField) {
          },
          "data/levels/catalogue.json: levelSectionsContainers[0].IsEnabledShop: missing"},
         {"an unknown field in a record",
-         [](DataCopy& d) { d.Edit("game_config.json", [](Json& j) { j["battleSettings"]["startDelai"] = 1; }); },
+         [](DataCopy& d) {
+             d.Edit("game_config.json", [](Json& j) { j["battleSettings"]["startDelai"] = 1; });
+         },
          "data/game_config.json: battleSettings.startDelai: unknown field"},
         {"a negative result delay",
          [](DataCopy& d) { d.Edit("game_config.json", [](Json& j) { j["delayBeforeResultLose"] = -1; }); },
@@ -123,9 +132,11 @@ TEST(GameConfigLoader, BrokenDataIsRejectedWithItsFileAndField) {
          "data/levels/canyon_1.json: arenaSize: "},
         {"rows out of order",
          [](DataCopy& d) {
-             d.Edit("game_config.json", [](Json& j) { j["spawnerSettings"]["levelAndEnemyPowers"][1]["level"] = 1; });
+             d.Edit("game_config.json",
+                    [](Json& j) { j["spawnerSettings"]["levelAndEnemyPowers"][1]["level"] = 1; });
          },
-         "data/game_config.json: spawnerSettings.levelAndEnemyPowers[1].level: expected a level above the previous "
+         "data/game_config.json: spawnerSettings.levelAndEnemyPowers[1].level: expected a level above the "
+         "previous "
          "row's"},
     };
     for (const Case& c : cases) {
@@ -144,7 +155,8 @@ TEST(MainSceneSettings, AMissingTestLevelFileIsRejected) {
         LoadMainSceneSettings(data.Assets());
         FAIL() << "loaded";
     } catch (const engine::DataError& e) {
-        EXPECT_EQ(std::string(e.what()), "data/main_scene.json: testLevel: no level file data/levels/nope.json");
+        EXPECT_EQ(std::string(e.what()),
+                  "data/main_scene.json: testLevel: no level file data/levels/nope.json");
     }
 }
 

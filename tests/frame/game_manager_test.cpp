@@ -33,8 +33,10 @@ TEST_F(FrameTest, FirstLoadBuildsTheSurvivingTreeAndTheStageTree) {
 
     engine::GameObject* manager = World().FindByName("GameManager");
     ASSERT_NE(manager, nullptr);
-    EXPECT_EQ(ChildNames(*manager), (std::vector<std::string>{"AudioPlayer", "PlayerAccount", "GameInstance"}));
-    EXPECT_EQ(GameManager::AudioPlayer(), manager->GetTransform().GetChild(0)->GetGameObject().GetComponent<AudioPlayer>());
+    EXPECT_EQ(ChildNames(*manager),
+              (std::vector<std::string>{"AudioPlayer", "PlayerAccount", "GameInstance"}));
+    EXPECT_EQ(GameManager::AudioPlayer(),
+              manager->GetTransform().GetChild(0)->GetGameObject().GetComponent<AudioPlayer>());
     EXPECT_NE(GameManager::PlayerAccount(), nullptr);
     EXPECT_NE(GameManager::GameInstance(), nullptr);
     EXPECT_NE(GameManager::GameConfig(), nullptr);
@@ -42,11 +44,15 @@ TEST_F(FrameTest, FirstLoadBuildsTheSurvivingTreeAndTheStageTree) {
     engine::GameObject* main = World().FindByName("Main");
     ASSERT_NE(main, nullptr);
     EXPECT_EQ(main->GetTransform().Parent(), nullptr);
-    EXPECT_EQ(ChildNames(*main), (std::vector<std::string>{"StageManager", "StageProgressManager", "StageEventsManager"}));
+    EXPECT_EQ(ChildNames(*main),
+              (std::vector<std::string>{"StageManager", "StageProgressManager", "StageEventsManager"}));
     EXPECT_NE(main->GetComponent<EventsManager>(), nullptr);
-    EXPECT_EQ(&GameManager::StageManager()->GetGameObject(), &main->GetTransform().GetChild(0)->GetGameObject());
-    EXPECT_EQ(&GameManager::StageProgressManager()->GetGameObject(), &main->GetTransform().GetChild(1)->GetGameObject());
-    EXPECT_EQ(&GameManager::StageEventsManager()->GetGameObject(), &main->GetTransform().GetChild(2)->GetGameObject());
+    EXPECT_EQ(&GameManager::StageManager()->GetGameObject(),
+              &main->GetTransform().GetChild(0)->GetGameObject());
+    EXPECT_EQ(&GameManager::StageProgressManager()->GetGameObject(),
+              &main->GetTransform().GetChild(1)->GetGameObject());
+    EXPECT_EQ(&GameManager::StageEventsManager()->GetGameObject(),
+              &main->GetTransform().GetChild(2)->GetGameObject());
 
     // The catalogue's first level is placed and registered; the authored one is held back.
     ::Level* level = GameManager::StageProgressManager()->Level();
@@ -88,7 +94,8 @@ TEST_F(FrameTest, SecondLoadKeepsProcessWideObjectsAndReplacesPerStageOnes) {
     EXPECT_FALSE(World().IsAlive(main));
     ASSERT_NE(GameManager::StageManager(), nullptr);
     EXPECT_FALSE(GameManager::StageManager()->isLevelEnded());
-    EXPECT_EQ(GameManager::StageManager()->GetGameObject().GetTransform().Parent()->GetGameObject().Name(), "Main");
+    EXPECT_EQ(GameManager::StageManager()->GetGameObject().GetTransform().Parent()->GetGameObject().Name(),
+              "Main");
     EXPECT_EQ(RootsNamed(World(), "Main"), 1);
     // The won level advanced the stored level, so the new stage plays the second one.
     EXPECT_EQ(GameManager::StageProgressManager()->Level()->GetGameObject().Name(), "S0L1");
@@ -133,7 +140,8 @@ TEST_F(FrameTest, MissingTestLevelIsReportedOutsideTheCheatScene) {
         driver_ = std::make_unique<engine::FixedStepDriver>(*world_);
         MainSceneSettings scene;  // no test level
         auto config = MakeConfig(MakeCatalogue({{2}}, 0));
-        world_->RegisterScene(c.scene, [config, scene](engine::World& w) { BuildMainScene(w, config, scene); });
+        world_->RegisterScene(c.scene,
+                              [config, scene](engine::World& w) { BuildMainScene(w, config, scene); });
         world_->LoadSceneImmediate(c.scene);
         EXPECT_EQ(log.Errors(), c.reported ? std::vector<std::string>{"Test level prefab is null!!!"}
                                            : std::vector<std::string>{});
@@ -160,7 +168,8 @@ TEST_F(FrameTest, ChangeLevelNumberAdvancesExceptOnATutorialLoss) {
         bool victory;
         int advance;
     };
-    for (const Case& c : {Case{true, false, 0}, Case{true, true, 1}, Case{false, false, 1}, Case{false, true, 1}}) {
+    for (const Case& c :
+         {Case{true, false, 0}, Case{true, true, 1}, Case{false, false, 1}, Case{false, true, 1}}) {
         SCOPED_TRACE(testing::Message() << "tutorial " << c.tutorial << " victory " << c.victory);
         world_.reset();
         engine::Storage::Install(std::make_unique<engine::MemoryStorage>());

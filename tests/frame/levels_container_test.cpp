@@ -9,7 +9,7 @@
 namespace {
 
 using frame_test::MakeCatalogue;
-using frame_test::SectionSpec;
+using frame_test::SectionShape;
 
 struct Pick {
     int section;
@@ -69,8 +69,8 @@ TEST(LevelsContainer, ExampleCatalogueLoopsFromSectionOne) {
     for (int level = 1; level <= 17; ++level) {
         SCOPED_TRACE(level);
         EXPECT_EQ(Choose(*c, level), expected[static_cast<size_t>(level - 1)]);
-        const std::string name = "S" + std::to_string(expected[static_cast<size_t>(level - 1)].section) + "L" +
-                                 std::to_string(expected[static_cast<size_t>(level - 1)].index);
+        const std::string name = "S" + std::to_string(expected[static_cast<size_t>(level - 1)].section) +
+                                 "L" + std::to_string(expected[static_cast<size_t>(level - 1)].index);
         ASSERT_NE(c->CurrentLevelTemplate(), nullptr);
         EXPECT_EQ(c->CurrentLevelTemplate()->Name(), name);
     }
@@ -79,7 +79,7 @@ TEST(LevelsContainer, ExampleCatalogueLoopsFromSectionOne) {
 TEST(LevelsContainer, EdgeCatalogues) {
     struct Case {
         const char* name;
-        std::vector<SectionSpec> sections;
+        std::vector<SectionShape> sections;
         int loop;
         int level;
         Pick expected;
@@ -99,9 +99,9 @@ TEST(LevelsContainer, EdgeCatalogues) {
 }
 
 TEST(LevelsContainer, SkippingWholeLapsGivesTheSameLevelsAsTheWalk) {
-    const std::vector<std::pair<std::vector<SectionSpec>, int>> catalogues{
-        {{{3}, {2}, {4}}, 1}, {{{3}, {2}, {4}}, 0}, {{{3}, {2}, {4}}, 2}, {{{0}, {1}, {0}, {3}, {0}}, 2},
-        {{{5}}, 0},           {{{2}, {0}, {0}, {1}}, 1},
+    const std::vector<std::pair<std::vector<SectionShape>, int>> catalogues{
+        {{{3}, {2}, {4}}, 1},           {{{3}, {2}, {4}}, 0}, {{{3}, {2}, {4}}, 2},
+        {{{0}, {1}, {0}, {3}, {0}}, 2}, {{{5}}, 0},           {{{2}, {0}, {0}, {1}}, 1},
     };
     for (size_t k = 0; k < catalogues.size(); ++k) {
         auto c = MakeCatalogue(catalogues[k].first, catalogues[k].second);

@@ -44,7 +44,8 @@ TEST_F(TapEventsTest, OneEventPerFrameInPriorityOrder) {
         std::vector<std::string> events;
     };
     const std::vector<Case> cases{
-        {"held three frames, released on the fourth", {Feed::Down, Feed::Nothing, Feed::Nothing, Feed::Up},
+        {"held three frames, released on the fourth",
+         {Feed::Down, Feed::Nothing, Feed::Nothing, Feed::Up},
          {"down", "hold", "hold", "up"}},
         {"no pointer activity", {Feed::Nothing, Feed::Nothing}, {"", ""}},
         {"press and release within one frame", {Feed::DownUp, Feed::Nothing}, {"down", ""}},

@@ -15,17 +15,20 @@ struct Recorder {
     void Attach(StageManager& stage) {
         stage.OnGameplayStartEvent().AddListener([this] { events.push_back("start"); });
         stage.OnLevelEndEvent.AddListener([this, &stage](bool win) {
-            events.push_back(std::string("end ") + (win ? "win" : "fail") + " flags " + Flags(stage) + " level " +
-                             std::to_string(StoredLevel()) + " frame " + std::to_string(engine::Time::FrameCount()));
+            events.push_back(std::string("end ") + (win ? "win" : "fail") + " flags " + Flags(stage) +
+                             " level " + std::to_string(StoredLevel()) + " frame " +
+                             std::to_string(engine::Time::FrameCount()));
         });
         stage.OnLevelEndUIEvent.AddListener([this](bool win) {
-            events.push_back(std::string("ui ") + (win ? "win" : "fail") + " level " + std::to_string(StoredLevel()) +
-                             " frame " + std::to_string(engine::Time::FrameCount()));
+            events.push_back(std::string("ui ") + (win ? "win" : "fail") + " level " +
+                             std::to_string(StoredLevel()) + " frame " +
+                             std::to_string(engine::Time::FrameCount()));
         });
         stage.OnRetryEvent.AddListener([this] { events.push_back("retry"); });
     }
     static std::string Flags(const StageManager& s) {
-        return std::string(s.isLevelEnded() ? "E" : "-") + (s.isGameWin() ? "W" : "-") + (s.isGameFailure() ? "F" : "-");
+        return std::string(s.isLevelEnded() ? "E" : "-") + (s.isGameWin() ? "W" : "-") +
+               (s.isGameFailure() ? "F" : "-");
     }
     static int StoredLevel() { return GameManager::PlayerAccount()->CurrentLevel().Value(); }
 };
@@ -66,7 +69,8 @@ TEST_F(FrameTest, ZeroDelayStillShowsTheResultsOnALaterTick) {
     stage.WinGame();
     EXPECT_EQ(rec.events, (std::vector<std::string>{"end win flags EW- level 0 frame 1"}));
     Frames(1);
-    EXPECT_EQ(rec.events, (std::vector<std::string>{"end win flags EW- level 0 frame 1", "ui win level 1 frame 2"}));
+    EXPECT_EQ(rec.events,
+              (std::vector<std::string>{"end win flags EW- level 0 frame 1", "ui win level 1 frame 2"}));
 }
 
 TEST_F(FrameTest, GameplayStartActionRunsOnceWhetherGivenBeforeOrAfterTheStart) {
@@ -113,7 +117,8 @@ TEST_F(FrameTest, LoadMainSceneRaisesRetryOnlyAfterALoss) {
         stage->OnLevelEndEvent.AddListener([&events](bool) { events.push_back("end"); });
         stage->OnRetryEvent.AddListener([&events, &stageId, this] {
             // Raised before the scene is replaced.
-            events.push_back(World().IsAlive(stageId) && !World().Find(stageId)->IsDestroying() ? "retry" : "late retry");
+            events.push_back(
+                World().IsAlive(stageId) && !World().Find(stageId)->IsDestroying() ? "retry" : "late retry");
         });
         if (c.win)
             stage->WinGame();
