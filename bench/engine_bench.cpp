@@ -28,18 +28,34 @@ void* operator new(std::size_t size) {
     if (void* p = std::malloc(size ? size : 1)) return p;
     throw std::bad_alloc();
 }
-void* operator new[](std::size_t size) { return ::operator new(size); }
+void* operator new[](std::size_t size) {
+    return ::operator new(size);
+}
 void* operator new(std::size_t size, const std::nothrow_t&) noexcept {
     g_allocations.fetch_add(1, std::memory_order_relaxed);
     return std::malloc(size ? size : 1);
 }
-void* operator new[](std::size_t size, const std::nothrow_t& t) noexcept { return ::operator new(size, t); }
-void operator delete(void* p) noexcept { std::free(p); }
-void operator delete[](void* p) noexcept { std::free(p); }
-void operator delete(void* p, std::size_t) noexcept { std::free(p); }
-void operator delete[](void* p, std::size_t) noexcept { std::free(p); }
-void operator delete(void* p, const std::nothrow_t&) noexcept { std::free(p); }
-void operator delete[](void* p, const std::nothrow_t&) noexcept { std::free(p); }
+void* operator new[](std::size_t size, const std::nothrow_t& t) noexcept {
+    return ::operator new(size, t);
+}
+void operator delete(void* p) noexcept {
+    std::free(p);
+}
+void operator delete[](void* p) noexcept {
+    std::free(p);
+}
+void operator delete(void* p, std::size_t) noexcept {
+    std::free(p);
+}
+void operator delete[](void* p, std::size_t) noexcept {
+    std::free(p);
+}
+void operator delete(void* p, const std::nothrow_t&) noexcept {
+    std::free(p);
+}
+void operator delete[](void* p, const std::nothrow_t&) noexcept {
+    std::free(p);
+}
 
 namespace {
 
@@ -86,7 +102,8 @@ void TimeFrames(benchmark::State& state, World& world, Before before) {
         ++frames;
     }
     allocs = g_allocations.load() - allocs;
-    state.counters["allocs_per_frame"] = frames ? static_cast<double>(allocs) / static_cast<double>(frames) : 0.0;
+    state.counters["allocs_per_frame"] =
+        frames ? static_cast<double>(allocs) / static_cast<double>(frames) : 0.0;
 }
 
 // sinks: where the value tweens write; sized here, before any tween points into it.
@@ -96,8 +113,12 @@ void StartTweens(World& world, std::vector<GameObject*>& objects, int count, std
     for (int i = 0; i < count; ++i) {
         Transform& t = objects[static_cast<size_t>(i)]->GetTransform();
         switch (i % 4) {
-            case 0: tw.LocalMove(t, {1, 0, 1}, 0.7f).SetLoops(-1, LoopType::Yoyo); break;
-            case 1: tw.Scale(t, 1.2f, 0.4f).SetLoops(-1, LoopType::Yoyo).SetEase(Ease::InOutSine); break;
+            case 0:
+                tw.LocalMove(t, {1, 0, 1}, 0.7f).SetLoops(-1, LoopType::Yoyo);
+                break;
+            case 1:
+                tw.Scale(t, 1.2f, 0.4f).SetLoops(-1, LoopType::Yoyo).SetEase(Ease::InOutSine);
+                break;
             case 2:
                 tw.Sequence()
                     .Append(tw.LocalMove(t, {0, 1, 0}, 0.3f))
@@ -107,7 +128,8 @@ void StartTweens(World& world, std::vector<GameObject*>& objects, int count, std
                 break;
             default: {
                 float* sink = &sinks[static_cast<size_t>(i)];
-                tw.Value(0, 1, 0.5f, [sink](float v) { *sink = v; }, objects[static_cast<size_t>(i)]->Id())
+                tw.Value(
+                      0, 1, 0.5f, [sink](float v) { *sink = v; }, objects[static_cast<size_t>(i)]->Id())
                     .SetLoops(-1, LoopType::Yoyo);
                 break;
             }
@@ -146,8 +168,9 @@ void BM_TriggerSpheres500(benchmark::State& state) {
         o.SetLayer(i % 4);
         o.AddComponent<Collider>().SetRadius(0.5f);
         float fi = static_cast<float>(i);
-        movers.push_back({&o.GetTransform(), std::fmod(fi * 7.3f, 40.0f) - 20, std::fmod(fi * 3.1f, 40.0f) - 20,
-                          2 + std::fmod(fi, 5.0f), 0.5f + std::fmod(fi * 0.37f, 1.5f), fi});
+        movers.push_back({&o.GetTransform(), std::fmod(fi * 7.3f, 40.0f) - 20,
+                          std::fmod(fi * 3.1f, 40.0f) - 20, 2 + std::fmod(fi, 5.0f),
+                          0.5f + std::fmod(fi * 0.37f, 1.5f), fi});
     }
     world.GetPhysics().SetLayerCollision(0, 3, false);
     double time = 0;
@@ -173,7 +196,8 @@ void BM_TriggerPhaseOnly500(benchmark::State& state) {
     for (int i = 0; i < 500; ++i) {
         GameObject& o = world.CreateObject("sphere");
         float fi = static_cast<float>(i);
-        o.GetTransform().SetLocalPosition({std::fmod(fi * 7.3f, 40.0f) - 20, 0, std::fmod(fi * 3.1f, 40.0f) - 20});
+        o.GetTransform().SetLocalPosition(
+            {std::fmod(fi * 7.3f, 40.0f) - 20, 0, std::fmod(fi * 3.1f, 40.0f) - 20});
         o.AddComponent<Collider>().SetRadius(0.5f);
     }
     world.Step(kStep);
@@ -186,7 +210,8 @@ void BM_OverlapSphere500(benchmark::State& state) {
     for (int i = 0; i < 500; ++i) {
         GameObject& o = world.CreateObject("sphere");
         float fi = static_cast<float>(i);
-        o.GetTransform().SetLocalPosition({std::fmod(fi * 7.3f, 40.0f) - 20, 0, std::fmod(fi * 3.1f, 40.0f) - 20});
+        o.GetTransform().SetLocalPosition(
+            {std::fmod(fi * 7.3f, 40.0f) - 20, 0, std::fmod(fi * 3.1f, 40.0f) - 20});
         o.AddComponent<Collider>();
     }
     Collider* out[16];

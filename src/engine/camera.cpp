@@ -20,7 +20,9 @@ struct MainCache {
 MainCache g_main;
 uint64_t g_cameraEpoch = 1;
 
-bool Eligible(const Camera& c) { return c.isMain && c.IsActiveAndEnabled() && !c.GetGameObject().IsDestroying(); }
+bool Eligible(const Camera& c) {
+    return c.isMain && c.IsActiveAndEnabled() && !c.GetGameObject().IsDestroying();
+}
 }  // namespace
 
 Matrix4 Matrix4::Multiply(const Matrix4& a, const Matrix4& b) {
@@ -47,7 +49,8 @@ Vector3 Matrix4::TransformPoint(Vector3 p, float* wOut) const {
 
 float Camera::Aspect() const {
     const World& w = GetWorld();
-    return static_cast<float>(std::max(1, w.ScreenWidth())) / static_cast<float>(std::max(1, w.ScreenHeight()));
+    return static_cast<float>(std::max(1, w.ScreenWidth())) /
+           static_cast<float>(std::max(1, w.ScreenHeight()));
 }
 
 Matrix4 Camera::ViewMatrix() const {
@@ -109,8 +112,14 @@ Camera* Camera::Main() {
 }
 
 // Any change to the set of cameras drops the cache; the destructor makes sure it never dangles.
-Camera::~Camera() { ++g_cameraEpoch; }
-void Camera::OnEnable() { ++g_cameraEpoch; }
-void Camera::OnDisable() { ++g_cameraEpoch; }
+Camera::~Camera() {
+    ++g_cameraEpoch;
+}
+void Camera::OnEnable() {
+    ++g_cameraEpoch;
+}
+void Camera::OnDisable() {
+    ++g_cameraEpoch;
+}
 
 }  // namespace engine

@@ -10,8 +10,12 @@ namespace engine {
 
 namespace {
 
-bool ValidLayer(int layer) { return layer >= 0 && layer < 32; }
-bool Finite(Vector3 v) { return std::isfinite(v.x) && std::isfinite(v.y) && std::isfinite(v.z); }
+bool ValidLayer(int layer) {
+    return layer >= 0 && layer < 32;
+}
+bool Finite(Vector3 v) {
+    return std::isfinite(v.x) && std::isfinite(v.y) && std::isfinite(v.z);
+}
 
 // Cell of a coordinate already made relative to the grid's corner; NaN and overflow land in range.
 int CellOf(float relative, float cell, int cells) {
@@ -184,7 +188,8 @@ void Physics::Step() {
                         uint32_t j = g.items[k];
                         if (j <= i) continue;
                         const auto& bj = g.bodies[j];
-                        if (x != std::max(bi.x0, bj.x0) || z != std::max(bi.z0, bj.z0)) continue;  // found elsewhere
+                        if (x != std::max(bi.x0, bj.x0) || z != std::max(bi.z0, bj.z0))
+                            continue;  // found elsewhere
                         if (!(mask & LayerBit(bj.layer))) continue;
                         float rr = bi.radius + bj.radius;
                         if ((bi.centre - bj.centre).SqrMagnitude() >= rr * rr) continue;
@@ -209,7 +214,8 @@ void Physics::Step() {
         if (j == scratch_.size() || (i < pairs_.size() && pairs_[i] < scratch_[j])) {
             const Pair& p = pairs_[i++];
             // Lost. A destroyed side leaves silently; still here means they moved apart.
-            if (!p.ca->GetGameObject().IsDestroying() && !p.cb->GetGameObject().IsDestroying()) g.exits.push_back(p);
+            if (!p.ca->GetGameObject().IsDestroying() && !p.cb->GetGameObject().IsDestroying())
+                g.exits.push_back(p);
         } else if (i == pairs_.size() || scratch_[j] < pairs_[i]) {
             g.enters.push_back(scratch_[j++]);
         } else {
@@ -276,14 +282,20 @@ int Physics::OverlapSphere(Vector3 center, float radius, Collider** results, int
     return count;
 }
 
-Vector3 Collider::WorldCenter() const { return GetTransform().TransformPoint(center_); }
+Vector3 Collider::WorldCenter() const {
+    return GetTransform().TransformPoint(center_);
+}
 
 float Collider::WorldRadius() const {
     Vector3 s = GetTransform().LossyScale();
     return radius_ * std::max({std::fabs(s.x), std::fabs(s.y), std::fabs(s.z)});
 }
 
-void Collider::OnEnable() { GetWorld().GetPhysics().Register(*this); }
-void Collider::OnDisable() { GetWorld().GetPhysics().Unregister(*this); }
+void Collider::OnEnable() {
+    GetWorld().GetPhysics().Register(*this);
+}
+void Collider::OnDisable() {
+    GetWorld().GetPhysics().Unregister(*this);
+}
 
 }  // namespace engine

@@ -43,7 +43,9 @@
 namespace engine {
 
 constexpr uint32_t kAllLayers = 0xFFFFFFFFu;
-inline constexpr uint32_t LayerBit(int layer) { return 1u << layer; }
+inline constexpr uint32_t LayerBit(int layer) {
+    return 1u << layer;
+}
 
 class Collider : public Behaviour {
 public:

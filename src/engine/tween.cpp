@@ -21,12 +21,25 @@ namespace {
 constexpr uint32_t kNone = 0xFFFFFFFFu;
 constexpr double kEps = 1e-6;  // fixed 1/60 s steps add up with rounding errors
 
-enum class Kind : uint8_t { Move, LocalMove, Scale, Punch, Anchored, AnchoredX, ImageColor, LabelColor, ImageFade,
-                            Value, Sequence };
+enum class Kind : uint8_t {
+    Move,
+    LocalMove,
+    Scale,
+    Punch,
+    Anchored,
+    AnchoredX,
+    ImageColor,
+    LabelColor,
+    ImageFade,
+    Value,
+    Sequence
+};
 enum class State : uint8_t { Free, Alive };
 enum class Status : uint8_t { Running, Completed, Aborted };
 
-double SafeSeconds(float s) { return std::isfinite(s) && s > 0 ? static_cast<double>(s) : 0.0; }
+double SafeSeconds(float s) {
+    return std::isfinite(s) && s > 0 ? static_cast<double>(s) : 0.0;
+}
 
 struct Child {
     uint32_t slot;
@@ -90,10 +103,14 @@ float Evaluate(Ease ease, float t) {
     if (!(t > 0)) return 0;  // NaN too
     if (t >= 1) return 1;
     switch (ease) {
-        case Ease::Linear: return t;
-        case Ease::InQuad: return t * t;
-        case Ease::OutQuad: return t * (2 - t);
-        case Ease::InOutQuad: return t < 0.5f ? 2 * t * t : 1 - 2 * (1 - t) * (1 - t);
+        case Ease::Linear:
+            return t;
+        case Ease::InQuad:
+            return t * t;
+        case Ease::OutQuad:
+            return t * (2 - t);
+        case Ease::InOutQuad:
+            return t < 0.5f ? 2 * t * t : 1 - 2 * (1 - t) * (1 - t);
         case Ease::OutCubic: {
             float u = 1 - t;
             return 1 - u * u * u;
@@ -103,7 +120,8 @@ float Evaluate(Ease ease, float t) {
             float u = t - 1;
             return 1 + c3 * u * u * u + c1 * u * u;
         }
-        case Ease::InOutSine: return -(std::cos(kPi * t) - 1) / 2;
+        case Ease::InOutSine:
+            return -(std::cos(kPi * t) - 1) / 2;
     }
     return t;
 }
@@ -192,10 +210,16 @@ struct TweenManager::Impl {
     void Capture(Node& n) {
         if (!TargetAlive(n)) return;
         switch (n.kind) {
-            case Kind::Move: Set3(n.from, static_cast<Transform*>(n.target)->Position()); break;
-            case Kind::LocalMove: Set3(n.from, static_cast<Transform*>(n.target)->LocalPosition()); break;
+            case Kind::Move:
+                Set3(n.from, static_cast<Transform*>(n.target)->Position());
+                break;
+            case Kind::LocalMove:
+                Set3(n.from, static_cast<Transform*>(n.target)->LocalPosition());
+                break;
             case Kind::Scale:
-            case Kind::Punch: Set3(n.from, static_cast<Transform*>(n.target)->LocalScale()); break;
+            case Kind::Punch:
+                Set3(n.from, static_cast<Transform*>(n.target)->LocalScale());
+                break;
             case Kind::Anchored:
             case Kind::AnchoredX: {
                 Vector2 p = static_cast<RectTransform*>(n.target)->anchoredPosition;
@@ -204,10 +228,15 @@ struct TweenManager::Impl {
                 break;
             }
             case Kind::ImageColor:
-            case Kind::ImageFade: SetColor(n.from, static_cast<Image*>(n.target)->color); break;
-            case Kind::LabelColor: SetColor(n.from, static_cast<Label*>(n.target)->color); break;
+            case Kind::ImageFade:
+                SetColor(n.from, static_cast<Image*>(n.target)->color);
+                break;
+            case Kind::LabelColor:
+                SetColor(n.from, static_cast<Label*>(n.target)->color);
+                break;
             case Kind::Value:
-            case Kind::Sequence: break;
+            case Kind::Sequence:
+                break;
         }
     }
     static void Set3(float* d, Vector3 v) {
@@ -251,9 +280,15 @@ struct TweenManager::Impl {
         }
         float e = u >= 1 ? 1.0f : (u <= 0 ? 0.0f : Evaluate(n.ease, u));
         switch (n.kind) {
-            case Kind::Move: static_cast<Transform*>(n.target)->SetPosition(Mix3(n, e)); break;
-            case Kind::LocalMove: static_cast<Transform*>(n.target)->SetLocalPosition(Mix3(n, e)); break;
-            case Kind::Scale: static_cast<Transform*>(n.target)->SetLocalScale(Mix3(n, e)); break;
+            case Kind::Move:
+                static_cast<Transform*>(n.target)->SetPosition(Mix3(n, e));
+                break;
+            case Kind::LocalMove:
+                static_cast<Transform*>(n.target)->SetLocalPosition(Mix3(n, e));
+                break;
+            case Kind::Scale:
+                static_cast<Transform*>(n.target)->SetLocalScale(Mix3(n, e));
+                break;
             case Kind::Anchored:
                 static_cast<RectTransform*>(n.target)->anchoredPosition = {Mix(n.from[0], n.to[0], e),
                                                                            Mix(n.from[1], n.to[1], e)};
@@ -261,9 +296,15 @@ struct TweenManager::Impl {
             case Kind::AnchoredX:
                 static_cast<RectTransform*>(n.target)->anchoredPosition.x = Mix(n.from[0], n.to[0], e);
                 break;
-            case Kind::ImageColor: static_cast<Image*>(n.target)->color = MixColor(n, e); break;
-            case Kind::LabelColor: static_cast<Label*>(n.target)->color = MixColor(n, e); break;
-            case Kind::ImageFade: static_cast<Image*>(n.target)->color.a = Mix(n.from[3], n.to[3], e); break;
+            case Kind::ImageColor:
+                static_cast<Image*>(n.target)->color = MixColor(n, e);
+                break;
+            case Kind::LabelColor:
+                static_cast<Label*>(n.target)->color = MixColor(n, e);
+                break;
+            case Kind::ImageFade:
+                static_cast<Image*>(n.target)->color.a = Mix(n.from[3], n.to[3], e);
+                break;
             case Kind::Value: {
                 if (!n.setter) break;
                 auto fn = std::move(n.setter);
@@ -273,7 +314,8 @@ struct TweenManager::Impl {
                 break;
             }
             case Kind::Punch:
-            case Kind::Sequence: break;
+            case Kind::Sequence:
+                break;
         }
     }
 
@@ -336,7 +378,8 @@ struct TweenManager::Impl {
         int loops = n.loops;
         if (n.parent != kNone && loops < 0) loops = 1;
         if (loops > 0 && t + kEps >= len * loops) {
-            if (seq) return RenderSequence(slot, len, g) == Status::Aborted ? Status::Aborted : Status::Completed;
+            if (seq)
+                return RenderSequence(slot, len, g) == Status::Aborted ? Status::Aborted : Status::Completed;
             bool backAtStart = n.loopType == LoopType::Yoyo && loops % 2 == 0;
             ApplyLeaf(n, backAtStart ? 0.0f : 1.0f);
             return Status::Completed;
@@ -465,7 +508,8 @@ struct TweenManager::Impl {
     }
 
     // Whether the tween may go into the sequence `seqSlot` of this manager.
-    bool Adoptable(uint32_t seqSlot, const Node* seq, Impl* childManager, uint32_t childSlot, uint32_t childGen) {
+    bool Adoptable(uint32_t seqSlot, const Node* seq, Impl* childManager, uint32_t childSlot,
+                   uint32_t childGen) {
         if (!seq || seq->kind != Kind::Sequence || childManager != this) return false;
         Node* c = Get(childSlot, childGen);
         if (!c || c->parent != kNone || childSlot == seqSlot) return false;
@@ -523,8 +567,8 @@ TweenManager::Impl* TweenManager::Live(const Tween& t) {
     return nullptr;
 }
 
-#define THRONG_TWEEN_NODE(im, node)                               \
-    TweenManager::Impl* im = TweenManager::Live(*this);           \
+#define THRONG_TWEEN_NODE(im, node)                     \
+    TweenManager::Impl* im = TweenManager::Live(*this); \
     Node* node = im ? im->Get(slot_, generation_) : nullptr
 
 bool Tween::IsActive() const {
@@ -597,7 +641,6 @@ Tween& Tween::OnKill(std::function<void()> fn) {
     return *this;
 }
 
-
 Tween& Tween::Append(Tween t) {
     THRONG_TWEEN_NODE(im, n);
     if (!im || !im->Adoptable(slot_, n, TweenManager::Live(t), t.slot_, t.generation_)) return *this;
@@ -642,7 +685,8 @@ TweenManager::TweenManager() : impl_(std::make_unique<Impl>()) {
 
 TweenManager::~TweenManager() {
     // No callbacks here: the world kills its tweens (running OnKill) while the objects still exist.
-    std::erase_if(Registry(), [this](const std::pair<const TweenManager*, uint32_t>& e) { return e.first == this; });
+    std::erase_if(Registry(),
+                  [this](const std::pair<const TweenManager*, uint32_t>& e) { return e.first == this; });
 }
 
 Tween TweenManager::Move(Transform& t, Vector3 to, float duration) {
@@ -694,7 +738,8 @@ Tween TweenManager::Fade(Image& image, float alpha, float duration) {
     impl_->nodes[s].to[3] = alpha;
     return impl_->HandleOf(s);
 }
-Tween TweenManager::Value(float from, float to, float duration, std::function<void(float)> setter, ObjectId owner) {
+Tween TweenManager::Value(float from, float to, float duration, std::function<void(float)> setter,
+                          ObjectId owner) {
     uint32_t s = impl_->Alloc(Kind::Value, SafeSeconds(duration));
     Node& n = impl_->nodes[s];
     n.from[0] = from;
@@ -705,7 +750,9 @@ Tween TweenManager::Value(float from, float to, float duration, std::function<vo
     n.hasTarget = !owner.IsNull();
     return impl_->HandleOf(s);
 }
-Tween TweenManager::Sequence() { return impl_->HandleOf(impl_->Alloc(Kind::Sequence, 0)); }
+Tween TweenManager::Sequence() {
+    return impl_->HandleOf(impl_->Alloc(Kind::Sequence, 0));
+}
 
 int TweenManager::Kill(const Transform& target, bool complete) {
     return impl_->KillWhere(static_cast<const void*>(&target), complete);
@@ -713,11 +760,19 @@ int TweenManager::Kill(const Transform& target, bool complete) {
 int TweenManager::Kill(const void* target, bool complete) {
     return target ? impl_->KillWhere(target, complete) : 0;
 }
-int TweenManager::KillAll(bool complete) { return impl_->KillWhere(nullptr, complete); }
+int TweenManager::KillAll(bool complete) {
+    return impl_->KillWhere(nullptr, complete);
+}
 
-void TweenManager::Update(float deltaTime, float unscaledDeltaTime) { impl_->Update(deltaTime, unscaledDeltaTime); }
-size_t TweenManager::ActiveCount() const { return impl_->topLevel; }
+void TweenManager::Update(float deltaTime, float unscaledDeltaTime) {
+    impl_->Update(deltaTime, unscaledDeltaTime);
+}
+size_t TweenManager::ActiveCount() const {
+    return impl_->topLevel;
+}
 
-TweenManager& Tweens() { return World::Current().Tweens(); }
+TweenManager& Tweens() {
+    return World::Current().Tweens();
+}
 
 }  // namespace engine

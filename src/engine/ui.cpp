@@ -19,7 +19,8 @@ RectTransform::Frame RectTransform::CanvasFrame(const Canvas& c) {
     RectTransform::Frame f;
     float s = c.ScaleFactor();
     f.sx = f.sy = s;
-    f.size = {static_cast<float>(c.GetWorld().ScreenWidth()) / s, static_cast<float>(c.GetWorld().ScreenHeight()) / s};
+    f.size = {static_cast<float>(c.GetWorld().ScreenWidth()) / s,
+              static_cast<float>(c.GetWorld().ScreenHeight()) / s};
     return f;
 }
 
@@ -41,7 +42,8 @@ RectTransform::Frame RectTransform::ParentFrame() const {
         if (auto* rect = o.GetComponent<RectTransform>()) return rect->Place();
     }
     Frame screen;
-    screen.size = {static_cast<float>(GetWorld().ScreenWidth()), static_cast<float>(GetWorld().ScreenHeight())};
+    screen.size = {static_cast<float>(GetWorld().ScreenWidth()),
+                   static_cast<float>(GetWorld().ScreenHeight())};
     return screen;
 }
 
@@ -74,7 +76,9 @@ Rect RectTransform::ScreenRect() const {
     return r;
 }
 
-Vector2 RectTransform::Size() const { return Place().size; }
+Vector2 RectTransform::Size() const {
+    return Place().size;
+}
 
 void RectTransform::SetScreenPosition(Vector2 pixel) {
     if (GetGameObject().GetComponent<Canvas>()) return;  // a canvas is the screen
@@ -89,7 +93,9 @@ void RectTransform::SetScreenPosition(Vector2 pixel) {
     if (std::isfinite(target.x) && std::isfinite(target.y)) anchoredPosition = target;
 }
 
-Canvas* RectTransform::GetCanvas() const { return GetGameObject().GetComponentInParent<Canvas>(true); }
+Canvas* RectTransform::GetCanvas() const {
+    return GetGameObject().GetComponentInParent<Canvas>(true);
+}
 
 std::string Label::PlainText() const {
     std::string out;

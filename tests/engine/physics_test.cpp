@@ -83,7 +83,8 @@ TEST_F(PhysicsTest, LeavingByDisableDeactivateOrDestroyIsSilent) {
         {"disable", [](Collider& c) { c.SetEnabled(false); }, [](Collider& c) { c.SetEnabled(true); }},
         {"deactivate", [](Collider& c) { c.GetGameObject().SetActive(false); },
          [](Collider& c) { c.GetGameObject().SetActive(true); }},
-        {"deactivate parent", [](Collider& c) { c.GetTransform().Parent()->GetGameObject().SetActive(false); },
+        {"deactivate parent",
+         [](Collider& c) { c.GetTransform().Parent()->GetGameObject().SetActive(false); },
          [](Collider& c) { c.GetTransform().Parent()->GetGameObject().SetActive(true); }},
         {"destroy", [this](Collider& c) { world.Destroy(c.GetGameObject()); }, nullptr},
         {"destroy parent", [this](Collider& c) { world.Destroy(c.GetTransform().Parent()->GetGameObject()); },
@@ -177,8 +178,8 @@ TEST_F(PhysicsTest, LayerMatrixAndOverlapQueries) {
     EXPECT_FLOAT_EQ(scaled.WorldRadius(), 1.5f);
     drive.Frames(1);
     // l1-l2 and l2-l1b are masked off; scaled (radius 1.5 at 1.8) meets l1, l2 and l1b.
-    EXPECT_EQ(Take(), (Log{"l1 enter l1b", "l1b enter l1", "l1 enter scaled", "scaled enter l1", "l2 enter scaled",
-                           "scaled enter l2", "l1b enter scaled", "scaled enter l1b"}));
+    EXPECT_EQ(Take(), (Log{"l1 enter l1b", "l1b enter l1", "l1 enter scaled", "scaled enter l1",
+                           "l2 enter scaled", "scaled enter l2", "l1b enter scaled", "scaled enter l1b"}));
 
     struct Query {
         Vector3 at;
@@ -229,7 +230,8 @@ TEST_F(PhysicsTest, GridFindsExactlyThePairsABruteForceFinds) {
         for (size_t i = 0; i < all.size(); ++i)
             for (size_t j = i + 1; j < all.size(); ++j) {
                 float r = all[i]->WorldRadius() + all[j]->WorldRadius();
-                bool layers = physics.LayersCollide(all[i]->GetGameObject().Layer(), all[j]->GetGameObject().Layer());
+                bool layers =
+                    physics.LayersCollide(all[i]->GetGameObject().Layer(), all[j]->GetGameObject().Layer());
                 if (layers && (all[i]->WorldCenter() - all[j]->WorldCenter()).SqrMagnitude() < r * r) ++brute;
             }
         EXPECT_EQ(physics.TouchingPairCount(), brute);

@@ -36,29 +36,44 @@ struct KindCase {
 TEST_F(TweenTest, EveryKindCompletesAtItsDurationWithOutQuadMidpoint) {
     float value = 0;
     const std::vector<KindCase> cases = {
-        {"Move", [](TweenManager& m, GameObject& o) { return m.Move(o.GetTransform(), {4, 0, 0}, 1); },
+        {"Move",
+         [](TweenManager& m, GameObject& o) {
+             return m.Move(o.GetTransform(), {4, 0, 0}, 1);
+         },
          [](GameObject& o) { return o.GetTransform().Position().x; }},
-        {"LocalMove", [](TweenManager& m, GameObject& o) { return m.LocalMove(o.GetTransform(), {0, 4, 0}, 1); },
+        {"LocalMove",
+         [](TweenManager& m, GameObject& o) {
+             return m.LocalMove(o.GetTransform(), {0, 4, 0}, 1);
+         },
          [](GameObject& o) { return o.GetTransform().LocalPosition().y; }},
         {"Scale", [](TweenManager& m, GameObject& o) { return m.Scale(o.GetTransform(), 4, 1); },
          [](GameObject& o) { return o.GetTransform().LocalScale().z; }},
         {"AnchoredPosition",
-         [](TweenManager& m, GameObject& o) { return m.AnchoredPosition(*o.GetComponent<RectTransform>(), {4, 4}, 1); },
+         [](TweenManager& m, GameObject& o) {
+             return m.AnchoredPosition(*o.GetComponent<RectTransform>(), {4, 4}, 1);
+         },
          [](GameObject& o) { return o.GetComponent<RectTransform>()->anchoredPosition.y; }},
         {"AnchoredPositionX",
-         [](TweenManager& m, GameObject& o) { return m.AnchoredPositionX(*o.GetComponent<RectTransform>(), 4, 1); },
+         [](TweenManager& m, GameObject& o) {
+             return m.AnchoredPositionX(*o.GetComponent<RectTransform>(), 4, 1);
+         },
          [](GameObject& o) { return o.GetComponent<RectTransform>()->anchoredPosition.x; }},
         {"ImageColor",
-         [](TweenManager& m, GameObject& o) { return m.Color(*o.GetComponent<Image>(), {4, 4, 4, 4}, 1); },
+         [](TweenManager& m, GameObject& o) {
+             return m.Color(*o.GetComponent<Image>(), {4, 4, 4, 4}, 1);
+         },
          [](GameObject& o) { return o.GetComponent<Image>()->color.g; }},
         {"LabelColor",
-         [](TweenManager& m, GameObject& o) { return m.Color(*o.GetComponent<Label>(), {4, 4, 4, 4}, 1); },
+         [](TweenManager& m, GameObject& o) {
+             return m.Color(*o.GetComponent<Label>(), {4, 4, 4, 4}, 1);
+         },
          [](GameObject& o) { return o.GetComponent<Label>()->color.b; }},
         {"Fade", [](TweenManager& m, GameObject& o) { return m.Fade(*o.GetComponent<Image>(), 4, 1); },
          [](GameObject& o) { return o.GetComponent<Image>()->color.a; }},
         {"Value",
          [&value](TweenManager& m, GameObject& o) {
-             return m.Value(0, 4, 1, [&value](float v) { value = v; }, o.Id());
+             return m.Value(
+                 0, 4, 1, [&value](float v) { value = v; }, o.Id());
          },
          [&value](GameObject&) { return value; }},
     };
@@ -116,7 +131,9 @@ TEST_F(TweenTest, KillWithOrWithoutCompleting) {
         SCOPED_TRACE(c.complete);
         log.clear();
         GameObject& o = world.CreateObject("o");
-        Tween t = tweens.LocalMove(o.GetTransform(), {4, 0, 0}, 1).OnComplete(Note("complete")).OnKill(Note("kill"));
+        Tween t = tweens.LocalMove(o.GetTransform(), {4, 0, 0}, 1)
+                      .OnComplete(Note("complete"))
+                      .OnKill(Note("kill"));
         drive.Frames(30);
         t.Kill(c.complete);
         EXPECT_NEAR(o.GetTransform().LocalPosition().x, c.x, 1e-4f);
@@ -137,17 +154,22 @@ TEST_F(TweenTest, KillWithOrWithoutCompleting) {
 TEST_F(TweenTest, DestroyedTargetKillsTheTweenAndStillReports) {
     GameObject& a = world.CreateObject("a");
     GameObject& b = world.CreateObject("b");
-    Tween single = tweens.Scale(a.GetTransform(), 3, 1).OnComplete(Note("single complete")).OnKill(Note("single kill"));
+    Tween single =
+        tweens.Scale(a.GetTransform(), 3, 1).OnComplete(Note("single complete")).OnKill(Note("single kill"));
     Tween inner = tweens.LocalMove(a.GetTransform(), {1, 0, 0}, 1).OnKill(Note("inner kill"));
     Tween other = tweens.LocalMove(b.GetTransform(), {1, 0, 0}, 1).OnKill(Note("other kill"));
     Tween seq = tweens.Sequence().Append(other).Append(inner).OnKill(Note("seq kill"));
-    Tween owned = tweens.Value(0, 1, 1, [](float) {}, a.Id()).OnKill(Note("value kill"));
+    Tween owned = tweens
+                      .Value(
+                          0, 1, 1, [](float) {}, a.Id())
+                      .OnKill(Note("value kill"));
     drive.Frames(10);
     world.Destroy(a);
     drive.Frames(1);  // a goes at the end of this frame
     EXPECT_TRUE(log.empty());
     drive.Frames(1);
-    EXPECT_EQ(log, (std::vector<std::string>{"single kill", "other kill", "inner kill", "seq kill", "value kill"}));
+    EXPECT_EQ(
+        log, (std::vector<std::string>{"single kill", "other kill", "inner kill", "seq kill", "value kill"}));
     for (const Tween& t : {single, inner, other, seq, owned}) EXPECT_FALSE(t.IsActive());
     EXPECT_EQ(tweens.ActiveCount(), 0u);
 }
@@ -168,8 +190,8 @@ TEST_F(TweenTest, SequenceWithIntervalLoopsEndlessly) {
     };
     // One loop is 1 s: out 0..0.5 (scale alongside 0..0.25), still 0.5..0.75, back 0.75..1; a new
     // loop starts where the last one ends, so the scale is back at 1 on loop boundaries.
-    const Row rows[] = {{15, 0.5f, 2}, {30, 1, 2}, {45, 1, 2}, {53, 0.4667f, 2}, {60, 0, 1},
-                        {75, 0.5f, 2}, {90, 1, 2}, {120, 0, 1}, {600, 0, 1}, {630, 1, 2}};
+    const Row rows[] = {{15, 0.5f, 2}, {30, 1, 2}, {45, 1, 2},  {53, 0.4667f, 2}, {60, 0, 1},
+                        {75, 0.5f, 2}, {90, 1, 2}, {120, 0, 1}, {600, 0, 1},      {630, 1, 2}};
     int frame = 0;
     for (const Row& r : rows) {
         drive.Frames(r.frame - frame);
@@ -191,7 +213,9 @@ TEST_F(TweenTest, UnscaledTimeIgnoresTimeScaleZero) {
         log.clear();
         GameObject& o = world.CreateObject("o");
         world.Time().timeScale = 0;
-        Tween t = tweens.LocalMove(o.GetTransform(), {1, 0, 0}, 0.5f).SetUnscaled(unscaled).OnComplete(Note("done"));
+        Tween t = tweens.LocalMove(o.GetTransform(), {1, 0, 0}, 0.5f)
+                      .SetUnscaled(unscaled)
+                      .OnComplete(Note("done"));
         drive.Frames(30);
         EXPECT_EQ(o.GetTransform().LocalPosition().x, unscaled ? 1.0f : 0.0f);
         EXPECT_EQ(t.IsActive(), !unscaled);
@@ -342,7 +366,9 @@ TEST_F(TweenTest, PausedTweenHoldsAndPlayResumes) {
 
 TEST_F(TweenTest, YoyoLoopsComeBack) {
     GameObject& o = world.CreateObject("o");
-    Tween t = tweens.LocalMove(o.GetTransform(), {1, 0, 0}, 0.25f).SetEase(Ease::Linear).SetLoops(2, LoopType::Yoyo);
+    Tween t = tweens.LocalMove(o.GetTransform(), {1, 0, 0}, 0.25f)
+                  .SetEase(Ease::Linear)
+                  .SetLoops(2, LoopType::Yoyo);
     drive.Frames(15);
     EXPECT_NEAR(o.GetTransform().LocalPosition().x, 1.0f, 1e-4f);
     drive.Frames(8);
@@ -357,7 +383,7 @@ TEST(TweenEase, EndsAreExactAndMidpointsAreKnown) {
         Ease ease;
         float mid;
     };
-    const Row rows[] = {{Ease::Linear, 0.5f}, {Ease::InQuad, 0.25f}, {Ease::OutQuad, 0.75f},
+    const Row rows[] = {{Ease::Linear, 0.5f},    {Ease::InQuad, 0.25f},    {Ease::OutQuad, 0.75f},
                         {Ease::InOutQuad, 0.5f}, {Ease::OutCubic, 0.875f}, {Ease::InOutSine, 0.5f}};
     for (const Row& r : rows) {
         EXPECT_EQ(Evaluate(r.ease, 0), 0.0f);

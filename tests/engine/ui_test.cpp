@@ -65,13 +65,36 @@ TEST_F(UiTest, AnchorsPivotAndSizeLayOutRects) {
         Rect expect;  // pixels
     };
     const Case cases[] = {
-        {"centre", 1080, 1920, {0.5f, 0.5f}, {0.5f, 0.5f}, {0.5f, 0.5f}, {10, 20}, {100, 50}, {500, 955, 100, 50}},
+        {"centre",
+         1080,
+         1920,
+         {0.5f, 0.5f},
+         {0.5f, 0.5f},
+         {0.5f, 0.5f},
+         {10, 20},
+         {100, 50},
+         {500, 955, 100, 50}},
         {"bottom-left", 1080, 1920, {0, 0}, {0, 0}, {0, 0}, {5, 5}, {100, 50}, {5, 5, 100, 50}},
         {"top-right", 1080, 1920, {1, 1}, {1, 1}, {1, 1}, {-10, -10}, {100, 50}, {970, 1860, 100, 50}},
         {"stretch", 1080, 1920, {0, 0}, {1, 1}, {0.5f, 0.5f}, {0, 0}, {-20, -40}, {10, 20, 1060, 1880}},
-        {"stretch pivot", 1080, 1920, {0, 0.5f}, {1, 0.5f}, {0, 1}, {30, 0}, {-60, 200}, {30, 760, 1020, 200}},
+        {"stretch pivot",
+         1080,
+         1920,
+         {0, 0.5f},
+         {1, 0.5f},
+         {0, 1},
+         {30, 0},
+         {-60, 200},
+         {30, 760, 1020, 200}},
         // Half the reference height: everything in UI units shrinks by 2 on screen.
-        {"scaled centre", 540, 960, {0.5f, 0.5f}, {0.5f, 0.5f}, {0.5f, 0.5f}, {10, 20}, {100, 50},
+        {"scaled centre",
+         540,
+         960,
+         {0.5f, 0.5f},
+         {0.5f, 0.5f},
+         {0.5f, 0.5f},
+         {10, 20},
+         {100, 50},
          {250, 477.5f, 50, 25}},
         {"scaled stretch", 540, 960, {0, 0}, {1, 1}, {0.5f, 0.5f}, {0, 0}, {-20, -40}, {5, 10, 530, 940}},
     };
@@ -94,7 +117,8 @@ TEST_F(UiTest, NestedRectsAndScaleFollowTheirParents) {
     RectTransform& panel = MakeRect("panel", canvas, {0, 0}, {0, 0}, {0, 0}, {100, 200}, {400, 300});
     GameObject& plain = world.CreateObject("plain", &panel.GetTransform());
     RectTransform& child = MakeRect("child", plain, {1, 1}, {1, 1}, {1, 1}, {0, 0}, {50, 40});
-    RectTransform& fill = MakeRect("fill", panel.GetGameObject(), {0, 0}, {0.5f, 1}, {0.5f, 0.5f}, {0, 0}, {0, 0});
+    RectTransform& fill =
+        MakeRect("fill", panel.GetGameObject(), {0, 0}, {0.5f, 1}, {0.5f, 0.5f}, {0, 0}, {0, 0});
     ExpectRect(child.ScreenRect(), {450, 460, 50, 40});
     ExpectRect(fill.ScreenRect(), {100, 200, 200, 300});
     EXPECT_NEAR(fill.Size().x, 200, 1e-4f);
@@ -116,7 +140,8 @@ TEST_F(UiTest, SetScreenPositionPutsThePivotOnThePixel) {
     };
     for (const Case& c : {Case{{0.5f, 0.5f}, {0.5f, 0.5f}, {0.5f, 0.5f}}, Case{{0, 0}, {0, 0}, {0, 1}},
                           Case{{0, 0}, {1, 0}, {0.25f, 0}}}) {
-        RectTransform& r = MakeRect("r", panel.GetGameObject(), c.anchorMin, c.anchorMax, c.pivot, {33, -7}, {80, 60});
+        RectTransform& r =
+            MakeRect("r", panel.GetGameObject(), c.anchorMin, c.anchorMax, c.pivot, {33, -7}, {80, 60});
         r.SetScreenPosition({123, 456});
         Rect s = r.ScreenRect();
         EXPECT_NEAR(s.x + c.pivot.x * s.width, 123, 1e-3f);
@@ -129,8 +154,10 @@ TEST(UiLabel, PlainTextDropsTags) {
         const char* text;
         const char* plain;
     };
-    const Case cases[] = {{"<sprite=0> 100", " 100"}, {"a<b>c</b>d", "acd"}, {"1 < 2", "1 < 2"}, {"x<", "x<"},
-                          {"<<sprite=1>", "<"},        {"", ""},           {"plain", "plain"}};
+    const Case cases[] = {{"<sprite=0> 100", " 100"}, {"a<b>c</b>d", "acd"},
+                          {"1 < 2", "1 < 2"},         {"x<", "x<"},
+                          {"<<sprite=1>", "<"},       {"", ""},
+                          {"plain", "plain"}};
     for (const Case& c : cases) {
         Label l;
         l.text = c.text;
@@ -148,7 +175,9 @@ TEST_F(UiTest, TopmostButtonGetsTheClick) {
     ghost.GetGameObject().AddComponent<Image>().raycastTarget = false;
     Button& popup = MakeButton("popup", high, {250, 250}, {60, 60}, &clicks);
     MakeButton("hidden", low, {700, 200}, {200, 200}, &clicks);
-    MakeRect("panel", low, {0, 0}, {0, 0}, {0.5f, 0.5f}, {700, 200}, {100, 100}).GetGameObject().AddComponent<Image>();
+    MakeRect("panel", low, {0, 0}, {0, 0}, {0.5f, 0.5f}, {700, 200}, {100, 100})
+        .GetGameObject()
+        .AddComponent<Image>();
     Button& withIcon = MakeButton("withIcon", low, {500, 800}, {200, 200}, &clicks);
     MakeRect("icon", withIcon.GetGameObject(), {0.5f, 0.5f}, {0.5f, 0.5f}, {0.5f, 0.5f}, {0, 0}, {50, 50})
         .GetGameObject()
