@@ -1,12 +1,23 @@
 // build/throng: the window, headless runs and the support tools.
 #include <cstdio>
+#include <filesystem>
 #include <iostream>
 #include <string>
 
+#include "app/dump_analytics.h"
+#include "app/dump_save.h"
+#include "app/game_session.h"
+#include "app/headless_runner.h"
 #include "app/options.h"
+#include "engine/data_dir.h"
+#include "engine/data_error.h"
 #include "engine/log.h"
 #include "engine/random.h"
 #include "engine/world.h"
+
+#if defined(THRONG_HAVE_WINDOW)
+#include "render/window_app.h"
+#endif
 
 namespace {
 
@@ -21,6 +32,25 @@ int RunEmptyFrames(int frames) {
     return 0;
 }
 
+// The log goes to stderr and to throng.log in the data directory.
+void StartLog(const AppOptions& options, const std::string& dataDir) {
+    std::error_code ec;
+    std::filesystem::create_directories(dataDir, ec);
+    engine::Log::InitDefault(options.verbose ? engine::LogLevel::Info : engine::LogLevel::Warning,
+                             ec ? std::string() : dataDir + "/throng.log");
+}
+
+#if defined(THRONG_HAVE_WINDOW)
+int RunWithWindow(const AppOptions& options) {
+    std::unique_ptr<GameSession> session = GameSession::Load(options, std::cerr);
+    if (!session) return engine::kDataErrorExitCode;
+    auto setup = [&](engine::World& world) { return session->Start(world, std::cerr); };
+    auto beforeFrame = [](engine::World&) {};
+    if (!options.screenshot.empty()) return RunScreenshot(options, setup, beforeFrame);
+    return RunWindow(options, setup, beforeFrame);
+}
+#endif
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -34,12 +64,21 @@ int main(int argc, char** argv) {
         std::fputs(UsageText(), stdout);
         return 0;
     }
-    engine::Log::InitDefault(options.verbose ? engine::LogLevel::Info : engine::LogLevel::Warning, "");
+    const std::string dataDir = engine::ResolveDataDir(options.dataDir);
+    if (options.dumpSave) return DumpSave(dataDir, std::cout);
+    if (options.dumpAnalytics) return DumpAnalytics(dataDir, std::cout);
+
+    StartLog(options, dataDir);
     if (options.seed) engine::Rng().Seed(*options.seed);
 
     if (options.headless) {
         if (options.stages < 0) return RunEmptyFrames(options.frames < 0 ? 60 : options.frames);
+        return RunHeadlessStages(options, std::cout, std::cerr);
     }
-    std::fprintf(stderr, "throng: this build has no game loop yet for these options\n");
+#if defined(THRONG_HAVE_WINDOW)
+    return RunWithWindow(options);
+#else
+    std::fprintf(stderr, "throng: built without the window (SDL2/OpenGL missing); use --headless\n");
     return 1;
+#endif
 }

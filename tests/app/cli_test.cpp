@@ -32,8 +32,8 @@ TEST(CommandLine, BadFlagsPrintUsageToStderrAndExit2) {
 }
 
 TEST(CommandLine, HeadlessFramesRunsAnEmptySceneAndExitsZero) {
-    TempDir dir;
-    RunResult r = RunThrong({"--headless", "--frames", "120", "--data-dir", dir.path});
+    test_support::TempDir dir;
+    RunResult r = RunThrong({"--headless", "--frames", "120", "--data-dir", dir.Path()});
     EXPECT_EQ(r.exitCode, 0) << r.err;
     EXPECT_NE(r.out.find("\"frames\":120"), std::string::npos) << r.out;
 }

@@ -9,6 +9,8 @@
 #include <string>
 #include <vector>
 
+#include "support/temp_dir.h"
+
 struct RunResult {
     int exitCode = -1;
     std::string out;
@@ -63,22 +65,3 @@ inline RunResult RunThrong(const std::vector<std::string>& args, const std::vect
     return r;
 }
 
-// A fresh temporary directory, removed with its contents at the end of the scope.
-struct TempDir {
-    std::string path;
-    TempDir() {
-        char tmpl[] = "/tmp/throng-test-XXXXXX";
-        path = mkdtemp(tmpl);
-    }
-    ~TempDir() {
-        std::string cmd = path;
-        RemoveTree(cmd);
-    }
-    static void RemoveTree(const std::string& p);
-};
-
-#include <filesystem>
-inline void TempDir::RemoveTree(const std::string& p) {
-    std::error_code ec;
-    std::filesystem::remove_all(p, ec);
-}

@@ -1,0 +1,48 @@
+#include "app/game_session.h"
+
+#include <filesystem>
+
+#include "engine/data_dir.h"
+#include "engine/data_error.h"
+#include "engine/log.h"
+#include "engine/storage.h"
+#include "frame/stage_manager.h"
+#include "services/services.h"
+
+std::unique_ptr<GameSession> GameSession::Load(const AppOptions& options, std::ostream& err) {
+    std::unique_ptr<GameSession> s(new GameSession());
+    s->options_ = options;
+    try {
+        s->assetsRoot_ = LocateAssets();
+        engine::Assets assets(s->assetsRoot_);
+        s->data_ = LoadGameData(assets);
+    } catch (const engine::DataError& e) {
+        err << e.what() << "\n";
+        return nullptr;
+    }
+    return s;
+}
+
+GameSession::~GameSession() {
+    if (!started_) return;
+    Services::Shutdown();
+    engine::Storage::Close();
+}
+
+bool GameSession::Start(engine::World& world, std::ostream& err) {
+    dataDir_ = OpenStorage(options_.dataDir);
+    started_ = true;
+    ServicesOptions services;
+    services.dataDir = dataDir_;
+    services.adsFill = options_.adsFill;
+    services.headless = options_.headless || !options_.screenshot.empty();
+    try {
+        Services::Init(world, engine::Assets(assetsRoot_), services);
+    } catch (const engine::DataError& e) {
+        err << e.what() << "\n";
+        return false;
+    }
+    RegisterScenes(world, data_);
+    world.LoadSceneImmediate(StageManager::kMainSceneName);
+    return true;
+}
