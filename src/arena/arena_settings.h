@@ -24,6 +24,14 @@ struct SpawnerSettings {
     float middleNeutralSpawnChance = 0.1f;
     float bigNeutralSpawnChance = 0.04f;
 
+    // Truncation toward zero that stays inside the int32 range (float rounding can step past it).
+    static int32_t TruncateToInt32(float v) {
+        if (!(v == v)) return 0;
+        if (v >= 2147483647.0f) return INT32_MAX;
+        if (v <= -2147483648.0f) return INT32_MIN;
+        return static_cast<int32_t>(std::trunc(v));
+    }
+
     // Enemy power for a level number: the table interpolated linearly, truncated toward zero.
     int32_t GetEnemyPowerByLevel(int32_t level) const {
         const auto& r = levelAndEnemyPowers;
@@ -32,9 +40,10 @@ struct SpawnerSettings {
             if (r[i + 1].level >= level) {
                 float t = engine::Mathf::InverseLerp(static_cast<float>(r[i].level), static_cast<float>(r[i + 1].level),
                                                      static_cast<float>(level));
+                // The difference in 64 bits: two authored extremes must not overflow.
                 float v = static_cast<float>(r[i].enemyPower) +
-                          static_cast<float>(r[i + 1].enemyPower - r[i].enemyPower) * t;
-                return static_cast<int32_t>(std::trunc(v));
+                          static_cast<float>(static_cast<int64_t>(r[i + 1].enemyPower) - r[i].enemyPower) * t;
+                return TruncateToInt32(v);
             }
         }
         return r.back().enemyPower;

@@ -201,11 +201,11 @@ engine::Task Enemy::ProcessLimitedMovement() {
         float v = engine::Rng().Range(-1.0f, 1.0f);
         return start + Vector3{std::sin(u) * movementRadius, 0, std::cos(v) * movementRadius};
     };
-    Vector3 target = pick();
+    limitedTarget_ = pick();
     for (;;) {
-        if (IsAtTarget(target)) target = pick();
+        if (IsAtTarget(limitedTarget_)) limitedTarget_ = pick();
         if (IsFighting()) co_await engine::WaitWhile([this] { return IsFighting(); });
-        MoveTowards(target);
+        MoveTowards(limitedTarget_);
         co_await engine::NextFrame();
     }
 }

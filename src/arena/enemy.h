@@ -30,6 +30,8 @@ public:
     float ChasingPlayerDistance() const { return chasingPlayerDistance_; }
     void SetChasingPlayerDistance(float d) { chasingPlayerDistance_ = d; }  // template authoring
     engine::Vector3 TargetPos() const { return targetPos_; }
+    // The limited logic's current wander target.
+    engine::Vector3 LimitedTarget() const { return limitedTarget_; }
     bool IsInitedColor() const { return isInitedColor_; }
 
     // Assigns the colour once; later calls do nothing.
@@ -63,6 +65,7 @@ private:
     std::array<engine::Collider*, kQueryBufferSize> collidersCollection_{};
     std::array<engine::ObjectId, kQueryBufferSize> collidersIds_{};
     engine::Vector3 targetPos_{};
+    engine::Vector3 limitedTarget_{};
     float chasingPlayerDistance_ = 12;
     bool isInitedColor_ = false;
     engine::TaskHandle updateTargetPosInvoke_{};

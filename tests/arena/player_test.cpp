@@ -1,0 +1,147 @@
+#include <cmath>
+
+#include "arena_fixture.h"
+#include "engine/tween.h"
+
+namespace arena_test {
+namespace {
+
+class PlayerTest : public ArenaTest {
+protected:
+    Player* Ready(engine::Vector3 at = {}, std::vector<int> hps = {5}) {
+        StartStage({.dangerZone = false});
+        Player* p = SpawnPlayer(at, std::move(hps));
+        Frames(1);  // first frame: idle task running
+        return p;
+    }
+};
+
+TEST_F(PlayerTest, SpeedFollowsTheStickLengthAndTheUpgradeMultiplier) {
+    struct Case {
+        engine::Vector2 stick;
+        float mult;
+        engine::Vector3 perSecond;
+    };
+    const Case cases[] = {
+        {{1, 0}, 1, {6, 0, 0}},
+        {{0, -1}, 1.25f, {0, 0, -7.5f}},  // speed upgrade level 5 with its default 0.05 step
+        {{0.3f, 0.4f}, 1, {1.8f, 0, 2.4f}},
+    };
+    for (const Case& c : cases) {
+        Player* p = Ready();
+        p->SetMovementSpeedMult(c.mult);
+        Registry().SetJoystickDirection(c.stick);
+        Frames(60);
+        engine::Vector3 at = p->Position();
+        EXPECT_NEAR(at.x, c.perSecond.x, 1e-3);
+        EXPECT_NEAR(at.y, 0, 1e-6);
+        EXPECT_NEAR(at.z, c.perSecond.z, 1e-3);
+    }
+}
+
+TEST_F(PlayerTest, DeadZoneOfExactlyOneTenthMovesNothingAndDoesNotHang) {
+    Player* p = Ready();
+    Registry().SetJoystickDirection({0.1f, 0});
+    Frames(30);
+    EXPECT_EQ(p->Position(), (engine::Vector3{0, 0, 0}));
+    Registry().SetJoystickDirection({0.2f, 0});
+    Frames(30);
+    EXPECT_GT(p->Position().x, 0.5f);
+}
+
+// Pushes the player far outside during the per-frame step, the task step or a tween.
+class Pusher : public engine::Behaviour {
+public:
+    engine::Transform* target = nullptr;
+    engine::Vector3 to{};
+
+protected:
+    void Update() override {
+        if (target) target->SetPosition(to);
+    }
+};
+
+TEST_F(PlayerTest, BorderClampRunsAfterEveryOtherStepOfTheFrame) {
+    Player* p = Ready({0, 2, 0});
+    auto& pusher = World().CreateObject("Pusher").AddComponent<Pusher>();
+    pusher.target = &p->GetTransform();
+    pusher.to = {100, 2, -100};
+    Frames(1);
+    EXPECT_EQ(p->Position(), (engine::Vector3{40, 2, -40})) << "x and z clamped, y kept";
+
+    pusher.target = nullptr;
+    World().Tweens().Move(p->GetTransform(), {-90, 2, 90}, 0.05f);
+    Frames(5);
+    EXPECT_EQ(p->Position(), (engine::Vector3{-40, 2, 40}));
+
+    Registry().SetJoystickDirection({1, 0});
+    Frames(20 * 60);
+    EXPECT_EQ(p->Position().x, 40.0f);
+}
+
+TEST_F(PlayerTest, LosingTheCrowdFailsTheLevelOnceAndALaterLastBotRemovalDoesNotWin) {
+    StartStage({.dangerZone = false});
+    Enemy* bot = SpawnBot({30, 0, 30}, {1});
+    Player* p = SpawnPlayer({}, {1});
+    int ends = 0;
+    bool lastResult = true;
+    Stage().OnLevelEndEvent.AddListener([&](bool win) {
+        ++ends;
+        lastResult = win;
+    });
+    Frames(1);
+    p->CharactersInsideController()->Health().Damage(1);
+    Frames(1);
+    EXPECT_TRUE(Stage().isGameFailure());
+    bot->CharactersInsideController()->Health().Damage(1);
+    Frames(1);
+    EXPECT_EQ(Registry().CurrentEnemyAmount(), 0);
+    EXPECT_EQ(ends, 1);
+    EXPECT_FALSE(lastResult);
+    EXPECT_FALSE(Stage().isGameWin());
+}
+
+TEST_F(PlayerTest, AfterTheLevelEndsThePlayerNeitherMovesNorLosesMembersToTheZone) {
+    for (bool win : {true, false}) {
+        SCOPED_TRACE(win ? "won" : "lost");
+        StartStage();
+        Registry().UpdateSafeZoneRadius(10);
+        Player* p = SpawnPlayer({}, {5});
+        Frames(1);
+        if (win)
+            Stage().WinGame();
+        else
+            Stage().FailGame();
+        Registry().SetJoystickDirection({1, 0});
+        Frames(60);
+        EXPECT_EQ(p->Position(), (engine::Vector3{0, 0, 0}));
+        p->GetTransform().SetPosition({20, 0, 0});
+        Seconds(3);
+        EXPECT_EQ(Power(p), 5);
+        EXPECT_EQ(p->Position(), (engine::Vector3{20, 0, 0})) << "the border clamp still runs, inside the arena";
+    }
+}
+
+TEST_F(PlayerTest, PlayerIsYouRanksAheadOnTiesAndStoresItsLooks) {
+    Player* p = Ready({}, {5});
+    EXPECT_EQ(p->CharacterName(), "YOU");
+    EXPECT_EQ(p->CurrentPower(), 6);
+    EXPECT_EQ(Registry().Player(), p);
+
+    p->ChangeCharactersColor(ColorSchemeName::Orange);
+    EXPECT_EQ(GameManager::PlayerAccount()->CurrentPlayerColor().Value(), ColorSchemeName::Orange);
+    EXPECT_EQ(p->BaseColorSchemeName(), ColorSchemeName::Orange);
+
+    p->PreviewSkin(SkinName::Zombie);
+    EXPECT_EQ(p->CharactersInsideController()->charactersInsideContainer->SkinName(), SkinName::Zombie);
+    Stage().StartGameplay();
+    EXPECT_EQ(p->CharactersInsideController()->charactersInsideContainer->SkinName(), SkinName::Soldier)
+        << "the stored skin replaces a preview when gameplay starts";
+
+    p->ChangeCharactersSkin(SkinName::Zombie);
+    EXPECT_EQ(GameManager::PlayerAccount()->CurrentPlayerSkin().Value(), SkinName::Zombie);
+    EXPECT_EQ(p->CharactersInsideController()->charactersInsideContainer->SkinName(), SkinName::Zombie);
+}
+
+}  // namespace
+}  // namespace arena_test
