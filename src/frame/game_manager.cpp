@@ -1,6 +1,7 @@
 #include "frame/game_manager.h"
 
 #include "arena/stage_progress_manager.h"
+#include "crowd/crowd_config.h"
 #include "engine/log.h"
 #include "engine/world.h"
 #include "frame/audio_player.h"
@@ -44,6 +45,7 @@ GameManager::~GameManager() {
     g_stageManager = nullptr;
     g_stageProgressManager = nullptr;
     g_stageEventsManager = nullptr;
+    SetCrowdConfig(nullptr);
 }
 
 const GameConfig* GameManager::GameConfig() {
@@ -88,6 +90,15 @@ void GameManager::Awake() {
 
 void GameManager::SetUpProcessWideServices() {
     g_gameConfig = gameConfig;
+    if (gameConfig) {
+        // The crowd reads its tuning through its own seam, so it never depends on start-up.
+        auto crowd = std::make_shared<CrowdConfig>();
+        crowd->battleSettings = gameConfig->battleSettings;
+        crowd->idleCharactersGroupSettings = gameConfig->idleCharactersGroupSettings;
+        crowd->groupCircleSettings = gameConfig->groupCircleSettings;
+        crowd->characterColorSchemeContainer = gameConfig->additionalAssetsContainer.characterColorSchemeContainer;
+        SetCrowdConfig(std::move(crowd));
+    }
     engine::Transform* first = GetTransform().GetChild(0);
     g_audioPlayer = first ? first->GetGameObject().GetComponent<::AudioPlayer>() : nullptr;
     g_playerAccount = &SpawnAndAddGameobject<::PlayerAccount>("PlayerAccount", &GetTransform());
