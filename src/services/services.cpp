@@ -5,6 +5,7 @@
 
 #include "engine/data_error.h"
 #include "services/ad_network_settings_loader.h"
+#include "services/ad_overlay_view.h"
 #include "services/ads_controller.h"
 #include "services/analytics_manager.h"
 #include "services/attribution.h"
@@ -64,6 +65,7 @@ void Init(engine::World& world, const AdNetworkSettings& loaded, const ServicesO
     network = std::make_shared<AdNetwork>(settings);
     network->SetHeadless(options.headless);
     network->AttachClock(world);
+    if (!options.headless) AdOverlayView::Create(world, network);
     AdsController::Initialize(std::make_unique<SharedManager>(network));
 }
 
