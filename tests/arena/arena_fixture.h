@@ -68,13 +68,10 @@ protected:
         engine::Storage::Install(std::make_unique<engine::MemoryStorage>());
         FrameRate::ResetForTests();
         engine::Rng().Seed(20261229);
-        auto crowd = std::make_shared<CrowdConfig>();
-        crowd->groupCircleSettings.powerAndRadiuses = {{0, 1.0f}, {100, 3.0f}};
         auto schemes = std::make_shared<CharacterColorSchemeContainer>();
         for (int i = 0; i <= static_cast<int>(ColorSchemeName::DarkBlue); ++i)
             schemes->characterColorSchemes.push_back({static_cast<ColorSchemeName>(i), {"Mat", {1, 1, 1, 1}}, {1, 1, 1, 1}});
-        crowd->characterColorSchemeContainer = schemes;
-        SetCrowdConfig(crowd);
+        schemes_ = schemes;
         skins_ = MakeSkins();
         StageProgressManager::SetBotNamesText(std::make_shared<std::string>("Ann\nBob\nCid"));
     }
@@ -101,6 +98,9 @@ protected:
         catalogue->loopStartingFromSectionIndex = 0;
         auto config = std::make_shared<GameConfig>();
         config->levelContainerAsset = catalogue;
+        // The GameManager hands these to the crowd.
+        config->groupCircleSettings.powerAndRadiuses = {{0, 1.0f}, {100, 3.0f}};
+        config->additionalAssetsContainer.characterColorSchemeContainer = schemes_;
         if (tune) tune(*config);
         config_ = config;
 
@@ -184,6 +184,7 @@ protected:
     std::unique_ptr<engine::FixedStepDriver> driver_;
     std::shared_ptr<GameConfig> config_;
     std::shared_ptr<CharactersInsideContainersData> skins_;
+    std::shared_ptr<const CharacterColorSchemeContainer> schemes_;
 };
 
 }  // namespace arena_test

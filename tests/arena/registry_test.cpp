@@ -99,11 +99,9 @@ TEST_F(RegistryTest, MissingOrEmptyBotNamesGiveTheFallbackNameWithOneWarning) {
         StageProgressManager::SetBotNamesText(text);
         log_.Clear();
         StartStage({.dangerZone = false});
-        Enemy* a = SpawnBot({10, 0, 10});
+        EXPECT_EQ(SpawnBot({10, 0, 10})->CharacterName(), "Bot");
         StartStage({.dangerZone = false});  // a second stage does not warn again
-        Enemy* b = SpawnBot({10, 0, 10});
-        EXPECT_EQ(a->CharacterName(), "Bot");
-        EXPECT_EQ(b->CharacterName(), "Bot");
+        EXPECT_EQ(SpawnBot({10, 0, 10})->CharacterName(), "Bot");
         EXPECT_EQ(log_.Warnings(),
                   (std::vector<std::string>{"The \"bot_names\" resource is missing or empty: bots are called \"Bot\""}));
     }
