@@ -14,11 +14,15 @@
 #include <nlohmann/json.hpp>
 
 #include "engine/log.h"
+#include "engine/sqlite_file.h"
 
 namespace engine {
 namespace fs = std::filesystem;
 
 namespace {
+using sqlite::Exec;
+using sqlite::IsDamage;
+using sqlite::MoveAside;
 
 constexpr int kFormatVersion = 1;
 
@@ -93,21 +97,6 @@ std::optional<std::vector<int>> DecodeIntList(const char* text) {
     return out;
 }
 
-std::string UtcStamp() {
-    std::time_t now = std::time(nullptr);
-    std::tm tm{};
-    gmtime_r(&now, &tm);
-    char buf[32];
-    std::strftime(buf, sizeof buf, "%Y%m%dT%H%M%SZ", &tm);
-    return buf;
-}
-
-// Faults of the file itself, as opposed to the disk or the permissions around it.
-bool IsDamage(int rc) {
-    int primary = rc & 0xff;
-    return primary == SQLITE_NOTADB || primary == SQLITE_CORRUPT || primary == SQLITE_ERROR ||
-           primary == SQLITE_FORMAT || primary == SQLITE_SCHEMA || primary == SQLITE_MISMATCH;
-}
 
 }  // namespace
 
@@ -402,10 +391,6 @@ struct Attempt {
     std::string what;
 };
 
-int Exec(sqlite3* db, const char* sql) {
-    return sqlite3_exec(db, sql, nullptr, nullptr, nullptr);
-}
-
 // Every step of opening; any failure leaves rc and a short reason.
 Attempt TryOpen(const std::string& path, bool readOnly) {
     Attempt a;
@@ -470,21 +455,6 @@ Attempt TryOpen(const std::string& path, bool readOnly) {
     }
     if ((rc = im.PrepareAll()) != SQLITE_OK) return fail(rc);
     return a;
-}
-
-// Renames the damaged file (and its log, which belongs to it) out of the way. Returns the new name,
-// or empty when it could not be moved.
-std::string MoveAside(const std::string& path) {
-    std::string base = path + ".damaged-" + UtcStamp();
-    std::string aside = base;
-    std::error_code ec;
-    for (int n = 2; fs::exists(aside, ec); ++n) aside = base + "-" + std::to_string(n);
-    fs::rename(path, aside, ec);
-    if (ec) return {};
-    if (fs::exists(path + "-wal", ec)) fs::rename(path + "-wal", aside + "-wal", ec);
-    // The shared-memory index holds no data and would not match the fresh file.
-    fs::remove(path + "-shm", ec);
-    return aside;
 }
 
 std::unique_ptr<SqliteStorage::Impl> InMemory() {

@@ -7,23 +7,24 @@
 #include <filesystem>
 
 #include "engine/log.h"
+#include "engine/sqlite_file.h"
 
 namespace Analytics {
 namespace fs = std::filesystem;
 
 namespace {
+using engine::sqlite::Exec;
+using engine::sqlite::IsDamage;
+using engine::sqlite::MoveAside;
 
-std::string UtcNow(bool withMillis) {
+// ISO 8601 UTC with milliseconds: the time column of every row.
+std::string UtcNow() {
     using namespace std::chrono;
     system_clock::time_point now = system_clock::now();
     std::time_t t = system_clock::to_time_t(now);
     std::tm tm{};
     gmtime_r(&t, &tm);
     char buf[48];
-    if (!withMillis) {
-        std::strftime(buf, sizeof buf, "%Y%m%dT%H%M%SZ", &tm);
-        return buf;
-    }
     auto ms = duration_cast<milliseconds>(now.time_since_epoch()).count() % 1000;
     size_t n = std::strftime(buf, sizeof buf, "%Y-%m-%dT%H:%M:%S", &tm);
     std::snprintf(buf + n, sizeof buf - n, ".%03dZ", static_cast<int>(ms));
@@ -40,13 +41,6 @@ std::string ColumnText(sqlite3_stmt* s, int column) {
              : std::string();
 }
 
-int Exec(sqlite3* db, const char* sql) { return sqlite3_exec(db, sql, nullptr, nullptr, nullptr); }
-
-bool IsDamage(int rc) {
-    int primary = rc & 0xff;
-    return primary == SQLITE_NOTADB || primary == SQLITE_CORRUPT || primary == SQLITE_ERROR ||
-           primary == SQLITE_FORMAT || primary == SQLITE_SCHEMA || primary == SQLITE_MISMATCH;
-}
 
 // Event text is player-independent game data, but never trust it to be valid UTF-8.
 std::string Dump(const nlohmann::json& j) { return j.dump(-1, ' ', false, nlohmann::json::error_handler_t::replace); }
@@ -118,7 +112,7 @@ Attempt TryOpen(const std::string& path) {
         sqlite3_stmt* s = nullptr;
         if ((rc = sqlite3_prepare_v2(im.db, "INSERT INTO sessions(started) VALUES(?1)", -1, &s, nullptr)) != SQLITE_OK)
             return fail(rc);
-        BindText(s, 1, UtcNow(true));
+        BindText(s, 1, UtcNow());
         rc = sqlite3_step(s);
         sqlite3_finalize(s);
         if (rc != SQLITE_DONE) return fail(rc);
@@ -128,18 +122,6 @@ Attempt TryOpen(const std::string& path) {
                             SQLITE_PREPARE_PERSISTENT, &im.insert, nullptr);
     if (rc != SQLITE_OK) return fail(rc);
     return a;
-}
-
-std::string MoveAside(const std::string& path) {
-    std::string base = path + ".damaged-" + UtcNow(false);
-    std::string aside = base;
-    std::error_code ec;
-    for (int n = 2; fs::exists(aside, ec); ++n) aside = base + "-" + std::to_string(n);
-    fs::rename(path, aside, ec);
-    if (ec) return {};
-    if (fs::exists(path + "-wal", ec)) fs::rename(path + "-wal", aside + "-wal", ec);
-    fs::remove(path + "-shm", ec);
-    return aside;
 }
 
 std::unique_ptr<AnalyticsStore::Impl> InMemory() {
@@ -193,7 +175,7 @@ bool AnalyticsStore::Record(const std::string& kind, const nlohmann::json& field
     sqlite3_stmt* s = impl_->insert;
     bool ok = false;
     if (s) {
-        BindText(s, 1, UtcNow(true));
+        BindText(s, 1, UtcNow());
         sqlite3_bind_int64(s, 2, impl_->session);
         BindText(s, 3, kind);
         BindText(s, 4, Dump(fields));
