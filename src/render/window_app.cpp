@@ -7,8 +7,10 @@
 #include <cstdio>
 #include <memory>
 #include <string>
+#include <thread>
 #include <vector>
 
+#include "engine/frame_rate.h"
 #include "engine/input.h"
 #include "engine/log.h"
 #include "engine/world.h"
@@ -157,7 +159,15 @@ int RunWindow(const AppOptions& options, const std::function<bool(engine::World&
     double fps = 0, frameMs = 0, renderMs = 0;
     auto previous = Clock::now();
     bool running = true;
+    int swapInterval = -1;
+    int framesLeft = options.frames;  // --frames N: quit after N frames (demo runs, measurements)
     while (running) {
+        // The game's frame-rate settings: vertical sync and a frame cap.
+        const engine::FrameRateSettings& pace = engine::FrameRate::Current();
+        if (pace.vSyncCount != swapInterval) {
+            swapInterval = pace.vSyncCount;
+            SDL_GL_SetSwapInterval(swapInterval > 0 ? 1 : 0);  // may be refused; then no vsync
+        }
         SDL_Event e;
         while (SDL_PollEvent(&e)) {
             if (e.type == SDL_QUIT) running = false;
@@ -199,9 +209,22 @@ int RunWindow(const AppOptions& options, const std::function<bool(engine::World&
             fpsWindowStart = seconds;
             fpsFrames = 0;
         }
-        if (overlay)
+        if (overlay || framesLeft >= 0)
             std::snprintf(overlayText, sizeof overlayText, "FPS %.0f\nframe %.1f ms\ndraw calls %d\nrender CPU %.2f ms",
                           fps, frameMs, renderer->Stats().drawCalls, renderMs);
+        if (pace.targetFrameRate > 0) {
+            const auto budget = std::chrono::duration<double>(1.0 / pace.targetFrameRate);
+            const auto spent = Clock::now() - now;
+            if (spent < budget) std::this_thread::sleep_for(budget - spent);
+        }
+        if (framesLeft >= 0 && --framesLeft <= 0) running = false;
+    }
+    if (options.frames >= 0) {
+        // What the F3 overlay showed last, for runs that end by themselves.
+        std::string f3 = overlayText;
+        for (char& c : f3)
+            if (c == '\n') c = ',';
+        std::printf("F3: %s\n", f3.c_str());
     }
     renderer.reset();  // while its GL context still exists
     return 0;
