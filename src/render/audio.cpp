@@ -51,6 +51,10 @@ AudioPlayer::~AudioPlayer() {
 }
 
 bool AudioPlayer::Open() {
+    // Without a display there is nobody to hear it, and ALSA would only complain on stderr.
+    const char* video = SDL_getenv("SDL_VIDEODRIVER");
+    if (video && SDL_strcmp(video, "offscreen") == 0 && !SDL_getenv("SDL_AUDIODRIVER"))
+        SDL_setenv("SDL_AUDIODRIVER", "dummy", 1);
     if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) {
         engine::Log::Info(std::string("No audio (") + SDL_GetError() + "): the game is silent");
         return false;
