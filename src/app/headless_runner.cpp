@@ -1,11 +1,18 @@
 #include "app/headless_runner.h"
 
+#include <sys/resource.h>
+
+#include <chrono>
 #include <cmath>
+#include <optional>
 #include <string>
 
 #include <nlohmann/json.hpp>
 
+#include "app/autopilot.h"
 #include "app/game_setup.h"
+#include "arena/player.h"
+#include "arena/stage_progress_manager.h"
 #include "engine/data_error.h"
 #include "engine/input.h"
 #include "engine/storage.h"
@@ -16,7 +23,7 @@
 
 namespace {
 
-enum class Outcome { Win, Fail };
+enum class Outcome { Win, Fail, Timeout };
 
 // Closes the storage however the run ends, so the database is left consistent.
 struct StorageSession {
@@ -28,15 +35,34 @@ struct StageReport {
     int level = 0;
     int section = -1;
     Outcome result = Outcome::Win;
+    double seconds = 0;  // simulated, from the start of gameplay to the level end
+    uint64_t frames = 0;
+    int kills = 0;
+    int place = 0;  // one-based
+    int neutrals = 0;
+    int power = 0;
 };
+
+// Simulated seconds after which a stage counts as stuck.
+constexpr double kStageTimeoutSeconds = 600;
+
+// Rounded to `decimals` places, printed without float noise.
+double Round(double v, int decimals) {
+    const double scale = std::pow(10.0, decimals);
+    return std::round(v * scale) / scale;
+}
 
 class HeadlessStages {
 public:
     HeadlessStages(engine::World& world, std::ostream& out, std::ostream& err)
         : world_(world), driver_(world), out_(out), err_(err) {}
 
-    // One stage: tap to start, play, wait for the results, report, load the next stage.
-    bool PlayStage(int stageNumber, Outcome forced) {
+    int Wins() const { return wins_; }
+    bool AnyTimeout() const { return anyTimeout_; }
+
+    // One stage: tap to start, play (the autopilot, or the forced result at once), wait for the
+    // results, report, load the next stage. False when the stage could not be played through.
+    bool PlayStage(int stageNumber, std::optional<Outcome> forced) {
         StageManager* stage = GameManager::StageManager();
         const GameConfig* config = GameManager::GameConfig();
         if (!stage || !config || !config->levelContainerAsset)
@@ -49,21 +75,46 @@ public:
         report.section = catalogue.CurrentLevelSectionsIndex();
 
         if (!TapToStart(*stage)) return Fail(stageNumber, "the tap did not start gameplay");
+        const uint64_t startFrame = world_.Time().frameCount;
+        const double startTime = world_.Time().time;
 
-        // Until matches are played here, the stage ends with the chosen result.
-        report.result = forced;
+        bool ended = false;
         bool resultsShown = false;
+        stage->OnLevelEndEvent.AddListener([&](bool isVictory) {
+            ended = true;
+            report.result = isVictory ? Outcome::Win : Outcome::Fail;
+            Record(report, startFrame, startTime);
+        });
         stage->OnLevelEndUIEvent.AddListener([&resultsShown](bool) { resultsShown = true; });
-        if (forced == Outcome::Win)
-            stage->WinGame();
-        else
-            stage->FailGame();
 
-        const float delay =
-            forced == Outcome::Win ? config->delayBeforeResultWin : config->delayBeforeResultLose;
-        const int limit = static_cast<int>(std::ceil(delay / driver_.StepSeconds())) + kSpareFrames;
-        for (int i = 0; i < limit && !resultsShown; ++i) driver_.Frames(1);
-        if (!resultsShown) return Fail(stageNumber, "the results never came");
+        if (forced) {
+            if (*forced == Outcome::Win)
+                stage->WinGame();
+            else
+                stage->FailGame();
+        } else {
+            Autopilot autopilot;
+            const auto limit = static_cast<uint64_t>(std::ceil(kStageTimeoutSeconds / driver_.StepSeconds()));
+            while (!ended && world_.Time().frameCount - startFrame < limit) {
+                autopilot.Drive(world_);
+                driver_.Frames(1);
+            }
+            if (!ended) {
+                report.result = Outcome::Timeout;
+                Record(report, startFrame, startTime);
+                anyTimeout_ = true;
+            }
+            autopilot.Drive(world_);  // lets go of the stick
+        }
+
+        if (report.result != Outcome::Timeout) {
+            const float delay =
+                report.result == Outcome::Win ? config->delayBeforeResultWin : config->delayBeforeResultLose;
+            const int limit = static_cast<int>(std::ceil(delay / driver_.StepSeconds())) + kSpareFrames;
+            for (int i = 0; i < limit && !resultsShown; ++i) driver_.Frames(1);
+            if (!resultsShown) return Fail(stageNumber, "the results never came");
+        }
+        if (report.result == Outcome::Win) ++wins_;
 
         Print(report);
         // No results screen yet: continue as its button would.
@@ -88,12 +139,31 @@ private:
         return stage.IsGameplayStarted();
     }
 
+    // The match as it stands: kills, place and power are read before the scene goes.
+    void Record(StageReport& r, uint64_t startFrame, double startTime) {
+        r.frames = world_.Time().frameCount - startFrame;
+        r.seconds = Round(world_.Time().time - startTime, 3);
+        if (StageProgressManager* registry = GameManager::StageProgressManager()) {
+            r.kills = registry->KilledEnemiesByPlayer();
+            r.neutrals = registry->AddedNeutralsToPlayer();
+            r.place = registry->GetPlayerPlace() + 1;
+            Player* player = registry->Player();
+            r.power = player ? player->CurrentPower() : 0;
+        }
+    }
+
     void Print(const StageReport& r) {
         nlohmann::ordered_json line;
         line["stage"] = r.stage;
         line["level"] = r.level;
         line["section"] = r.section;
-        line["result"] = r.result == Outcome::Win ? "win" : "fail";
+        line["result"] = r.result == Outcome::Win ? "win" : (r.result == Outcome::Fail ? "fail" : "timeout");
+        line["seconds"] = r.seconds;
+        line["frames"] = r.frames;
+        line["kills"] = r.kills;
+        line["place"] = r.place;
+        line["neutrals"] = r.neutrals;
+        line["power"] = r.power;
         out_ << line.dump() << "\n";
         out_.flush();
     }
@@ -107,18 +177,26 @@ private:
     engine::FixedStepDriver driver_;
     std::ostream& out_;
     std::ostream& err_;
+    int wins_ = 0;
+    bool anyTimeout_ = false;
 };
+
+double PeakRssMegabytes() {
+    rusage usage{};
+    getrusage(RUSAGE_SELF, &usage);
+    return static_cast<double>(usage.ru_maxrss) / 1024.0;  // kilobytes on Linux
+}
 
 }  // namespace
 
 int RunHeadlessStages(const AppOptions& options, std::ostream& out, std::ostream& err) {
-    Outcome forced;
+    std::optional<Outcome> forced;
     if (options.forcedResult == "win") {
         forced = Outcome::Win;
     } else if (options.forcedResult == "fail") {
         forced = Outcome::Fail;
-    } else {
-        err << "throng: --stages needs --result win|fail (stages end with the chosen result for now)\n";
+    } else if (!options.forcedResult.empty()) {
+        err << "throng: --result: expected win or fail\n";
         return 2;
     }
     if (options.stages < 0) {
@@ -141,8 +219,33 @@ int RunHeadlessStages(const AppOptions& options, std::ostream& out, std::ostream
     RegisterScenes(world, data);
     world.LoadSceneImmediate(StageManager::kMainSceneName);
 
+    using Clock = std::chrono::steady_clock;
+    const auto wallStart = Clock::now();
+    auto lastProgress = wallStart;
+    auto wallSeconds = [&] { return std::chrono::duration<double>(Clock::now() - wallStart).count(); };
+
     HeadlessStages stages(world, out, err);
-    for (int k = 1; k <= options.stages; ++k)
+    for (int k = 1; k <= options.stages; ++k) {
         if (!stages.PlayStage(k, forced)) return 1;
-    return 0;
+        // Progress for long runs, at most every two seconds.
+        const auto now = Clock::now();
+        if (now - wallStart > std::chrono::seconds(3) && now - lastProgress > std::chrono::seconds(2)) {
+            lastProgress = now;
+            err << "throng: " << k << "/" << options.stages << " stages, " << stages.Wins() << " won, "
+                << static_cast<long long>(world.Time().time) << " simulated seconds\n";
+        }
+    }
+
+    const double wall = wallSeconds();
+    const double sim = world.Time().time;
+    nlohmann::ordered_json summary;
+    summary["stages"] = options.stages;
+    summary["wins"] = stages.Wins();
+    summary["sim_seconds"] = Round(sim, 3);
+    summary["wall_seconds"] = Round(wall, 3);
+    summary["speedup"] = wall > 0 ? Round(sim / wall, 1) : 0.0;
+    summary["peak_rss_mb"] = Round(PeakRssMegabytes(), 1);
+    out << summary.dump() << "\n";
+    out.flush();
+    return stages.AnyTimeout() ? 1 : 0;
 }

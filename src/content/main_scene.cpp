@@ -1,5 +1,7 @@
 #include "content/main_scene.h"
 
+#include "arena/stage_progress_manager.h"
+#include "content/arena_content.h"
 #include "content/level_builder.h"
 #include "engine/audio_source.h"
 #include "engine/ui.h"
@@ -21,6 +23,8 @@ MainSceneSettings LoadMainSceneSettings(const engine::Assets& assets) {
         settings.testLevel = LoadLevelTemplate(assets, path);
     }
     root.Finish();
+    settings.arena = ArenaContentFor(assets);
+    StageProgressManager::SetBotNamesText(settings.arena->botNamesText);
     return settings;
 }
 
@@ -77,6 +81,7 @@ void BuildMainScene(engine::World& world, const std::shared_ptr<const GameConfig
     engine::GameObject* testLevel = BuildTestLevel(world, settings.testLevel);
     BuildGameManager(world, config, settings, testLevel);
     // Everything below finds the services and the level in place.
+    if (settings.arena) BuildArenaObjects(world, *settings.arena);
     BuildHud(world);
 }
 

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -15,7 +16,8 @@ namespace {
 
 struct StagesRun {
     int code;
-    std::vector<nlohmann::json> lines;
+    std::vector<nlohmann::json> lines;  // one per stage
+    nlohmann::json summary;             // the last line
     std::string err;
 };
 
@@ -27,9 +29,15 @@ StagesRun RunStages(int stages, const std::string& result, const std::string& da
     options.dataDir = dataDir;
     std::ostringstream out, err;
     engine::LogCapture log;
-    StagesRun run{RunHeadlessStages(options, out, err), {}, err.str()};
+    StagesRun run{RunHeadlessStages(options, out, err), {}, {}, err.str()};
     std::istringstream lines(out.str());
-    for (std::string line; std::getline(lines, line);) run.lines.push_back(nlohmann::json::parse(line));
+    for (std::string line; std::getline(lines, line);) {
+        nlohmann::json j = nlohmann::json::parse(line);
+        if (j.contains("stage"))
+            run.lines.push_back(j);
+        else
+            run.summary = j;
+    }
     return run;
 }
 
@@ -71,12 +79,37 @@ TEST(HeadlessStages, ALossOutsideTheTutorialAdvances) {
     EXPECT_EQ(Field(run, "section"), (std::vector<int>{1, 1}));
 }
 
-TEST(HeadlessStages, NoResultChosenIsAnOptionError) {
+TEST(HeadlessStages, WithoutAForcedResultTheAutopilotPlaysTheMatch) {
     test_support::TempDir dir;
     StagesRun run = RunStages(1, "", dir.Path());
+    ASSERT_EQ(run.code, 0) << run.err;
+    ASSERT_EQ(run.lines.size(), 1u);
+    const nlohmann::json& l = run.lines[0];
+    std::vector<std::string> keys;
+    for (auto it = l.begin(); it != l.end(); ++it) keys.push_back(it.key());
+    std::sort(keys.begin(), keys.end());
+    EXPECT_EQ(keys, (std::vector<std::string>{"frames", "kills", "level", "neutrals", "place", "power", "result", "seconds",
+                                              "section", "stage"}));
+    EXPECT_TRUE(l["result"] == "win" || l["result"] == "fail") << l.dump();
+    EXPECT_GT(l["frames"].get<int>(), 60) << "a real match, not an instant end";
+    EXPECT_NEAR(l["seconds"].get<double>(), l["frames"].get<int>() / 60.0, 0.01);
+    EXPECT_GE(l["place"].get<int>(), 1);
+    EXPECT_GT(l["neutrals"].get<int>(), 0) << "the autopilot collects pickups";
+    if (l["result"] == "win") {
+        EXPECT_EQ(l["place"], 1);
+    }
+    EXPECT_EQ(run.summary["stages"], 1);
+    EXPECT_EQ(run.summary["wins"], l["result"] == "win" ? 1 : 0);
+    EXPECT_TRUE(run.summary.contains("speedup"));
+    EXPECT_TRUE(run.summary.contains("peak_rss_mb"));
+}
+
+TEST(HeadlessStages, AnUnknownForcedResultIsAnOptionError) {
+    test_support::TempDir dir;
+    StagesRun run = RunStages(1, "draw", dir.Path());
     EXPECT_EQ(run.code, 2);
     EXPECT_TRUE(run.lines.empty());
-    EXPECT_NE(run.err.find("--result win|fail"), std::string::npos) << run.err;
+    EXPECT_NE(run.err.find("--result: expected win or fail"), std::string::npos) << run.err;
 }
 
 }  // namespace

@@ -1,0 +1,169 @@
+#include "app/autopilot.h"
+
+#include <algorithm>
+#include <cmath>
+#include <vector>
+
+#include "arena/enemy.h"
+#include "arena/floating_joystick.h"
+#include "arena/level.h"
+#include "arena/neutral.h"
+#include "arena/player.h"
+#include "arena/stage_progress_manager.h"
+#include "crowd/characters_inside_controller.h"
+#include "crowd/layers.h"
+#include "engine/input.h"
+#include "engine/physics.h"
+#include "engine/world.h"
+#include "frame/game_manager.h"
+#include "frame/stage_manager.h"
+
+using engine::Vector2;
+using engine::Vector3;
+
+namespace {
+constexpr int kPlanEveryFrames = 3;
+constexpr float kZoneMargin = 2.5f;      // keep this far inside the zone's edge
+constexpr float kThreatRange = 13.0f;    // crowds closer than this are watched
+constexpr float kHuntRange = 200.0f;  // the HUD points at every bot, near or far
+constexpr float kPickupRange = 14.0f;
+constexpr float kBorderMargin = 2.0f;
+constexpr float kFleeRatio = 0.9f;       // a crowd this strong relative to ours is a threat
+constexpr float kHuntRatio = 0.75f;      // a crowd this weak relative to ours is prey
+constexpr int kMaxPickups = 64;
+
+Vector2 XZ(Vector3 v) { return {v.x, v.z}; }
+Vector2 Norm(Vector2 v) {
+    float m = v.Magnitude();
+    return m > 1e-5f ? v / m : Vector2{};
+}
+}  // namespace
+
+Vector2 Autopilot::Plan(engine::World& world) const {
+    StageProgressManager* registry = GameManager::StageProgressManager();
+    Player* player = registry ? registry->Player() : nullptr;
+    if (!player || player->IsDead()) return {};
+
+    const Vector2 p = XZ(player->Position());
+    const float myPower = static_cast<float>(player->CurrentPower());
+    const float zone = registry->SafeZoneRadius();
+    float border = engine::kFloatMax;
+    Vector2 lr{-engine::kFloatMax, engine::kFloatMax}, fb{-engine::kFloatMax, engine::kFloatMax};
+    if (Level* level = registry->Level()) {
+        border = level->InscribedRadius();
+        lr = level->LeftRightBorderLimits();
+        fb = level->ForwardBackwardBorderLimits();
+    }
+    // Without a zone (its radius is the float maximum) only the walls bound the field.
+    const bool hasZone = zone < border;
+    const float safe = std::max(zone - kZoneMargin, 1.0f);
+
+    // Crowds about as strong or stronger are threats; clearly weaker ones are prey. The HUD's
+    // pointers show every bot, so prey is sought anywhere.
+    std::vector<Vector2> threats;
+    Vector2 flee{};
+    Vector2 prey{};
+    float bestPrey = 0;
+    for (const auto& ref : registry->Enemies()) {
+        Enemy* bot = ref.Get();
+        if (!bot || bot->IsDead() || !bot->GetGameObject().ActiveInHierarchy()) continue;
+        const Vector2 b = XZ(bot->Position());
+        const Vector2 d = b - p;
+        const float dd = d.Magnitude();
+        const float power = static_cast<float>(bot->CurrentPower());
+        if (power >= myPower * kFleeRatio) {
+            threats.push_back(b);
+            if (dd < kThreatRange) {
+                const float w = (kThreatRange - dd) / kThreatRange;
+                flee = flee + Norm(d) * (-3.0f * w * w - 0.5f * w);
+            }
+        } else if (power <= myPower * kHuntRatio && dd < kHuntRange && (!hasZone || b.Magnitude() < zone)) {
+            const float score = 1.0f / (dd + 1.0f);
+            if (score > bestPrey) {
+                bestPrey = score;
+                prey = d;
+            }
+        }
+    }
+    const bool threatened = flee.SqrMagnitude() > 0;
+
+    Vector2 goal{};
+    if (bestPrey > 0 && !threatened) {
+        goal = Norm(prey);
+    } else {
+        // The best pickup nearby: most members per unit of walk, inside the zone, not next to a threat.
+        engine::Collider* found[kMaxPickups];
+        const int n = world.GetPhysics().OverlapSphere(player->Position(), kPickupRange, found, kMaxPickups,
+                                                       engine::LayerBit(kLayerNeutral));
+        float best = 0;
+        for (int i = 0; i < n; ++i) {
+            const Neutral* neutral = found[i]->GetGameObject().GetComponent<Neutral>();
+            if (!neutral || neutral->IsActivated()) continue;
+            const Vector2 q = XZ(found[i]->GetTransform().Position());
+            if (hasZone && q.Magnitude() > safe) continue;
+            bool guarded = false;
+            for (const Vector2& t : threats) guarded = guarded || (q - t).SqrMagnitude() < 5.0f * 5.0f;
+            if (guarded) continue;
+            const Vector2 d = q - p;
+            const float score = static_cast<float>(std::max(neutral->power, 1)) / (d.Magnitude() + 1.0f);
+            if (score > best) {
+                best = score;
+                goal = Norm(d);
+            }
+        }
+        if (best == 0) goal = Norm(p) * -0.5f;  // nothing in sight: drift toward the middle
+    }
+
+    Vector2 steer = goal + flee;
+
+    // Guard the zone's edge and the walls: near them, no step outward, and a pull back in.
+    const float dist = p.Magnitude();
+    if (hasZone && dist > safe - 3.0f && dist > 1e-3f) {
+        const Vector2 out = p / dist;
+        const float outward = steer.x * out.x + steer.y * out.y;
+        if (outward > 0) steer = steer - out * outward;
+        steer = steer - out * std::max(0.0f, dist - (safe - 3.0f));
+    }
+    if (p.x - lr.x < kBorderMargin) steer.x = std::max(steer.x, 0.0f) + 1;
+    if (lr.y - p.x < kBorderMargin) steer.x = std::min(steer.x, 0.0f) - 1;
+    if (p.y - fb.x < kBorderMargin) steer.y = std::max(steer.y, 0.0f) + 1;
+    if (fb.y - p.y < kBorderMargin) steer.y = std::min(steer.y, 0.0f) - 1;
+
+    // A finger drags the stick all the way.
+    return Norm(steer);
+}
+
+void Autopilot::Drive(engine::World& world) {
+    engine::Input& input = world.GetInput();
+    const Vector2 centre{world.ScreenWidth() * 0.5f, world.ScreenHeight() * 0.5f};
+    const uint64_t frame = world.Time().frameCount;
+    StageManager* stage = GameManager::StageManager();
+    const bool playing = stage && stage->IsGameplayStarted() && !stage->isLevelEnded();
+
+    if (!playing) {
+        direction_ = {};
+        planned_ = false;
+        if (pressed_) {
+            input.PointerUp(input.PointerPosition());
+            pressed_ = false;
+            tapFrame_ = frame;
+        } else if (tapToStart && stage && !stage->IsGameplayStarted() && frame >= tapFrame_ + 30) {
+            input.PointerDown(centre);  // released next frame: a tap
+            pressed_ = true;
+        }
+        return;
+    }
+
+    if (!planned_ || frame >= lastPlanFrame_ + kPlanEveryFrames) {
+        direction_ = Plan(world);
+        lastPlanFrame_ = frame;
+        planned_ = true;
+    }
+    const float radius = FloatingJoystick::RadiusPixels(world.ScreenWidth(), world.ScreenHeight());
+    if (!pressed_ || !input.PointerHeld()) {
+        input.PointerDown(centre);
+        pressed_ = true;
+        return;
+    }
+    input.PointerMove(centre + direction_ * radius);
+}

@@ -1,0 +1,181 @@
+#include "content/arena_content.h"
+
+#include <map>
+
+#include "arena/camera_controller.h"
+#include "arena/enemy.h"
+#include "arena/floating_joystick.h"
+#include "arena/neutral.h"
+#include "arena/player.h"
+#include "crowd/crowd_data_loader.h"
+#include "crowd/crowd_object.h"
+#include "crowd/layers.h"
+#include "engine/camera.h"
+#include "engine/data_error.h"
+#include "engine/physics.h"
+#include "engine/ui.h"
+
+namespace {
+
+std::vector<int> ReadHPs(const engine::JsonReader& r, const std::string& key, const CharactersInsideContainersData& skins) {
+    std::vector<int> hps;
+    for (const engine::JsonReader& e : r.Array(key)) {
+        int hp = e.AsInt(1);
+        bool known = false;
+        for (const auto& skin : skins.charactersInsideContainers)
+            for (const auto& t : skin->charactersInside) known = known || t.HP() == hp;
+        if (!known) e.Fail("no member template has this HP");
+        hps.push_back(hp);
+    }
+    if (hps.empty()) r.FailField(key, "expected at least one member");
+    return hps;
+}
+
+struct PickupDesc {
+    int power;
+    float radius, scale;
+};
+
+PickupDesc ReadPickup(const engine::JsonReader& r) {
+    PickupDesc d{r.Int("power", 1), r.Float("radius", 0.05f, 10), r.Float("scale", 0.05f, 10)};
+    r.Finish();
+    return d;
+}
+
+}  // namespace
+
+uint32_t ArenaScanMask() { return engine::LayerBit(kLayerGroupCircle) | engine::LayerBit(kLayerNeutral); }
+
+engine::TemplateRef MakeEnemyTemplate(std::shared_ptr<const CharactersInsideContainersData> skins, float chasingPlayerDistance,
+                                      float movementSpeed, std::vector<int> startMemberHPs) {
+    return std::make_shared<engine::Template>("Enemy", [=](engine::GameObject& root) {
+        auto& bot = root.AddComponent<Enemy>();
+        bot.layerMaskToScan = ArenaScanMask();
+        bot.SetChasingPlayerDistance(chasingPlayerDistance);
+        bot.movementSpeed = movementSpeed;
+        CrowdObjectDesc desc;
+        desc.skin = skins && !skins->charactersInsideContainers.empty() ? skins->charactersInsideContainers[0] : nullptr;
+        desc.startMemberHPs = startMemberHPs;
+        desc.owner = &bot;
+        BuildCrowdObject(root, desc);
+    });
+}
+
+engine::TemplateRef MakeNeutralTemplate(const std::string& name, int power, float radius, float scale,
+                                        const engine::Material* material) {
+    return std::make_shared<engine::Template>(name, [=](engine::GameObject& root) {
+        root.SetLayer(kLayerNeutral);
+        root.AddComponent<engine::Collider>().SetRadius(radius);
+        root.AddComponent<Neutral>().power = power;
+        engine::GameObject& model = root.GetWorld().CreateObject("Model", &root.GetTransform());
+        model.GetTransform().SetLocalScale({scale, scale, scale});
+        auto& renderer = model.AddComponent<engine::MeshRenderer>();
+        renderer.mesh = "figure";
+        renderer.SetMaterials({material});
+    });
+}
+
+std::shared_ptr<const ArenaContent> LoadArenaContent(const engine::Assets& assets) {
+    auto content = std::make_shared<ArenaContent>();
+    content->skins = LoadSkins(assets);
+    if (content->skins->charactersInsideContainers.empty())
+        throw engine::DataError(engine::Assets::DisplayName(kSkinsFile) + ": expected at least one skin");
+
+    engine::JsonReader root = assets.LoadJson(kArenaFile);
+    if (!root.IsObject()) root.Fail("expected an object");
+
+    engine::JsonReader player = root.Object("player");
+    content->playerMovementSpeed = player.Float("movementSpeed", 0, 1000);
+    engine::JsonReader skinField = player.Field("skin");
+    std::optional<SkinName> skin = ParseSkinName(skinField.AsString());
+    if (!skin) skinField.Fail("unknown skin");
+    content->playerSkin = *skin;
+    content->playerStartMemberHPs = ReadHPs(player, "startMemberHPs", *content->skins);
+    player.Finish();
+
+    engine::JsonReader bot = root.Object("bot");
+    const float chase = bot.Float("chasingPlayerDistance", 0, 1000);
+    const float speed = bot.Float("movementSpeed", 0, 1000);
+    std::vector<int> botHPs = ReadHPs(bot, "startMemberHPs", *content->skins);
+    bot.Finish();
+    content->enemyTemplate = MakeEnemyTemplate(content->skins, chase, speed, botHPs);
+
+    engine::JsonReader pickups = root.Object("pickups");
+    const PickupDesc small = ReadPickup(pickups.Object("small"));
+    const PickupDesc middle = ReadPickup(pickups.Object("middle"));
+    const PickupDesc big = ReadPickup(pickups.Object("big"));
+    pickups.Finish();
+    root.Finish();
+    const engine::Material* material = &content->neutralMaterial;
+    content->smallNeutralTemplate = MakeNeutralTemplate("SmallNeutral", small.power, small.radius, small.scale, material);
+    content->middleNeutralTemplate = MakeNeutralTemplate("MiddleNeutral", middle.power, middle.radius, middle.scale, material);
+    content->bigNeutralTemplate = MakeNeutralTemplate("BigNeutral", big.power, big.radius, big.scale, material);
+
+    if (assets.Exists("bot_names.txt")) content->botNamesText = std::make_shared<const std::string>(assets.LoadText("bot_names"));
+    return content;
+}
+
+std::shared_ptr<const ArenaContent> ArenaContentFor(const engine::Assets& assets) {
+    static std::map<std::string, std::shared_ptr<const ArenaContent>> loaded;
+    auto& slot = loaded[assets.Root()];
+    if (!slot) slot = LoadArenaContent(assets);
+    return slot;
+}
+
+namespace {
+
+void BuildPlayer(engine::World& world, const ArenaContent& content) {
+    const ArenaContent* c = &content;
+    engine::Template t("Player", [c](engine::GameObject& root) {
+        auto& player = root.AddComponent<Player>();
+        player.movementSpeed = c->playerMovementSpeed;
+        player.charactersInsideContainersData = c->skins;
+        CrowdObjectDesc desc;
+        desc.skin = c->skins->GetTargetContainer(c->playerSkin);
+        if (!desc.skin && !c->skins->charactersInsideContainers.empty()) desc.skin = c->skins->charactersInsideContainers[0];
+        desc.startMemberHPs = c->playerStartMemberHPs;
+        desc.owner = &player;
+        BuildCrowdObject(root, desc);
+    });
+    world.Instantiate(t);
+}
+
+void BuildCamera(engine::World& world) {
+    engine::GameObject& cam = world.CreateObject("Main Camera");
+    cam.AddComponent<engine::Camera>();
+    cam.AddComponent<CameraController>();
+}
+
+engine::RectTransform& StickImage(engine::World& world, const char* name, engine::Transform& parent, float size,
+                                  engine::Color color) {
+    engine::GameObject& o = world.CreateObject(name, &parent);
+    auto& rect = o.AddComponent<engine::RectTransform>();
+    rect.anchorMin = rect.anchorMax = {0, 0};
+    rect.sizeDelta = {size, size};
+    auto& image = o.AddComponent<engine::Image>();
+    image.color = color;
+    image.raycastTarget = false;  // the stick never hides a button
+    return rect;
+}
+
+void BuildJoystick(engine::World& world) {
+    engine::GameObject& canvas = world.CreateObject("JoystickCanvas");
+    canvas.AddComponent<engine::Canvas>().SetSortOrder(10);
+    auto& canvasRect = canvas.AddComponent<engine::RectTransform>();
+    canvasRect.anchorMin = {0, 0};
+    canvasRect.anchorMax = {1, 1};
+    canvasRect.sizeDelta = {0, 0};
+    engine::GameObject& stick = world.CreateObject("Joystick", &canvas.GetTransform());
+    auto& joystick = stick.AddComponent<FloatingJoystick>();
+    joystick.baseRect = &StickImage(world, "Base", stick.GetTransform(), 260, {1, 1, 1, 0.25f});
+    joystick.knobRect = &StickImage(world, "Knob", stick.GetTransform(), 120, {1, 1, 1, 0.6f});
+}
+
+}  // namespace
+
+void BuildArenaObjects(engine::World& world, const ArenaContent& content) {
+    SetUpCrowdLayerCollisions(world.GetPhysics());
+    BuildPlayer(world, content);
+    BuildCamera(world);
+    BuildJoystick(world);
+}
