@@ -76,11 +76,13 @@ engine::Task BattleCircle::ProcessShrinking() {
         const float from = currentRadius_;
         const float to = std::max(stage.radius, 0.0f);
         if (stage.shrinkDuration > 0) {
-            float elapsed = 0;
-            while (elapsed < stage.shrinkDuration) {
+            // Progress from the clock, not summed frame times, so the shrink ends on time.
+            const double began = GetWorld().Time().time;
+            for (;;) {
                 co_await engine::NextFrame();
-                elapsed += engine::Time::DeltaTime();
-                float r = engine::Mathf::Lerp(from, to, elapsed / stage.shrinkDuration);
+                const double t = (GetWorld().Time().time - began) / stage.shrinkDuration;
+                if (t >= 1.0 - 1e-6) break;
+                float r = engine::Mathf::Lerp(from, to, static_cast<float>(t));
                 if (r != currentRadius_) SetRadius(r);
             }
         }
