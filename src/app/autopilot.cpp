@@ -114,16 +114,18 @@ Vector2 Autopilot::Plan(engine::World& world) const {
         if (best == 0) goal = Norm(p) * -0.5f;  // nothing in sight: drift toward the middle
     }
 
-    Vector2 steer = goal + flee;
-
-    // Guard the zone's edge and the walls: near them, no step outward, and a pull back in.
+    // Guard the zone's edge: running away never carries us out, and past the safe radius the
+    // way back in comes first. Goals themselves are always inside.
     const float dist = p.Magnitude();
-    if (hasZone && dist > safe - 3.0f && dist > 1e-3f) {
-        const Vector2 out = p / dist;
-        const float outward = steer.x * out.x + steer.y * out.y;
-        if (outward > 0) steer = steer - out * outward;
-        steer = steer - out * std::max(0.0f, dist - (safe - 3.0f));
-    }
+    const Vector2 out = dist > 1e-3f ? p / dist : Vector2{};
+    auto dropOutward = [&out](Vector2 v) {
+        const float outward = v.x * out.x + v.y * out.y;
+        return outward > 0 ? v - out * outward : v;
+    };
+    if (hasZone && dist > safe - 3.0f) flee = dropOutward(flee);
+    Vector2 steer = goal + flee;
+    if (hasZone && dist > safe) steer = dropOutward(steer) - out * (2.0f + (dist - safe));
+
     if (p.x - lr.x < kBorderMargin) steer.x = std::max(steer.x, 0.0f) + 1;
     if (lr.y - p.x < kBorderMargin) steer.x = std::min(steer.x, 0.0f) - 1;
     if (p.y - fb.x < kBorderMargin) steer.y = std::max(steer.y, 0.0f) + 1;

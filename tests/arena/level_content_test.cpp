@@ -1,0 +1,132 @@
+// The authored arena data: every level of the catalogue reads, normal levels have room for the
+// bots, the tutorial has its hand-placed bots and a sequence, and faults name file and field.
+#include <algorithm>
+#include <set>
+#include <string>
+#include <vector>
+
+#include "arena/battle_circle.h"
+#include "arena/enemies_spawner.h"
+#include "arena/enemy_spawner.h"
+#include "arena/entities_spawner.h"
+#include "arena_fixture.h"
+#include "content/arena_content.h"
+#include "content/level_builder.h"
+#include "content/main_scene.h"
+#include "engine/assets.h"
+#include "engine/data_error.h"
+#include "engine/json_reader.h"
+#include "frame/game_config_loader.h"
+
+namespace arena_test {
+namespace {
+
+engine::Assets Data() { return engine::Assets(engine::Assets::Locate(THRONG_SOURCE_DATA_DIR)); }
+
+std::vector<std::pair<std::string, bool>> CatalogueLevels(const engine::Assets& assets) {
+    std::vector<std::pair<std::string, bool>> levels;  // path, tutorial
+    engine::JsonReader root = assets.LoadJson("levels/catalogue.json");
+    for (const engine::JsonReader& section : root.Array("levelSectionsContainers"))
+        for (const engine::JsonReader& level : section.Array("levelObjs"))
+            levels.emplace_back(level.AsString(), section.Bool("IsTutorialLevels"));
+    return levels;
+}
+
+TEST(LevelContentTest, EveryLevelHasItsArenaAndNormalLevelsRoomForSevenCrowds) {
+    engine::Assets assets = Data();
+    auto levels = CatalogueLevels(assets);
+    ASSERT_GE(levels.size(), 10u);
+    bool sequence = false, handPlaced = false;
+    for (const auto& [path, tutorial] : levels) {
+        SCOPED_TRACE(path);
+        LevelDescription d = ReadLevelDescription(assets.LoadJson(path));
+        ASSERT_TRUE(d.leftRightBorderLimits && d.forwardBackwardBorderLimits);
+        for (engine::Vector2 p : d.spawnPoints) {
+            EXPECT_GE(p.x, d.leftRightBorderLimits->x);
+            EXPECT_LE(p.x, d.leftRightBorderLimits->y);
+            EXPECT_GE(p.y, d.forwardBackwardBorderLimits->x);
+            EXPECT_LE(p.y, d.forwardBackwardBorderLimits->y);
+        }
+        if (tutorial) {
+            EXPECT_EQ(d.enemyCount, 1) << "tutorial bots are all hand-placed";
+            EXPECT_FALSE(d.enemySpawners.empty() && d.enemySequence.empty());
+            sequence = sequence || !d.enemySequence.empty();
+            handPlaced = handPlaced || !d.enemySpawners.empty();
+        } else {
+            EXPECT_GE(d.spawnPoints.size(), 7u);
+            ASSERT_NE(d.zone, nullptr);
+            EXPECT_GE(d.zone->stages.size(), 3u);
+            for (engine::Vector2 p : d.spawnPoints)
+                EXPECT_LT(std::sqrt(p.x * p.x + p.y * p.y), d.zone->startRadius) << "nobody starts outside the zone";
+        }
+    }
+    EXPECT_TRUE(sequence);
+    EXPECT_TRUE(handPlaced);
+}
+
+TEST(LevelContentTest, ArenaDataBotNamesAndPickups) {
+    auto content = LoadArenaContent(Data());
+    ASSERT_NE(content->botNamesText, nullptr);
+    std::vector<std::string> names = StageProgressManager::SplitBotNames(content->botNamesText.get());
+    EXPECT_GE(names.size(), 60u);
+    EXPECT_EQ(std::count(names.begin(), names.end(), std::string()), 0) << "no empty name, no final line feed";
+    EXPECT_EQ(std::set<std::string>(names.begin(), names.end()).size(), names.size());
+    ASSERT_TRUE(content->enemyTemplate && content->smallNeutralTemplate && content->middleNeutralTemplate &&
+                content->bigNeutralTemplate);
+}
+
+TEST(LevelContentTest, LevelFaultsNameTheFileAndTheField) {
+    struct Case {
+        const char* json;
+        const char* message;
+    };
+    const Case cases[] = {
+        {R"({"name": "L", "arenaSize": [20, 20], "spawnPoints": [[0, 11]]})",
+         "data/levels/x.json: spawnPoints[0]: expected a point inside the arena"},
+        {R"({"name": "L", "arenaSize": [20, 20], "zone": {"startRadius": 8, "stages": [{"delay": 1, "shrinkDuration": 1, "radius": 9}]}})",
+         "data/levels/x.json: zone.stages[0].radius: expected no larger than the stage before"},
+        {R"({"name": "L", "arenaSize": [20, 20], "enemySpawners": [{"position": [0, 0], "movementLogic": "Run"}]})",
+         "data/levels/x.json: enemySpawners[0].movementLogic: expected Default, IdleAndChasePlayer or LimitedMovement"},
+        {R"({"name": "L", "arenaSize": [20, 20], "enemySequence": {"spawns": []}})",
+         "data/levels/x.json: enemySequence.spawns: expected at least one spawn"},
+        {R"({"name": "L", "arenaSize": [20, 20], "spawner": {"enemyCount": 7, "speed": 1}})",
+         "data/levels/x.json: spawner.speed: unknown field"},
+    };
+    for (const Case& c : cases) {
+        try {
+            ReadLevelDescription(engine::JsonReader::Parse(c.json, "data/levels/x.json"));
+            ADD_FAILURE() << "accepted: " << c.json;
+        } catch (const engine::DataError& e) {
+            EXPECT_EQ(std::string(e.what()), c.message);
+        }
+    }
+}
+
+class RealStageTest : public ArenaTest {};
+
+TEST_F(RealStageTest, TheMainSceneBuildsAPlayableNormalStage) {
+    engine::Assets assets = Data();
+    auto config = LoadGameConfig(assets, &LoadLevelTemplate);
+    MainSceneSettings scene = LoadMainSceneSettings(assets);
+    engine::Storage::Settings().SetInt(PlayerAccount::kCurrentLevelKey, 3);  // the first level after the tutorial
+    world_ = std::make_unique<engine::World>();
+    driver_ = std::make_unique<engine::FixedStepDriver>(*world_);
+    RegisterMainScene(*world_, config, scene);
+    world_->LoadSceneImmediate(StageManager::kMainSceneName);
+    Frames(2);
+    Player* p = Registry().Player();
+    ASSERT_NE(p, nullptr);
+    ASSERT_NE(Registry().BattleCircle(), nullptr);
+    EXPECT_LT(Registry().SafeZoneRadius(), 100.0f);
+    EXPECT_LT(p->Position().Magnitude(), Registry().SafeZoneRadius()) << "on a spawn point inside the zone";
+    Stage().StartGameplay();
+    EXPECT_EQ(Registry().CurrentEnemyAmount(), 6);
+    EXPECT_TRUE(log_.Errors().empty()) << log_.Errors().front();
+    Seconds(2);
+    int pickups = 0;
+    World().ForEachBehaviour([&](engine::Behaviour& b) { pickups += dynamic_cast<Neutral*>(&b) != nullptr; });
+    EXPECT_GT(pickups, 30);
+}
+
+}  // namespace
+}  // namespace arena_test
