@@ -56,7 +56,8 @@ void BattleCircle::Start() {
 void BattleCircle::SetRadius(float radius) {
     currentRadius_ = radius;
     if (StageProgressManager* registry = stageProgressManager_.Get()) registry->UpdateSafeZoneRadius(radius);
-    if (ringTransform) ringTransform->SetLocalScale({radius, 1, radius});
+    // The drawn zone is a unit-diameter ring.
+    if (ringTransform) ringTransform->SetLocalScale({radius * 2, 1, radius * 2});
 }
 
 float BattleCircle::SecondsToNextShrink() const {

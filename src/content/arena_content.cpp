@@ -9,6 +9,7 @@
 #include "arena/player.h"
 #include "crowd/crowd_data_loader.h"
 #include "crowd/crowd_object.h"
+#include "crowd/group_circle.h"
 #include "crowd/layers.h"
 #include "engine/camera.h"
 #include "engine/data_error.h"
@@ -137,7 +138,11 @@ void BuildPlayer(engine::World& world, const ArenaContent& content) {
         desc.owner = &player;
         BuildCrowdObject(root, desc);
     });
-    world.Instantiate(t);
+    engine::GameObject& player = world.Instantiate(t);
+    // The player's own ring is drawn with a highlight.
+    if (auto* circle = player.GetComponentInChildren<GroupCircle>())
+        if (circle->rootTransform)
+            if (auto* ring = circle->rootTransform->GetGameObject().GetComponent<engine::MeshRenderer>()) ring->variant = "player";
 }
 
 void BuildCamera(engine::World& world) {

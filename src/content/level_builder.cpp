@@ -96,6 +96,13 @@ void BuildLevel(engine::GameObject& root, const LevelDescription& level) {
     if (level.leftRightBorderLimits || level.forwardBackwardBorderLimits)
         component.SetBorderLimits(level.leftRightBorderLimits.value_or(component.LeftRightBorderLimits()),
                                   level.forwardBackwardBorderLimits.value_or(component.ForwardBackwardBorderLimits()));
+    engine::GameObject& ground = world.CreateObject("Ground", &root.GetTransform());
+    ground.GetTransform().SetLocalScale({level.arenaSize.x + 40, 1, level.arenaSize.y + 40});
+    ground.AddComponent<engine::MeshRenderer>().mesh = "ground";
+    engine::GameObject& border = world.CreateObject("Border", &root.GetTransform());
+    border.GetTransform().SetLocalScale({level.arenaSize.x, 1.2f, level.arenaSize.y});
+    border.AddComponent<engine::MeshRenderer>().mesh = "border";
+
     const ArenaContent* content = level.content.get();
     if (!content) return;
 
