@@ -81,7 +81,8 @@ std::unique_ptr<Arena> BuildArena(int totalPower) {
         desc.owner = &p;
         BuildCrowdObject(root, desc);
     });
-    arena->player = world.Instantiate(playerTemplate, {0, 0, -60}, engine::Quaternion::Identity()).GetComponent<Player>();
+    arena->player =
+        world.Instantiate(playerTemplate, {0, 0, -60}, engine::Quaternion::Identity()).GetComponent<Player>();
     arena->player->CharactersInsideController()->AddCharacters(each - 1);
     for (int i = 0; i < kCrowds - 1; ++i) {
         float a = static_cast<float>(i) * 2 * engine::kPi / (kCrowds - 1);
@@ -117,8 +118,8 @@ void BM_ArenaFrame(benchmark::State& state) {
     }
     state.counters["members"] = members;
     state.counters["ns_per_member"] =
-        benchmark::Counter(static_cast<double>(members), benchmark::Counter::kIsIterationInvariantRate |
-                                                             benchmark::Counter::kInvert);
+        benchmark::Counter(static_cast<double>(members),
+                           benchmark::Counter::kIsIterationInvariantRate | benchmark::Counter::kInvert);
     state.counters["objects"] = static_cast<double>(world.ObjectCount());
     arena.reset();
     engine::Storage::Close();

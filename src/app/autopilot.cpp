@@ -23,16 +23,18 @@ using engine::Vector3;
 
 namespace {
 constexpr int kPlanEveryFrames = 3;
-constexpr float kZoneMargin = 2.5f;      // keep this far inside the zone's edge
-constexpr float kThreatRange = 13.0f;    // crowds closer than this are watched
-constexpr float kHuntRange = 200.0f;  // the HUD points at every bot, near or far
+constexpr float kZoneMargin = 2.5f;    // keep this far inside the zone's edge
+constexpr float kThreatRange = 13.0f;  // crowds closer than this are watched
+constexpr float kHuntRange = 200.0f;   // the HUD points at every bot, near or far
 constexpr float kPickupRange = 14.0f;
 constexpr float kBorderMargin = 2.0f;
-constexpr float kFleeRatio = 0.9f;       // a crowd this strong relative to ours is a threat
-constexpr float kHuntRatio = 0.75f;      // a crowd this weak relative to ours is prey
+constexpr float kFleeRatio = 0.9f;   // a crowd this strong relative to ours is a threat
+constexpr float kHuntRatio = 0.75f;  // a crowd this weak relative to ours is prey
 constexpr int kMaxPickups = 64;
 
-Vector2 XZ(Vector3 v) { return {v.x, v.z}; }
+Vector2 XZ(Vector3 v) {
+    return {v.x, v.z};
+}
 Vector2 Norm(Vector2 v) {
     float m = v.Magnitude();
     return m > 1e-5f ? v / m : Vector2{};

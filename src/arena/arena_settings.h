@@ -38,8 +38,9 @@ struct SpawnerSettings {
         if (r.empty()) return 0;
         for (size_t i = 0; i + 1 < r.size(); ++i) {
             if (r[i + 1].level >= level) {
-                float t = engine::Mathf::InverseLerp(static_cast<float>(r[i].level), static_cast<float>(r[i + 1].level),
-                                                     static_cast<float>(level));
+                float t =
+                    engine::Mathf::InverseLerp(static_cast<float>(r[i].level),
+                                               static_cast<float>(r[i + 1].level), static_cast<float>(level));
                 // The difference in 64 bits: two authored extremes must not overflow.
                 float v = static_cast<float>(r[i].enemyPower) +
                           static_cast<float>(static_cast<int64_t>(r[i + 1].enemyPower) - r[i].enemyPower) * t;
@@ -54,7 +55,7 @@ struct SpawnerSettings {
 // starts. Each stage waits, then shrinks to its radius over its duration.
 struct BattleZoneCircleSettings {
     struct Stage {
-        float delay = 10;         // seconds of waiting before this shrink begins
+        float delay = 10;          // seconds of waiting before this shrink begins
         float shrinkDuration = 5;  // seconds the shrink takes
         float radius = 10;         // radius after the shrink
     };
@@ -64,9 +65,9 @@ struct BattleZoneCircleSettings {
 
 // The follow camera: looks at the player from above and behind, pulling back as the crowd grows.
 struct CameraSettings {
-    engine::Vector3 offset{0, 18, -12};         // from the player at the smallest power
+    engine::Vector3 offset{0, 18, -12};  // from the player at the smallest power
     engine::Vector3 offsetAtMaxPower{0, 34, -22};
-    engine::Vector2 minMaxPower{10, 600};       // powers between which the offset moves
+    engine::Vector2 minMaxPower{10, 600};        // powers between which the offset moves
     engine::Vector3 visualShopOffset{0, 6, -9};  // close-up while the visual shop is open
     float followSharpness = 8;                   // how fast the camera catches up (1/s)
     float fieldOfView = 50;

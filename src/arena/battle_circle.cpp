@@ -19,7 +19,9 @@ bool DangerZoneEnabled() {
 }
 }  // namespace
 
-const BattleZoneCircleSettings& BattleCircle::Settings() const { return settings ? *settings : defaults_; }
+const BattleZoneCircleSettings& BattleCircle::Settings() const {
+    return settings ? *settings : defaults_;
+}
 
 void BattleCircle::Awake() {
     if (!settings) {
@@ -30,7 +32,8 @@ void BattleCircle::Awake() {
     isEnabled_ = DangerZoneEnabled();
     if (!isEnabled_) {
         currentRadius_ = engine::kFloatMax;
-        if (StageProgressManager* registry = stageProgressManager_.Get()) registry->UpdateSafeZoneRadius(engine::kFloatMax);
+        if (StageProgressManager* registry = stageProgressManager_.Get())
+            registry->UpdateSafeZoneRadius(engine::kFloatMax);
         if (ringTransform) ringTransform->GetGameObject().SetActive(false);
         return;
     }
@@ -65,7 +68,9 @@ float BattleCircle::SecondsToNextShrink() const {
     return static_cast<float>(std::max(0.0, nextShrinkAt_ - GetWorld().Time().time));
 }
 
-bool BattleCircle::IsFinished() const { return stageIndex_ >= static_cast<int>(Settings().stages.size()); }
+bool BattleCircle::IsFinished() const {
+    return stageIndex_ >= static_cast<int>(Settings().stages.size());
+}
 
 engine::Task BattleCircle::ProcessShrinking() {
     const auto& stages = Settings().stages;

@@ -24,7 +24,8 @@ void CameraController::Start() {
     if (StageManager* sm = GameManager::StageManager())
         sm->InvokeOnGameplayStartOrImmediatelyIfStarted(*this, [this] { isGameplayStarted_ = true; });
     if (StageEventsManager* events = GameManager::StageEventsManager())
-        events->OnVisualShopOpenEvent().AddListener(*this, [this](bool isOpen) { isVisualShopOpen_ = isOpen; });
+        events->OnVisualShopOpenEvent().AddListener(*this,
+                                                    [this](bool isOpen) { isVisualShopOpen_ = isOpen; });
     Follow(true);
 }
 
@@ -43,7 +44,9 @@ Vector3 CameraController::DesiredPosition() const {
     return player->Position() + offset;
 }
 
-void CameraController::LateUpdate() { Follow(false); }
+void CameraController::LateUpdate() {
+    Follow(false);
+}
 
 void CameraController::Follow(bool snap) {
     StageProgressManager* registry = stageProgressManager_.Get();

@@ -20,7 +20,9 @@ int32_t SaturatingAdd(int64_t a, int64_t b) {
 }
 }  // namespace
 
-engine::Vector3 CharacterBase::Position() const { return GetTransform().Position(); }
+engine::Vector3 CharacterBase::Position() const {
+    return GetTransform().Position();
+}
 
 const ::CharacterColorScheme* CharacterBase::CharacterColorScheme() const {
     const CharacterColorSchemeContainer* schemes = nullptr;
@@ -39,16 +41,20 @@ int32_t CharacterBase::CurrentPower() const {
     return SaturatingAdd(health, additionalPower_);
 }
 
-void CharacterBase::AddAdditionalPower(int32_t amount) { additionalPower_ = SaturatingAdd(additionalPower_, amount); }
+void CharacterBase::AddAdditionalPower(int32_t amount) {
+    additionalPower_ = SaturatingAdd(additionalPower_, amount);
+}
 
 void CharacterBase::Awake() {
     charactersInsideController_ = GetGameObject().GetComponent<::CharactersInsideController>();
     stageProgressManager_ = GameManager::StageProgressManager();
     if (StageProgressManager* registry = stageProgressManager_.Get()) level_ = registry->Level();
     characterInsideZoneChecker_.Init(*this);
-    characterInsideZoneChecker_.OnCharacterEnteredOutsideZoneEvent().AddListener(*this, [this] { OnEnteredOutsideZone(); });
+    characterInsideZoneChecker_.OnCharacterEnteredOutsideZoneEvent().AddListener(
+        *this, [this] { OnEnteredOutsideZone(); });
     characterInsideZoneChecker_.OnCharacterOutsideZoneEvent().AddListener(*this, [this] { OnOutsideZone(); });
-    characterInsideZoneChecker_.OnCharacterExitedOutsideZoneEvent().AddListener(*this, [this] { OnExitedOutsideZone(); });
+    characterInsideZoneChecker_.OnCharacterExitedOutsideZoneEvent().AddListener(
+        *this, [this] { OnExitedOutsideZone(); });
 }
 
 void CharacterBase::Start() {
@@ -62,16 +68,23 @@ void CharacterBase::Start() {
 
 void CharacterBase::ChangeCharactersColor(ColorSchemeName colorSchemeName) {
     baseColorSchemeName_ = colorSchemeName;
-    if (charactersInsideController_) charactersInsideController_->ChangeCharactersInsideColor(colorSchemeName);
+    if (charactersInsideController_)
+        charactersInsideController_->ChangeCharactersInsideColor(colorSchemeName);
 }
 
-void CharacterBase::OnEnteredOutsideZone() { onEnteredOutsideZone_.Invoke(); }
+void CharacterBase::OnEnteredOutsideZone() {
+    onEnteredOutsideZone_.Invoke();
+}
 
 void CharacterBase::OnOutsideZone() {
     if (charactersInsideController_) charactersInsideController_->Health().Damage(1);
     onOutsideZone_.Invoke();
 }
 
-void CharacterBase::OnExitedOutsideZone() { onExitedOutsideZone_.Invoke(); }
+void CharacterBase::OnExitedOutsideZone() {
+    onExitedOutsideZone_.Invoke();
+}
 
-void CharacterBase::DestroyThis() { engine::Destroy(GetGameObject()); }
+void CharacterBase::DestroyThis() {
+    engine::Destroy(GetGameObject());
+}

@@ -2,8 +2,8 @@
 
 #include "arena/character_base.h"
 #include "arena/stage_progress_manager.h"
-#include "frame/game_manager.h"
 #include "engine/math.h"
+#include "frame/game_manager.h"
 
 namespace {
 constexpr float kSampleSeconds = 0.1f;
@@ -16,7 +16,9 @@ void CharacterInsideZoneChecker::Init(CharacterBase& character) {
     character_->StartTask(CheckCharacterOnOutsideZoneEnter());
 }
 
-float CharacterInsideZoneChecker::Distance() const { return character_->Position().Magnitude(); }
+float CharacterInsideZoneChecker::Distance() const {
+    return character_->Position().Magnitude();
+}
 
 float CharacterInsideZoneChecker::SafeZoneRadius() const {
     StageProgressManager* registry = stageProgressManager_.Get();

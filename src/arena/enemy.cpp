@@ -64,8 +64,12 @@ void Enemy::InitColor() {
 
 void Enemy::OnGameplayStart() {
     switch (movementLogic) {
-        case EnemyMovementLogic::LimitedMovement: StartTask(ProcessLimitedMovement()); break;
-        case EnemyMovementLogic::IdleAndChasePlayer: StartTask(ProcessIdleAndScanningForPlayer()); break;
+        case EnemyMovementLogic::LimitedMovement:
+            StartTask(ProcessLimitedMovement());
+            break;
+        case EnemyMovementLogic::IdleAndChasePlayer:
+            StartTask(ProcessIdleAndScanningForPlayer());
+            break;
         case EnemyMovementLogic::Default:
         default:
             StartTask(ProcessMoving());
@@ -85,18 +89,25 @@ float Enemy::SafeZoneRadius() const {
     return registry ? registry->SafeZoneRadius() : engine::kFloatMax;
 }
 
-bool Enemy::IsFighting() const { return charactersInsideController_ && charactersInsideController_->IsFighting(); }
+bool Enemy::IsFighting() const {
+    return charactersInsideController_ && charactersInsideController_->IsFighting();
+}
 
-bool Enemy::IsAtTarget(Vector3 target) const { return (Position() - target).SqrMagnitude() < 1e-10f; }
+bool Enemy::IsAtTarget(Vector3 target) const {
+    return (Position() - target).SqrMagnitude() < 1e-10f;
+}
 
 void Enemy::MoveTowards(Vector3 target) {
-    GetTransform().SetPosition(Vector3::MoveTowards(Position(), target, movementSpeed * engine::Time::DeltaTime()));
+    GetTransform().SetPosition(
+        Vector3::MoveTowards(Position(), target, movementSpeed * engine::Time::DeltaTime()));
 }
 
 int Enemy::Query(float radius) {
-    int n = GetWorld().GetPhysics().OverlapSphere(Position(), radius, collidersCollection_.data(), kQueryBufferSize,
-                                                  layerMaskToScan);
-    for (int i = 0; i < n; ++i) collidersIds_[static_cast<size_t>(i)] = collidersCollection_[static_cast<size_t>(i)]->GetGameObject().Id();
+    int n = GetWorld().GetPhysics().OverlapSphere(Position(), radius, collidersCollection_.data(),
+                                                  kQueryBufferSize, layerMaskToScan);
+    for (int i = 0; i < n; ++i)
+        collidersIds_[static_cast<size_t>(i)] =
+            collidersCollection_[static_cast<size_t>(i)]->GetGameObject().Id();
     return n;
 }
 
@@ -218,9 +229,11 @@ engine::Task Enemy::TryAddExtraPowerIfPlayerNumberOne() {
         if (place == 0 || place == 1) {
             // Without a camera nothing is on screen.
             engine::Camera* cam = camera.Get();
-            bool visible = cam && PointerIndicatorCore::IsTargetVisible(PointerIndicatorCore::GetScreenPosition(*cam, Position()));
+            bool visible = cam && PointerIndicatorCore::IsTargetVisible(
+                                      PointerIndicatorCore::GetScreenPosition(*cam, Position()));
             if (!visible && charactersInsideController_) {
-                charactersInsideController_->Health().Regenerate(engine::Rng().Range(kMinExtraPower, kMaxExtraPower + 1));
+                charactersInsideController_->Health().Regenerate(
+                    engine::Rng().Range(kMinExtraPower, kMaxExtraPower + 1));
                 co_await engine::WaitForSeconds(kExtraPowerCooldown);
             }
         }

@@ -18,7 +18,8 @@ void EnemySpawner::Awake() {
     enemy->movementLogic = movementLogic;
     if (auto* crowd = enemy->CharactersInsideController()) {
         if (charactersInsideContainersData) {
-            if (CharactersInsideContainerRef container = charactersInsideContainersData->GetTargetContainer(skin))
+            if (CharactersInsideContainerRef container =
+                    charactersInsideContainersData->GetTargetContainer(skin))
                 crowd->ChangeCharactersInsideSkin(container);
         }
         if (startPower > 0) crowd->Health().Regenerate(startPower);

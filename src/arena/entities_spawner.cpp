@@ -23,7 +23,8 @@ constexpr int kFreePositionAttempts = 20;
 constexpr float kFreeRadius = 1.0f;
 
 int32_t ClampToInt32(int64_t v) {
-    return static_cast<int32_t>(std::clamp<int64_t>(v, std::numeric_limits<int32_t>::min(), std::numeric_limits<int32_t>::max()));
+    return static_cast<int32_t>(
+        std::clamp<int64_t>(v, std::numeric_limits<int32_t>::min(), std::numeric_limits<int32_t>::max()));
 }
 }  // namespace
 
@@ -84,12 +85,12 @@ void EntitiesSpawner::TrySpawnEnemyTemplate(int index) {
 int32_t EntitiesSpawner::GetEnemyPower() {
     if (enemyPowers_.empty()) return 0;
     int32_t maxBonus = std::max<int32_t>(spawnerSettings_.maxRandomAdditionalPower, 0);
-    int64_t bonus = maxBonus == std::numeric_limits<int32_t>::max()
-                        ? engine::Rng().Range(0, maxBonus)
-                        : engine::Rng().Range(0, maxBonus + 1);
+    int64_t bonus = maxBonus == std::numeric_limits<int32_t>::max() ? engine::Rng().Range(0, maxBonus)
+                                                                    : engine::Rng().Range(0, maxBonus + 1);
     int32_t level = 0;
     if (PlayerAccount* account = GameManager::PlayerAccount()) level = account->CurrentLevel().Value();
-    int64_t power = static_cast<int64_t>(enemyPowers_.front()) + bonus + spawnerSettings_.GetEnemyPowerByLevel(level);
+    int64_t power =
+        static_cast<int64_t>(enemyPowers_.front()) + bonus + spawnerSettings_.GetEnemyPowerByLevel(level);
     enemyPowers_.erase(enemyPowers_.begin());
     return ClampToInt32(power);
 }

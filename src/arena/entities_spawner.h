@@ -31,7 +31,9 @@ public:
 
     const SpawnerSettings& Settings() const { return spawnerSettings_; }
     const std::vector<int32_t>& EnemyPowers() const { return enemyPowers_; }
-    const std::vector<engine::Ref<engine::Transform>>& SpawnCharactersTransforms() const { return spawnPoints_; }
+    const std::vector<engine::Ref<engine::Transform>>& SpawnCharactersTransforms() const {
+        return spawnPoints_;
+    }
 
     // Drawn power of the next bot; uses up the front of the power list.
     int32_t GetEnemyPower();

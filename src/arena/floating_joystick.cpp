@@ -61,7 +61,8 @@ Vector2 FloatingJoystick::PointerDirection() {
 void FloatingJoystick::Update() {
     const Vector2 pointer = PointerDirection();
     direction_ = CapLength(pointer + KeyDirection());
-    if (StageProgressManager* registry = stageProgressManager_.Get()) registry->SetJoystickDirection(direction_);
+    if (StageProgressManager* registry = stageProgressManager_.Get())
+        registry->SetJoystickDirection(direction_);
     ShowVisuals(dragging_);
     if (dragging_) {
         const float radius = RadiusPixels(GetWorld().ScreenWidth(), GetWorld().ScreenHeight());

@@ -29,7 +29,9 @@ void Player::Start() {
     StartTask(ProcessIdle(false));
 }
 
-void Player::OnGameplayStart() { UpdateVisualThings(); }
+void Player::OnGameplayStart() {
+    UpdateVisualThings();
+}
 
 void Player::UpdateVisualThings() {
     UpdateColor();
@@ -71,7 +73,9 @@ void Player::DestroyThis() {
     if (StageManager* sm = stageManager_.Get()) sm->FailGame();
 }
 
-void Player::OnLevelEnd(bool /*isVictory*/) { StopAllTasks(); }
+void Player::OnLevelEnd(bool /*isVictory*/) {
+    StopAllTasks();
+}
 
 engine::Vector2 Player::JoystickDirection() const {
     StageProgressManager* registry = stageProgressManager_.Get();
@@ -93,13 +97,16 @@ engine::Task Player::ProcessMoving() {
             StartTask(ProcessIdle(true));
             co_return;
         }
-        engine::Vector3 step = engine::Vector3{j.x, 0, j.y} * (movementSpeed * movementSpeedMult_ * engine::Time::DeltaTime());
+        engine::Vector3 step =
+            engine::Vector3{j.x, 0, j.y} * (movementSpeed * movementSpeedMult_ * engine::Time::DeltaTime());
         GetTransform().SetPosition(GetTransform().Position() + step);
         co_await engine::NextFrame();
     }
 }
 
-void Player::LateUpdate() { ClampToBorders(); }
+void Player::LateUpdate() {
+    ClampToBorders();
+}
 
 void Player::ClampToBorders() {
     if (!level_) {
@@ -111,9 +118,13 @@ void Player::ClampToBorders() {
     engine::Vector2 fb = level_->ForwardBackwardBorderLimits();
     engine::Vector3 p = GetTransform().Position();
     engine::Vector3 c = p;
-    if (c.x < lr.x) c.x = lr.x;
-    else if (c.x > lr.y) c.x = lr.y;
-    if (c.z < fb.x) c.z = fb.x;
-    else if (c.z > fb.y) c.z = fb.y;
+    if (c.x < lr.x)
+        c.x = lr.x;
+    else if (c.x > lr.y)
+        c.x = lr.y;
+    if (c.z < fb.x)
+        c.z = fb.x;
+    else if (c.z > fb.y)
+        c.z = fb.y;
     if (!(c == p)) GetTransform().SetPosition(c);
 }

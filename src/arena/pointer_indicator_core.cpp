@@ -18,7 +18,8 @@ bool PointerIndicatorCore::IsTargetVisible(Vector3 s, float screenWidth, float s
 bool PointerIndicatorCore::IsTargetVisible(Vector3 s) {
     engine::World* world = engine::World::CurrentOrNull();
     if (!world) return false;
-    return IsTargetVisible(s, static_cast<float>(world->ScreenWidth()), static_cast<float>(world->ScreenHeight()));
+    return IsTargetVisible(s, static_cast<float>(world->ScreenWidth()),
+                           static_cast<float>(world->ScreenHeight()));
 }
 
 void PointerIndicatorCore::GetArrowIndicatorPositionAndAngle(Vector3& p, float& angle, Vector3 c, Vector3 b) {

@@ -12,7 +12,8 @@ class PointerIndicatorCore {
 public:
     // World to screen through the camera: x, y in pixels from the bottom-left corner, z the depth in
     // front of the camera (negative behind it).
-    static engine::Vector3 GetScreenPosition(const engine::Camera& mainCamera, engine::Vector3 targetPosition);
+    static engine::Vector3 GetScreenPosition(const engine::Camera& mainCamera,
+                                             engine::Vector3 targetPosition);
     // In front of the camera and strictly inside the screen rectangle.
     static bool IsTargetVisible(engine::Vector3 screenPosition);
     // Same test against an explicit screen size (the world's one is used by the overload above).

@@ -20,7 +20,8 @@ bool gWarnedAboutBotNames = false;
 
 int32_t SaturatingAdd(int32_t a, int64_t b) {
     int64_t s = static_cast<int64_t>(a) + b;
-    return static_cast<int32_t>(std::clamp<int64_t>(s, std::numeric_limits<int32_t>::min(), std::numeric_limits<int32_t>::max()));
+    return static_cast<int32_t>(
+        std::clamp<int64_t>(s, std::numeric_limits<int32_t>::min(), std::numeric_limits<int32_t>::max()));
 }
 }  // namespace
 
@@ -33,8 +34,9 @@ std::vector<std::string> StageProgressManager::SplitBotNames(const std::string* 
     std::vector<std::string> names;
     if (!text || text->empty()) {
         if (!gWarnedAboutBotNames) {
-            engine::Log::Warning(std::string("The \"") + kBotNamesResource + "\" resource is missing or empty: bots are called \"" +
-                                 kFallbackBotName + "\"");
+            engine::Log::Warning(std::string("The \"") + kBotNamesResource +
+                                 "\" resource is missing or empty: bots are called \"" + kFallbackBotName +
+                                 "\"");
             gWarnedAboutBotNames = true;
         }
         names.emplace_back(kFallbackBotName);
@@ -53,10 +55,16 @@ std::vector<std::string> StageProgressManager::SplitBotNames(const std::string* 
     return names;
 }
 
-void StageProgressManager::Awake() { botNames_ = SplitBotNames(gBotNamesText.get()); }
+void StageProgressManager::Awake() {
+    botNames_ = SplitBotNames(gBotNamesText.get());
+}
 
-void StageProgressManager::SetLevel(::Level* level) { level_ = level; }
-void StageProgressManager::SetBattleCircle(::BattleCircle* battleCircle) { battleCircle_ = battleCircle; }
+void StageProgressManager::SetLevel(::Level* level) {
+    level_ = level;
+}
+void StageProgressManager::SetBattleCircle(::BattleCircle* battleCircle) {
+    battleCircle_ = battleCircle;
+}
 
 std::string StageProgressManager::GetRandomBotName() const {
     if (botNames_.empty()) return kFallbackBotName;
@@ -67,7 +75,8 @@ void StageProgressManager::SetPlayer(::Player* player) {
     player_ = player;
     if (!player) return;
     if (engine::Event<CrowdOwner*>* kills = player->OnKilledEnemyEvent())
-        kills->AddListener(*this, [this](CrowdOwner* owner) { OnKilledEnemy(dynamic_cast<CharacterBase*>(owner)); });
+        kills->AddListener(*this,
+                           [this](CrowdOwner* owner) { OnKilledEnemy(dynamic_cast<CharacterBase*>(owner)); });
     if (::CharactersInsideController* crowd = player->CharactersInsideController())
         crowd->OnNeutralsAddedEvent().AddListener(*this, [this](int amount) {
             addedNeutralsToPlayer_ = SaturatingAdd(addedNeutralsToPlayer_, amount);
@@ -87,7 +96,8 @@ void StageProgressManager::AddEnemy(Enemy* enemy) {
 
 void StageProgressManager::RemoveEnemy(Enemy* enemy) {
     // Compare by pointer, not by handle: a bot removes itself while its object is being destroyed.
-    auto it = std::find_if(enemies_.begin(), enemies_.end(), [enemy](const engine::Ref<Enemy>& e) { return e.Get() == enemy; });
+    auto it = std::find_if(enemies_.begin(), enemies_.end(),
+                           [enemy](const engine::Ref<Enemy>& e) { return e.Get() == enemy; });
     if (it != enemies_.end()) enemies_.erase(it);
     if (CurrentEnemyAmount() == 0) {
         if (StageManager* sm = GameManager::StageManager()) sm->WinGame();
@@ -120,12 +130,15 @@ int StageProgressManager::GetPlayerPlace(const std::vector<Enemy*>& sortedEnemie
     return static_cast<int>(sortedEnemies.size());
 }
 
-int StageProgressManager::GetPlayerPlace() { return GetPlayerPlace(GetSortedEnemiesByPower()); }
+int StageProgressManager::GetPlayerPlace() {
+    return GetPlayerPlace(GetSortedEnemiesByPower());
+}
 
 void StageProgressManager::InitEnemyColorList() {
-    static constexpr ColorSchemeName kAll[] = {ColorSchemeName::Blue,   ColorSchemeName::Brown,     ColorSchemeName::Green,
-                                               ColorSchemeName::GreenBlue, ColorSchemeName::Orange, ColorSchemeName::Purple,
-                                               ColorSchemeName::Red,    ColorSchemeName::Yellow,    ColorSchemeName::DarkBlue};
+    static constexpr ColorSchemeName kAll[] = {
+        ColorSchemeName::Blue,      ColorSchemeName::Brown,  ColorSchemeName::Green,
+        ColorSchemeName::GreenBlue, ColorSchemeName::Orange, ColorSchemeName::Purple,
+        ColorSchemeName::Red,       ColorSchemeName::Yellow, ColorSchemeName::DarkBlue};
     colorSchemeNames_.assign(std::begin(kAll), std::end(kAll));
     if (::Player* player = player_.Get()) std::erase(colorSchemeNames_, player->BaseColorSchemeName());
 }

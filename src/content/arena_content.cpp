@@ -18,7 +18,8 @@
 
 namespace {
 
-std::vector<int> ReadHPs(const engine::JsonReader& r, const std::string& key, const CharactersInsideContainersData& skins) {
+std::vector<int> ReadHPs(const engine::JsonReader& r, const std::string& key,
+                         const CharactersInsideContainersData& skins) {
     std::vector<int> hps;
     for (const engine::JsonReader& e : r.Array(key)) {
         int hp = e.AsInt(1);
@@ -45,17 +46,21 @@ PickupDesc ReadPickup(const engine::JsonReader& r) {
 
 }  // namespace
 
-uint32_t ArenaScanMask() { return engine::LayerBit(kLayerGroupCircle) | engine::LayerBit(kLayerNeutral); }
+uint32_t ArenaScanMask() {
+    return engine::LayerBit(kLayerGroupCircle) | engine::LayerBit(kLayerNeutral);
+}
 
-engine::TemplateRef MakeEnemyTemplate(std::shared_ptr<const CharactersInsideContainersData> skins, float chasingPlayerDistance,
-                                      float movementSpeed, std::vector<int> startMemberHPs) {
+engine::TemplateRef MakeEnemyTemplate(std::shared_ptr<const CharactersInsideContainersData> skins,
+                                      float chasingPlayerDistance, float movementSpeed,
+                                      std::vector<int> startMemberHPs) {
     return std::make_shared<engine::Template>("Enemy", [=](engine::GameObject& root) {
         auto& bot = root.AddComponent<Enemy>();
         bot.layerMaskToScan = ArenaScanMask();
         bot.SetChasingPlayerDistance(chasingPlayerDistance);
         bot.movementSpeed = movementSpeed;
         CrowdObjectDesc desc;
-        desc.skin = skins && !skins->charactersInsideContainers.empty() ? skins->charactersInsideContainers[0] : nullptr;
+        desc.skin = skins && !skins->charactersInsideContainers.empty() ? skins->charactersInsideContainers[0]
+                                                                        : nullptr;
         desc.startMemberHPs = startMemberHPs;
         desc.owner = &bot;
         BuildCrowdObject(root, desc);
@@ -108,11 +113,15 @@ std::shared_ptr<const ArenaContent> LoadArenaContent(const engine::Assets& asset
     pickups.Finish();
     root.Finish();
     const engine::Material* material = &content->neutralMaterial;
-    content->smallNeutralTemplate = MakeNeutralTemplate("SmallNeutral", small.power, small.radius, small.scale, material);
-    content->middleNeutralTemplate = MakeNeutralTemplate("MiddleNeutral", middle.power, middle.radius, middle.scale, material);
-    content->bigNeutralTemplate = MakeNeutralTemplate("BigNeutral", big.power, big.radius, big.scale, material);
+    content->smallNeutralTemplate =
+        MakeNeutralTemplate("SmallNeutral", small.power, small.radius, small.scale, material);
+    content->middleNeutralTemplate =
+        MakeNeutralTemplate("MiddleNeutral", middle.power, middle.radius, middle.scale, material);
+    content->bigNeutralTemplate =
+        MakeNeutralTemplate("BigNeutral", big.power, big.radius, big.scale, material);
 
-    if (assets.Exists("bot_names.txt")) content->botNamesText = std::make_shared<const std::string>(assets.LoadText("bot_names"));
+    if (assets.Exists("bot_names.txt"))
+        content->botNamesText = std::make_shared<const std::string>(assets.LoadText("bot_names"));
     return content;
 }
 
@@ -133,7 +142,8 @@ void BuildPlayer(engine::World& world, const ArenaContent& content) {
         player.charactersInsideContainersData = c->skins;
         CrowdObjectDesc desc;
         desc.skin = c->skins->GetTargetContainer(c->playerSkin);
-        if (!desc.skin && !c->skins->charactersInsideContainers.empty()) desc.skin = c->skins->charactersInsideContainers[0];
+        if (!desc.skin && !c->skins->charactersInsideContainers.empty())
+            desc.skin = c->skins->charactersInsideContainers[0];
         desc.startMemberHPs = c->playerStartMemberHPs;
         desc.owner = &player;
         BuildCrowdObject(root, desc);
@@ -142,7 +152,8 @@ void BuildPlayer(engine::World& world, const ArenaContent& content) {
     // The player's own ring is drawn with a highlight.
     if (auto* circle = player.GetComponentInChildren<GroupCircle>())
         if (circle->rootTransform)
-            if (auto* ring = circle->rootTransform->GetGameObject().GetComponent<engine::MeshRenderer>()) ring->variant = "player";
+            if (auto* ring = circle->rootTransform->GetGameObject().GetComponent<engine::MeshRenderer>())
+                ring->variant = "player";
 }
 
 void BuildCamera(engine::World& world) {
@@ -151,8 +162,8 @@ void BuildCamera(engine::World& world) {
     cam.AddComponent<CameraController>();
 }
 
-engine::RectTransform& StickImage(engine::World& world, const char* name, engine::Transform& parent, float size,
-                                  engine::Color color) {
+engine::RectTransform& StickImage(engine::World& world, const char* name, engine::Transform& parent,
+                                  float size, engine::Color color) {
     engine::GameObject& o = world.CreateObject(name, &parent);
     auto& rect = o.AddComponent<engine::RectTransform>();
     rect.anchorMin = rect.anchorMax = {0, 0};

@@ -45,8 +45,9 @@ std::shared_ptr<const ArenaContent> LoadArenaContent(const engine::Assets& asset
 std::shared_ptr<const ArenaContent> ArenaContentFor(const engine::Assets& assets);
 
 // Builds the bot / pickup templates from their settings (also used by tests and benchmarks).
-engine::TemplateRef MakeEnemyTemplate(std::shared_ptr<const CharactersInsideContainersData> skins, float chasingPlayerDistance,
-                                      float movementSpeed, std::vector<int> startMemberHPs);
+engine::TemplateRef MakeEnemyTemplate(std::shared_ptr<const CharactersInsideContainersData> skins,
+                                      float chasingPlayerDistance, float movementSpeed,
+                                      std::vector<int> startMemberHPs);
 engine::TemplateRef MakeNeutralTemplate(const std::string& name, int power, float radius, float scale,
                                         const engine::Material* material);
 

@@ -94,8 +94,9 @@ void BuildLevel(engine::GameObject& root, const LevelDescription& level) {
     auto& component = root.AddComponent<Level>();
     component.SetArenaSize(level.arenaSize);
     if (level.leftRightBorderLimits || level.forwardBackwardBorderLimits)
-        component.SetBorderLimits(level.leftRightBorderLimits.value_or(component.LeftRightBorderLimits()),
-                                  level.forwardBackwardBorderLimits.value_or(component.ForwardBackwardBorderLimits()));
+        component.SetBorderLimits(
+            level.leftRightBorderLimits.value_or(component.LeftRightBorderLimits()),
+            level.forwardBackwardBorderLimits.value_or(component.ForwardBackwardBorderLimits()));
     engine::GameObject& ground = world.CreateObject("Ground", &root.GetTransform());
     ground.GetTransform().SetLocalScale({level.arenaSize.x + 40, 1, level.arenaSize.y + 40});
     ground.AddComponent<engine::MeshRenderer>().mesh = "ground";
@@ -115,7 +116,8 @@ void BuildLevel(engine::GameObject& root, const LevelDescription& level) {
 
     engine::GameObject& spawnerObject = world.CreateObject("EntitiesSpawner", &root.GetTransform());
     for (size_t i = 0; i < level.spawnPoints.size(); ++i) {
-        engine::GameObject& point = world.CreateObject("SpawnPoint" + std::to_string(i), &spawnerObject.GetTransform());
+        engine::GameObject& point =
+            world.CreateObject("SpawnPoint" + std::to_string(i), &spawnerObject.GetTransform());
         point.GetTransform().SetLocalPosition({level.spawnPoints[i].x, 0, level.spawnPoints[i].y});
     }
     auto& spawner = spawnerObject.AddComponent<EntitiesSpawner>();
@@ -158,7 +160,8 @@ LevelDescription ReadLevelDescription(const engine::JsonReader& root) {
     if (auto borders = root.OptionalField("borders")) {
         auto limits = [&](const char* key) {
             engine::Vector2 v = borders->Vec2(key);
-            if (!(v.x < 0 && v.y > 0)) borders->FailField(key, "expected a negative minimum and a positive maximum");
+            if (!(v.x < 0 && v.y > 0))
+                borders->FailField(key, "expected a negative minimum and a positive maximum");
             return v;
         };
         level.leftRightBorderLimits = limits("leftRight");
@@ -192,7 +195,8 @@ LevelDescription ReadLevelDescription(const engine::JsonReader& root) {
 }
 
 engine::TemplateRef MakeLevelTemplate(const LevelDescription& level) {
-    return std::make_shared<engine::Template>(level.name, [level](engine::GameObject& root) { BuildLevel(root, level); });
+    return std::make_shared<engine::Template>(level.name,
+                                              [level](engine::GameObject& root) { BuildLevel(root, level); });
 }
 
 engine::TemplateRef LoadLevelTemplate(const engine::Assets& assets, const std::string& relativePath) {

@@ -40,7 +40,8 @@ struct EnemySpawnerDescription {
 
 struct LevelDescription {
     LevelDescription() = default;
-    LevelDescription(std::string name_, engine::Vector2 arenaSize_) : name(std::move(name_)), arenaSize(arenaSize_) {}
+    LevelDescription(std::string name_, engine::Vector2 arenaSize_)
+        : name(std::move(name_)), arenaSize(arenaSize_) {}
 
     std::string name;
     engine::Vector2 arenaSize{};

@@ -10,7 +10,8 @@ namespace {
 class AutopilotTest : public ArenaTest {
 protected:
     void Play(double seconds, bool withStick = true) {
-        if (withStick && !stick_) stick_ = &World().CreateObject("Joystick").AddComponent<FloatingJoystick>();  // once per stage
+        if (withStick && !stick_)
+            stick_ = &World().CreateObject("Joystick").AddComponent<FloatingJoystick>();  // once per stage
         const int frames = static_cast<int>(seconds * 60);
         for (int i = 0; i < frames; ++i) {
             autopilot_.Drive(World());
@@ -18,7 +19,8 @@ protected:
         }
     }
     Enemy* StillBot(engine::Vector3 at, std::vector<int> hps) {
-        return SpawnBot(at, std::move(hps), EnemyMovementLogic::LimitedMovement, [](Enemy& e) { e.movementSpeed = 0; });
+        return SpawnBot(at, std::move(hps), EnemyMovementLogic::LimitedMovement,
+                        [](Enemy& e) { e.movementSpeed = 0; });
     }
     Autopilot autopilot_;
     FloatingJoystick* stick_ = nullptr;  // of the current stage; cleared with each new stage

@@ -43,14 +43,15 @@ TEST(HeadlessMatchBinary, SameSeedSameLinesAndASummaryAtTheEnd) {
         auto j = nlohmann::ordered_json::parse(l1[i]);
         std::vector<std::string> keys;
         for (auto it = j.begin(); it != j.end(); ++it) keys.push_back(it.key());
-        EXPECT_EQ(keys, (std::vector<std::string>{"stage", "level", "section", "result", "seconds", "frames", "kills",
-                                                  "place", "neutrals", "power"}));
+        EXPECT_EQ(keys, (std::vector<std::string>{"stage", "level", "section", "result", "seconds", "frames",
+                                                  "kills", "place", "neutrals", "power"}));
         EXPECT_EQ(j["stage"], static_cast<int>(i) + 1);
     }
     auto summary = nlohmann::ordered_json::parse(l1[4]);
     std::vector<std::string> keys;
     for (auto it = summary.begin(); it != summary.end(); ++it) keys.push_back(it.key());
-    EXPECT_EQ(keys, (std::vector<std::string>{"stages", "wins", "sim_seconds", "wall_seconds", "speedup", "peak_rss_mb"}));
+    EXPECT_EQ(keys, (std::vector<std::string>{"stages", "wins", "sim_seconds", "wall_seconds", "speedup",
+                                              "peak_rss_mb"}));
     EXPECT_EQ(summary["stages"], 4);
     EXPECT_GT(summary["sim_seconds"].get<double>(), 0);
 }
@@ -62,7 +63,8 @@ TEST(HeadlessMatchBinary, AStageThatNeverEndsIsATimeout) {
     // A tutorial level with nobody to beat and no zone: the match cannot end.
     std::ofstream(data + "/levels/tutorial_1.json")
         << R"({"name": "Empty", "arenaSize": [24, 32], "spawnPoints": [[0, 0]], "spawner": {"enemyCount": 1}})";
-    RunResult r = RunThrong({"--headless", "--stages", "1", "--data-dir", save.Path()}, {"THRONG_ASSETS=" + data});
+    RunResult r =
+        RunThrong({"--headless", "--stages", "1", "--data-dir", save.Path()}, {"THRONG_ASSETS=" + data});
     EXPECT_EQ(r.exitCode, 1) << r.err;
     std::vector<std::string> lines = Lines(r.out);
     ASSERT_EQ(lines.size(), 2u) << r.out;

@@ -36,7 +36,8 @@
 
 namespace arena_test {
 
-inline CharactersInsideContainerRef MakeSkin(SkinName skin = SkinName::Soldier, std::vector<int> hps = {1, 5, 25}) {
+inline CharactersInsideContainerRef MakeSkin(SkinName skin = SkinName::Soldier,
+                                             std::vector<int> hps = {1, 5, 25}) {
     auto c = std::make_shared<Velmora::CharactersInsideContainer>();
     c->skinName = skin;
     for (int hp : hps) {
@@ -70,7 +71,8 @@ protected:
         engine::Rng().Seed(20261229);
         auto schemes = std::make_shared<CharacterColorSchemeContainer>();
         for (int i = 0; i <= static_cast<int>(ColorSchemeName::DarkBlue); ++i)
-            schemes->characterColorSchemes.push_back({static_cast<ColorSchemeName>(i), {"Mat", {1, 1, 1, 1}}, {1, 1, 1, 1}});
+            schemes->characterColorSchemes.push_back(
+                {static_cast<ColorSchemeName>(i), {"Mat", {1, 1, 1, 1}}, {1, 1, 1, 1}});
         schemes_ = schemes;
         skins_ = MakeSkins();
         StageProgressManager::SetBotNamesText(std::make_shared<std::string>("Ann\nBob\nCid"));
@@ -143,25 +145,30 @@ protected:
         return world_->Instantiate(t, position, engine::Quaternion::Identity()).GetComponent<Player>();
     }
 
-    engine::TemplateRef BotTemplate(std::vector<int> hps = {1}, EnemyMovementLogic logic = EnemyMovementLogic::Default,
+    engine::TemplateRef BotTemplate(std::vector<int> hps = {1},
+                                    EnemyMovementLogic logic = EnemyMovementLogic::Default,
                                     std::function<void(Enemy&)> tune = {}) {
         auto skins = skins_;
-        return std::make_shared<engine::Template>("Enemy", [skins, hps, logic, tune](engine::GameObject& root) {
-            auto& bot = root.AddComponent<Enemy>();
-            bot.layerMaskToScan = kScanMask;
-            bot.movementLogic = logic;
-            if (tune) tune(bot);
-            CrowdObjectDesc desc;
-            desc.skin = skins->charactersInsideContainers[0];
-            desc.startMemberHPs = hps;
-            desc.owner = &bot;
-            BuildCrowdObject(root, desc);
-        });
+        return std::make_shared<engine::Template>("Enemy",
+                                                  [skins, hps, logic, tune](engine::GameObject& root) {
+                                                      auto& bot = root.AddComponent<Enemy>();
+                                                      bot.layerMaskToScan = kScanMask;
+                                                      bot.movementLogic = logic;
+                                                      if (tune) tune(bot);
+                                                      CrowdObjectDesc desc;
+                                                      desc.skin = skins->charactersInsideContainers[0];
+                                                      desc.startMemberHPs = hps;
+                                                      desc.owner = &bot;
+                                                      BuildCrowdObject(root, desc);
+                                                  });
     }
 
-    Enemy* SpawnBot(engine::Vector3 position, std::vector<int> hps = {1}, EnemyMovementLogic logic = EnemyMovementLogic::Default,
+    Enemy* SpawnBot(engine::Vector3 position, std::vector<int> hps = {1},
+                    EnemyMovementLogic logic = EnemyMovementLogic::Default,
                     std::function<void(Enemy&)> tune = {}) {
-        return world_->Instantiate(*BotTemplate(std::move(hps), logic, std::move(tune)), position, engine::Quaternion::Identity())
+        return world_
+            ->Instantiate(*BotTemplate(std::move(hps), logic, std::move(tune)), position,
+                          engine::Quaternion::Identity())
             .GetComponent<Enemy>();
     }
 
@@ -174,7 +181,8 @@ protected:
     }
 
     Neutral* SpawnPickup(engine::Vector3 position, int power = 1) {
-        return world_->Instantiate(*PickupTemplate(power), position, engine::Quaternion::Identity()).GetComponent<Neutral>();
+        return world_->Instantiate(*PickupTemplate(power), position, engine::Quaternion::Identity())
+            .GetComponent<Neutral>();
     }
 
     static int Power(const CharacterBase* c) { return c->CharactersInsideController()->Health().Value(); }

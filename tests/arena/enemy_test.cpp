@@ -65,7 +65,8 @@ TEST_F(EnemyTest, TargetsOutsideTheZoneAreDroppedInTheSameFrame) {
     Neutral* near = SpawnPickup({-1, 0, 1});
     Frames(1);
     Stage().StartGameplay();
-    ASSERT_EQ(bot->TargetPos(), far->GetTransform().Position()) << "the first reported pickup inside the zone";
+    ASSERT_EQ(bot->TargetPos(), far->GetTransform().Position())
+        << "the first reported pickup inside the zone";
     Registry().UpdateSafeZoneRadius(3);
     Frames(1);
     EXPECT_EQ(bot->TargetPos(), near->GetTransform().Position());
@@ -159,12 +160,15 @@ TEST_F(EnemyTest, HiddenBotsGainFreeMembersWhileThePlayerLeadsOrIsSecond) {
         cam.GetTransform().SetPosition({0, 30, -30});
         cam.GetTransform().SetRotation(engine::Quaternion::LookRotation({0, -1, 1}));
         const engine::Vector3 botAt = c.onScreen ? engine::Vector3{0, 0, 0} : engine::Vector3{300, 0, -300};
-        Enemy* bot = SpawnBot(botAt, {1}, EnemyMovementLogic::LimitedMovement, [](Enemy& e) { e.movementSpeed = 0; });
-        SpawnBot({-300, 0, -300}, {5}, EnemyMovementLogic::LimitedMovement, [](Enemy& e) { e.movementSpeed = 0; });
+        Enemy* bot =
+            SpawnBot(botAt, {1}, EnemyMovementLogic::LimitedMovement, [](Enemy& e) { e.movementSpeed = 0; });
+        SpawnBot({-300, 0, -300}, {5}, EnemyMovementLogic::LimitedMovement,
+                 [](Enemy& e) { e.movementSpeed = 0; });
         SpawnPlayer({0, 0, 40}, c.player);
         Frames(1);
         std::vector<int> gifts;
-        bot->CharactersInsideController()->Health().OnRegeneratedEvent().AddListener([&](int n) { gifts.push_back(n); });
+        bot->CharactersInsideController()->Health().OnRegeneratedEvent().AddListener(
+            [&](int n) { gifts.push_back(n); });
         Stage().StartGameplay();
         Seconds(13);
         EXPECT_EQ(static_cast<int>(gifts.size()), c.gifts);

@@ -21,7 +21,9 @@
 namespace arena_test {
 namespace {
 
-engine::Assets Data() { return engine::Assets(engine::Assets::Locate(THRONG_SOURCE_DATA_DIR)); }
+engine::Assets Data() {
+    return engine::Assets(engine::Assets::Locate(THRONG_SOURCE_DATA_DIR));
+}
 
 std::vector<std::pair<std::string, bool>> CatalogueLevels(const engine::Assets& assets) {
     std::vector<std::pair<std::string, bool>> levels;  // path, tutorial
@@ -57,7 +59,8 @@ TEST(LevelContentTest, EveryLevelHasItsArenaAndNormalLevelsRoomForSevenCrowds) {
             ASSERT_NE(d.zone, nullptr);
             EXPECT_GE(d.zone->stages.size(), 3u);
             for (engine::Vector2 p : d.spawnPoints)
-                EXPECT_LT(std::sqrt(p.x * p.x + p.y * p.y), d.zone->startRadius) << "nobody starts outside the zone";
+                EXPECT_LT(std::sqrt(p.x * p.x + p.y * p.y), d.zone->startRadius)
+                    << "nobody starts outside the zone";
         }
     }
     EXPECT_TRUE(sequence);
@@ -69,7 +72,8 @@ TEST(LevelContentTest, ArenaDataBotNamesAndPickups) {
     ASSERT_NE(content->botNamesText, nullptr);
     std::vector<std::string> names = StageProgressManager::SplitBotNames(content->botNamesText.get());
     EXPECT_GE(names.size(), 60u);
-    EXPECT_EQ(std::count(names.begin(), names.end(), std::string()), 0) << "no empty name, no final line feed";
+    EXPECT_EQ(std::count(names.begin(), names.end(), std::string()), 0)
+        << "no empty name, no final line feed";
     EXPECT_EQ(std::set<std::string>(names.begin(), names.end()).size(), names.size());
     ASSERT_TRUE(content->enemyTemplate && content->smallNeutralTemplate && content->middleNeutralTemplate &&
                 content->bigNeutralTemplate);
@@ -86,7 +90,8 @@ TEST(LevelContentTest, LevelFaultsNameTheFileAndTheField) {
         {R"({"name": "L", "arenaSize": [20, 20], "zone": {"startRadius": 8, "stages": [{"delay": 1, "shrinkDuration": 1, "radius": 9}]}})",
          "data/levels/x.json: zone.stages[0].radius: expected no larger than the stage before"},
         {R"({"name": "L", "arenaSize": [20, 20], "enemySpawners": [{"position": [0, 0], "movementLogic": "Run"}]})",
-         "data/levels/x.json: enemySpawners[0].movementLogic: expected Default, IdleAndChasePlayer or LimitedMovement"},
+         "data/levels/x.json: enemySpawners[0].movementLogic: expected Default, IdleAndChasePlayer or "
+         "LimitedMovement"},
         {R"({"name": "L", "arenaSize": [20, 20], "enemySequence": {"spawns": []}})",
          "data/levels/x.json: enemySequence.spawns: expected at least one spawn"},
         {R"({"name": "L", "arenaSize": [20, 20], "spawner": {"enemyCount": 7, "speed": 1}})",
@@ -108,7 +113,8 @@ TEST_F(RealStageTest, TheMainSceneBuildsAPlayableNormalStage) {
     engine::Assets assets = Data();
     auto config = LoadGameConfig(assets, &LoadLevelTemplate);
     MainSceneSettings scene = LoadMainSceneSettings(assets);
-    engine::Storage::Settings().SetInt(PlayerAccount::kCurrentLevelKey, 3);  // the first level after the tutorial
+    engine::Storage::Settings().SetInt(PlayerAccount::kCurrentLevelKey,
+                                       3);  // the first level after the tutorial
     world_ = std::make_unique<engine::World>();
     driver_ = std::make_unique<engine::FixedStepDriver>(*world_);
     RegisterMainScene(*world_, config, scene);

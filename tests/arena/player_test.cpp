@@ -118,7 +118,8 @@ TEST_F(PlayerTest, AfterTheLevelEndsThePlayerNeitherMovesNorLosesMembersToTheZon
         p->GetTransform().SetPosition({20, 0, 0});
         Seconds(3);
         EXPECT_EQ(Power(p), 5);
-        EXPECT_EQ(p->Position(), (engine::Vector3{20, 0, 0})) << "the border clamp still runs, inside the arena";
+        EXPECT_EQ(p->Position(), (engine::Vector3{20, 0, 0}))
+            << "the border clamp still runs, inside the arena";
     }
 }
 

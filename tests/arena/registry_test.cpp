@@ -38,7 +38,8 @@ TEST_F(RegistryTest, SortIsStableByDescendingPowerAndPlaceCountsStrictlyStronger
         Frames(1);
         std::vector<Enemy*> sorted = Registry().GetSortedEnemiesByPower();
         ASSERT_EQ(sorted.size(), c.sortedIndices.size());
-        for (size_t i = 0; i < sorted.size(); ++i) EXPECT_EQ(sorted[i], bots[static_cast<size_t>(c.sortedIndices[i])]);
+        for (size_t i = 0; i < sorted.size(); ++i)
+            EXPECT_EQ(sorted[i], bots[static_cast<size_t>(c.sortedIndices[i])]);
         EXPECT_EQ(Registry().GetPlayerPlace(), c.place);
     }
 }
@@ -62,8 +63,12 @@ TEST_F(RegistryTest, BotColoursAreHandedOutOnceEachThenRed) {
         std::vector<C> expected;
     };
     const Case cases[] = {
-        {C::Blue, {C::Brown, C::Green, C::GreenBlue, C::Orange, C::Purple, C::Red, C::Yellow, C::DarkBlue, C::Red, C::Red}},
-        {C::Red, {C::Blue, C::Brown, C::Green, C::GreenBlue, C::Orange, C::Purple, C::Yellow, C::DarkBlue, C::Red, C::Red}},
+        {C::Blue,
+         {C::Brown, C::Green, C::GreenBlue, C::Orange, C::Purple, C::Red, C::Yellow, C::DarkBlue, C::Red,
+          C::Red}},
+        {C::Red,
+         {C::Blue, C::Brown, C::Green, C::GreenBlue, C::Orange, C::Purple, C::Yellow, C::DarkBlue, C::Red,
+          C::Red}},
     };
     for (const Case& c : cases) {
         StartStage({.dangerZone = false});
@@ -103,7 +108,8 @@ TEST_F(RegistryTest, MissingOrEmptyBotNamesGiveTheFallbackNameWithOneWarning) {
         StartStage({.dangerZone = false});  // a second stage does not warn again
         EXPECT_EQ(SpawnBot({10, 0, 10})->CharacterName(), "Bot");
         EXPECT_EQ(log_.Warnings(),
-                  (std::vector<std::string>{"The \"bot_names\" resource is missing or empty: bots are called \"Bot\""}));
+                  (std::vector<std::string>{
+                      "The \"bot_names\" resource is missing or empty: bots are called \"Bot\""}));
     }
 }
 

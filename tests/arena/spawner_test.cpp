@@ -17,7 +17,8 @@ TEST(SpawnerSettingsTest, EnemyPowerByLevelInterpolatesAndTruncates) {
     struct Case {
         int level, power;
     };
-    for (Case c : {Case{-3, 0}, Case{1, 0}, Case{5, 8}, Case{10, 20}, Case{11, 21}, Case{29, 48}, Case{30, 50}, Case{40, 50}})
+    for (Case c : {Case{-3, 0}, Case{1, 0}, Case{5, 8}, Case{10, 20}, Case{11, 21}, Case{29, 48},
+                   Case{30, 50}, Case{40, 50}})
         EXPECT_EQ(s.GetEnemyPowerByLevel(c.level), c.power) << "level " << c.level;
 
     s.levelAndEnemyPowers = {{4, 7}};
@@ -48,7 +49,8 @@ TEST(ExtensionsTest, ShuffleMovesEveryElement) {
 class SpawnerTest : public ArenaTest {
 protected:
     // A level with an EntitiesSpawner over `points` spawn points on a circle of radius 20.
-    EntitiesSpawner* StartWithSpawner(int points, SpawnerSettings settings, SectionFlags flags = {.dangerZone = false}) {
+    EntitiesSpawner* StartWithSpawner(int points, SpawnerSettings settings,
+                                      SectionFlags flags = {.dangerZone = false}) {
         auto shared = std::make_shared<SpawnerSettings>(std::move(settings));
         engine::TemplateRef bot = BotTemplate({1});
         auto skins = skins_;
@@ -101,7 +103,8 @@ TEST_F(SpawnerTest, PlayerGoesToTheFirstShuffledPointAndBotsToTheNext) {
     ASSERT_EQ(Registry().CurrentEnemyAmount(), 6);
     for (int i = 0; i < 6; ++i) {
         Enemy* bot = Registry().Enemies()[static_cast<size_t>(i)].Get();
-        EXPECT_EQ(bot->Position(), spawner->SpawnCharactersTransforms()[static_cast<size_t>(i + 1)]->Position());
+        EXPECT_EQ(bot->Position(),
+                  spawner->SpawnCharactersTransforms()[static_cast<size_t>(i + 1)]->Position());
         EXPECT_EQ(Power(bot), 1 + 3) << "template member plus list entry, no bonus, level power 0";
     }
     Frames(1);
@@ -121,8 +124,9 @@ TEST_F(SpawnerTest, ShortOfSpawnPointsEachMissingBotLogsTheError) {
         Frames(1);
         Stage().StartGameplay();
         EXPECT_EQ(Registry().CurrentEnemyAmount(), c.bots);
-        EXPECT_EQ(log_.Errors(), std::vector<std::string>(static_cast<size_t>(c.errors),
-                                                          "Add child transforms to spawn enemies!!! - EntitiesSpawner"));
+        EXPECT_EQ(log_.Errors(),
+                  std::vector<std::string>(static_cast<size_t>(c.errors),
+                                           "Add child transforms to spawn enemies!!! - EntitiesSpawner"));
     }
 }
 
@@ -277,7 +281,12 @@ TEST_F(SpawnerTest, SequenceRevealsOneBotPerPlayerKill) {
     EXPECT_EQ(Registry().CurrentEnemyAmount(), 3) << "hidden bots are registered";
 
     // A kill by someone else reveals nothing.
-    row.GetChild(0)->GetGameObject().GetComponentInChildren<Enemy>()->CharactersInsideController()->Health().Damage(5);
+    row.GetChild(0)
+        ->GetGameObject()
+        .GetComponentInChildren<Enemy>()
+        ->CharactersInsideController()
+        ->Health()
+        .Damage(5);
     Seconds(1);
     EXPECT_FALSE(active(1));
 

@@ -80,11 +80,12 @@ TEST(PointerIndicatorCoreTest, VisibleOnlyStrictlyInsideTheScreenAndInFront) {
         bool visible;
     };
     const Case cases[] = {
-        {{540, 960, 5}, true},  {{0, 960, 5}, false},    {{1080, 960, 5}, false}, {{540, 0, 5}, false},
+        {{540, 960, 5}, true},   {{0, 960, 5}, false},   {{1080, 960, 5}, false}, {{540, 0, 5}, false},
         {{540, 1920, 5}, false}, {{540, 960, 0}, false}, {{540, 960, -5}, false}, {{1, 1, 0.01f}, true},
     };
     for (const Case& c : cases)
-        EXPECT_EQ(PointerIndicatorCore::IsTargetVisible(c.s, 1080, 1920), c.visible) << c.s.x << "," << c.s.y << "," << c.s.z;
+        EXPECT_EQ(PointerIndicatorCore::IsTargetVisible(c.s, 1080, 1920), c.visible)
+            << c.s.x << "," << c.s.y << "," << c.s.z;
 }
 
 TEST(PointerIndicatorCoreTest, ArrowSitsOnTheInnerRectangleTowardTheTarget) {
@@ -98,9 +99,13 @@ TEST(PointerIndicatorCoreTest, ArrowSitsOnTheInnerRectangleTowardTheTarget) {
     };
     const Case cases[] = {
         {"straight right", {540 + 3000, 960, 5}, {540 + 486, 960, 0}, 0},
-        {"up and right, top edge first", {540 + 100, 960 + 4000, 5}, {540 + 864 * 100 / 4000.0f, 960 + 864, 0},
+        {"up and right, top edge first",
+         {540 + 100, 960 + 4000, 5},
+         {540 + 864 * 100 / 4000.0f, 960 + 864, 0},
          std::atan2(4000.0f, 100.0f)},
-        {"behind the camera flips to the other side", {540 + 3000, 960 + 10, -5}, {540 - 486, 960 - 486 * 10 / 3000.0f, 0},
+        {"behind the camera flips to the other side",
+         {540 + 3000, 960 + 10, -5},
+         {540 - 486, 960 - 486 * 10 / 3000.0f, 0},
          std::atan2(-10.0f, -3000.0f)},
     };
     for (const Case& c : cases) {
@@ -138,8 +143,10 @@ TEST_F(CameraTest, FollowsThePlayerPullsBackWithPowerAndSeesWhatBotsAskAbout) {
     EXPECT_GT(farDistance, nearDistance);
 
     engine::Camera& camera = *cam->GetGameObject().GetComponent<engine::Camera>();
-    EXPECT_TRUE(PointerIndicatorCore::IsTargetVisible(PointerIndicatorCore::GetScreenPosition(camera, p->Position())));
-    EXPECT_FALSE(PointerIndicatorCore::IsTargetVisible(PointerIndicatorCore::GetScreenPosition(camera, p->Position() + Vector3{300, 0, 0})));
+    EXPECT_TRUE(PointerIndicatorCore::IsTargetVisible(
+        PointerIndicatorCore::GetScreenPosition(camera, p->Position())));
+    EXPECT_FALSE(PointerIndicatorCore::IsTargetVisible(
+        PointerIndicatorCore::GetScreenPosition(camera, p->Position() + Vector3{300, 0, 0})));
 }
 
 TEST_F(CameraTest, MovesInForTheVisualShopBeforeGameplay) {
@@ -149,10 +156,13 @@ TEST_F(CameraTest, MovesInForTheVisualShopBeforeGameplay) {
     Frames(2);
     GameManager::StageEventsManager()->OnVisualShopOpenEvent().Invoke(true);
     Seconds(3);
-    EXPECT_NEAR((cam->GetTransform().Position() - (p->Position() + cam->Settings().visualShopOffset)).Magnitude(), 0, 0.01f);
+    EXPECT_NEAR(
+        (cam->GetTransform().Position() - (p->Position() + cam->Settings().visualShopOffset)).Magnitude(), 0,
+        0.01f);
     GameManager::StageEventsManager()->OnVisualShopOpenEvent().Invoke(false);
     Seconds(3);
-    EXPECT_NEAR((cam->GetTransform().Position() - (p->Position() + cam->Settings().offset)).Magnitude(), 0, 0.01f);
+    EXPECT_NEAR((cam->GetTransform().Position() - (p->Position() + cam->Settings().offset)).Magnitude(), 0,
+                0.01f);
 }
 
 class JoystickTest : public ArenaTest {

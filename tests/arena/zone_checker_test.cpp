@@ -99,10 +99,10 @@ TEST_F(ZoneCheckerTest, EventsComeInOrderAndTheLastMemberDestroysTheCrowdFirst) 
     Enemy* bot = Bot({1});
     std::vector<std::string> log;
     bot->OnCharacterEnteredOutsideZoneEvent().AddListener([&] { log.push_back("entered"); });
-    bot->CharactersInsideController()->Health().OnDestroyedEvent().AddListener([&] { log.push_back("destroyed"); });
-    bot->OnCharacterOutsideZoneEvent().AddListener([&] {
-        log.push_back(bot->GetGameObject().IsDestroying() ? "outside after destroy" : "outside");
-    });
+    bot->CharactersInsideController()->Health().OnDestroyedEvent().AddListener(
+        [&] { log.push_back("destroyed"); });
+    bot->OnCharacterOutsideZoneEvent().AddListener(
+        [&] { log.push_back(bot->GetGameObject().IsDestroying() ? "outside after destroy" : "outside"); });
     bot->GetTransform().SetPosition({20, 0, 0});
     Frames(8);
     EXPECT_EQ(log, (std::vector<std::string>{"entered", "destroyed", "outside after destroy"}));
