@@ -1,9 +1,11 @@
 // build/throng: the window, headless runs and the support tools.
 #include <cstdio>
 #include <filesystem>
+#include <functional>
 #include <iostream>
 #include <string>
 
+#include "app/autopilot.h"
 #include "app/dump_analytics.h"
 #include "app/dump_save.h"
 #include "app/game_session.h"
@@ -45,7 +47,11 @@ int RunWithWindow(const AppOptions& options) {
     std::unique_ptr<GameSession> session = GameSession::Load(options, std::cerr);
     if (!session) return engine::kDataErrorExitCode;
     auto setup = [&](engine::World& world) { return session->Start(world, std::cerr); };
-    auto beforeFrame = [](engine::World&) {};
+    // --demo: the autopilot plays, through the same touch input a player gives.
+    Autopilot autopilot;
+    autopilot.tapToStart = true;
+    std::function<void(engine::World&)> beforeFrame;
+    if (options.demo) beforeFrame = [&autopilot](engine::World& world) { autopilot.Drive(world); };
     if (!options.screenshot.empty()) return RunScreenshot(options, setup, beforeFrame);
     return RunWindow(options, setup, beforeFrame);
 }
