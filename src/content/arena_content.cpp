@@ -170,6 +170,7 @@ engine::RectTransform& StickImage(engine::World& world, const char* name, engine
     rect.sizeDelta = {size, size};
     auto& image = o.AddComponent<engine::Image>();
     image.color = color;
+    image.sprite = 1;             // rounded
     image.raycastTarget = false;  // the stick never hides a button
     return rect;
 }
