@@ -2,8 +2,10 @@
 
 #include <sys/resource.h>
 
+#include <algorithm>
 #include <chrono>
 #include <cmath>
+#include <map>
 #include <optional>
 #include <string>
 
@@ -58,6 +60,11 @@ public:
         : world_(world), driver_(world), out_(out), err_(err) {}
 
     int Wins() const { return wins_; }
+    // Per level section: (stages played, stages won), by section index.
+    const std::map<int, std::pair<int, int>>& SectionResults() const { return sections_; }
+    // The same by band of kLevelBand level numbers (band 0 is levels 1 to kLevelBand).
+    const std::map<int, std::pair<int, int>>& LevelBandResults() const { return bands_; }
+    static constexpr int kLevelBand = 20;
     bool AnyTimeout() const { return anyTimeout_; }
 
     // One stage: tap to start, play (the autopilot, or the forced result at once), wait for the
@@ -115,6 +122,11 @@ public:
             if (!resultsShown) return Fail(stageNumber, "the results never came");
         }
         if (report.result == Outcome::Win) ++wins_;
+        for (auto* tally :
+             {&sections_[report.section], &bands_[(std::max(report.level, 1) - 1) / kLevelBand]}) {
+            ++tally->first;
+            if (report.result == Outcome::Win) ++tally->second;
+        }
 
         Print(report);
         // No results screen yet: continue as its button would.
@@ -179,6 +191,8 @@ private:
     std::ostream& err_;
     int wins_ = 0;
     bool anyTimeout_ = false;
+    std::map<int, std::pair<int, int>> sections_;
+    std::map<int, std::pair<int, int>> bands_;
 };
 
 double PeakRssMegabytes() {
@@ -233,6 +247,23 @@ int RunHeadlessStages(const AppOptions& options, std::ostream& out, std::ostream
             lastProgress = now;
             err << "throng: " << k << "/" << options.stages << " stages, " << stages.Wins() << " won, "
                 << static_cast<long long>(world.Time().time) << " simulated seconds\n";
+        }
+    }
+
+    // Win rates per level section and per band of levels, for balancing; stdout keeps only the
+    // JSON lines.
+    if (!forced) {
+        auto rate = [&err](const std::string& what, std::pair<int, int> r) {
+            err << "throng: " << what << ": " << r.second << "/" << r.first << " won ("
+                << static_cast<int>(std::lround(100.0 * r.second / r.first)) << "%)\n";
+        };
+        for (const auto& [section, result] : stages.SectionResults())
+            rate("section " + std::to_string(section), result);
+        for (const auto& [band, result] : stages.LevelBandResults()) {
+            const int first = band * HeadlessStages::kLevelBand + 1;
+            rate("levels " + std::to_string(first) + "-" +
+                     std::to_string(first + HeadlessStages::kLevelBand - 1),
+                 result);
         }
     }
 

@@ -1,6 +1,7 @@
 #include "arena/battle_circle.h"
 
 #include <algorithm>
+#include <vector>
 
 #include "arena/stage_progress_manager.h"
 #include "engine/math.h"
@@ -73,7 +74,8 @@ bool BattleCircle::IsFinished() const {
 }
 
 engine::Task BattleCircle::ProcessShrinking() {
-    const auto& stages = Settings().stages;
+    const std::vector<BattleZoneCircleSettings::Stage> stages =
+        Settings().stages;  // a copy: settings may be swapped
     for (stageIndex_ = 0; stageIndex_ < static_cast<int>(stages.size()); ++stageIndex_) {
         const auto& stage = stages[static_cast<size_t>(stageIndex_)];
         nextShrinkAt_ = GetWorld().Time().time + std::max(stage.delay, 0.0f);
