@@ -152,7 +152,7 @@ void BuildPlayer(engine::World& world, const ArenaContent& content) {
     // The player's own ring is drawn with a highlight.
     if (auto* circle = player.GetComponentInChildren<GroupCircle>())
         if (circle->rootTransform)
-            if (auto* ring = circle->rootTransform->GetGameObject().GetComponent<engine::MeshRenderer>())
+            if (auto* ring = circle->rootTransform->GetGameObject().GetComponentInChildren<engine::MeshRenderer>())
                 ring->variant = "player";
 }
 

@@ -3,7 +3,9 @@
 #include <cstdio>
 
 #include "crowd/characters_inside_controller.h"
+#include "crowd/crowd_config.h"
 #include "crowd/crowd_owner.h"
+#include "engine/mesh_renderer.h"
 #include "engine/world.h"
 
 void CrowdHealthLabel::Start() {
@@ -51,4 +53,23 @@ engine::Task CrowdGainAnnouncer::HideLater() {
     showing_ = false;
     if (label) label->text.clear();
     hideTask_ = {};
+}
+
+void CrowdRingTint::Start() {
+    controller_ = GetGameObject().GetComponentInParent<CharactersInsideController>();
+    LateUpdate();
+}
+
+void CrowdRingTint::LateUpdate() {
+    CharactersInsideController* crowd = controller_.Get();
+    const CrowdOwner* owner = crowd ? crowd->characterBase : nullptr;
+    if (!owner) return;
+    const ColorSchemeName name = owner->BaseColorSchemeName();
+    if (tinted_ && name == shown_) return;  // one compare a frame; the material only on a change
+    const CharacterColorSchemeContainer* schemes = CrowdColorSchemes();
+    const CharacterColorScheme* scheme = schemes ? schemes->GetColorScheme(name) : nullptr;
+    if (auto* renderer = GetGameObject().GetComponent<engine::MeshRenderer>())
+        renderer->SetMaterials({scheme ? &scheme->characterMaterial : nullptr});
+    shown_ = name;
+    tinted_ = true;
 }

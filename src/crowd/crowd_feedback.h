@@ -6,6 +6,7 @@
 #include "engine/behaviour.h"
 #include "engine/game_object.h"
 #include "engine/ui.h"
+#include "crowd/color_scheme_name.h"
 
 class CharactersInsideController;
 
@@ -43,4 +44,16 @@ private:
     engine::TaskHandle hideTask_{};
     std::string text_;
     bool showing_ = false;
+};
+
+// Gives the crowd's ring (the drawn group circle) the crowd's colour, following colour changes.
+class CrowdRingTint : public engine::Behaviour {
+protected:
+    void Start() override;
+    void LateUpdate() override;
+
+private:
+    engine::Ref<CharactersInsideController> controller_;
+    bool tinted_ = false;
+    ColorSchemeName shown_ = ColorSchemeName::Blue;
 };

@@ -30,8 +30,12 @@ CharactersInsideController& BuildCrowdObject(engine::GameObject& root, const Cro
 
     engine::GameObject& circle = world.CreateObject("GroupCircle", &root.GetTransform());
     circle.SetLayer(desc.groupCircleLayer);
+    // The circle scales "Ring" to its radius; the drawn ring inside it is sized by its diameter.
     engine::GameObject& ring = world.CreateObject("Ring", &circle.GetTransform());
-    ring.AddComponent<engine::MeshRenderer>().mesh = "ring";
+    engine::GameObject& ringMesh = world.CreateObject("RingMesh", &ring.GetTransform());
+    ringMesh.GetTransform().SetLocalScale({2, 2, 2});
+    ringMesh.AddComponent<engine::MeshRenderer>().mesh = "ring";
+    ringMesh.AddComponent<CrowdRingTint>();
     auto& collider = circle.AddComponent<engine::Collider>();
     auto& groupCircle = circle.AddComponent<GroupCircle>();
     groupCircle.sphereCollider = &collider;

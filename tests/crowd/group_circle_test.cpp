@@ -1,4 +1,5 @@
 #include "crowd_fixture.h"
+#include "engine/mesh_renderer.h"
 
 namespace crowd_test {
 namespace {
@@ -66,4 +67,24 @@ TEST_F(GroupCircleTest, DeadCrowdsCircleReportsNothing) {
 }
 
 }  // namespace
+}  // namespace crowd_test
+
+namespace crowd_test {
+
+// The drawn ring is the circle's diameter and wears the crowd's colour, following a change.
+TEST_F(CrowdFixture, DrawnRingMatchesTheCircleAndTheCrowdColour) {
+    Crowd c = Spawn("A", MakeSkin({1, 5}), {1, 1, 1});
+    driver_.Frames(1);
+    auto* renderer = c.circle->GetGameObject().GetComponentInChildren<engine::MeshRenderer>();
+    ASSERT_NE(renderer, nullptr);
+    const float radius = c.circle->sphereCollider->Radius();
+    EXPECT_NEAR(renderer->GetTransform().LossyScale().x, 2 * radius, 1e-4f);
+    ASSERT_NE(renderer->MaterialAt(0), nullptr);
+    EXPECT_EQ(renderer->MaterialAt(0)->name, "RedMat");
+
+    c.owner->colorName = ColorSchemeName::Blue;
+    driver_.Frames(1);
+    EXPECT_EQ(renderer->MaterialAt(0)->name, "BlueMat");
+}
+
 }  // namespace crowd_test
