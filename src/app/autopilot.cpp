@@ -151,7 +151,8 @@ void Autopilot::Drive(engine::World& world) {
             input.PointerUp(input.PointerPosition());
             pressed_ = false;
             tapFrame_ = frame;
-        } else if (tapToStart && stage && !stage->IsGameplayStarted() && frame >= tapFrame_ + 30) {
+        } else if (tapToStart && stage && (!stage->IsGameplayStarted() || stage->isLevelEnded()) &&
+                   frame >= tapFrame_ + 30) {
             input.PointerDown(centre);  // released next frame: a tap
             pressed_ = true;
         }

@@ -17,7 +17,8 @@ class World;
 
 class Autopilot {
 public:
-    // In demo mode the autopilot also taps to start a stage; headless runs tap by themselves.
+    // In demo mode the autopilot also taps through the start and results screens; headless runs do
+    // that by themselves.
     bool tapToStart = false;
 
     // Call once per frame, before the frame is stepped: feeds this frame's touch events.

@@ -1,5 +1,8 @@
 #include "content/main_scene.h"
 
+#include <functional>
+#include <string>
+
 #include "arena/stage_progress_manager.h"
 #include "content/arena_content.h"
 #include "content/level_builder.h"
@@ -9,7 +12,10 @@
 #include "frame/game_config.h"
 #include "frame/game_manager.h"
 #include "frame/stage_manager.h"
+#include "ui/hud/u_in_game.h"
+#include "ui/hud/u_level_number.h"
 #include "ui/hud/u_tap_to_start.h"
+#include "ui/results/u_level_end_panel.h"
 
 MainSceneSettings LoadMainSceneSettings(const engine::Assets& assets) {
     engine::JsonReader root = assets.LoadJson(kMainSceneSettingsFile);
@@ -55,23 +61,87 @@ void BuildGameManager(engine::World& world, const std::shared_ptr<const GameConf
     world.Instantiate(gameManager);
 }
 
-void BuildHud(engine::World& world) {
-    engine::GameObject& canvas = world.CreateObject("HUD");
-    canvas.AddComponent<engine::Canvas>();
-    auto& canvasRect = canvas.AddComponent<engine::RectTransform>();
-    canvasRect.anchorMin = {0, 0};
-    canvasRect.anchorMax = {1, 1};
-    canvasRect.sizeDelta = {0, 0};
+engine::RectTransform& Rect(engine::GameObject& o, engine::Vector2 anchorMin, engine::Vector2 anchorMax,
+                            engine::Vector2 position = {}, engine::Vector2 size = {}) {
+    auto& r = o.AddComponent<engine::RectTransform>();
+    r.anchorMin = anchorMin;
+    r.anchorMax = anchorMax;
+    r.anchoredPosition = position;
+    r.sizeDelta = size;
+    return r;
+}
 
-    // The whole screen is the tap-to-start button.
-    engine::GameObject& tap = world.CreateObject("TapToStart", &canvas.GetTransform());
-    auto& rect = tap.AddComponent<engine::RectTransform>();
-    rect.anchorMin = {0, 0};
-    rect.anchorMax = {1, 1};
-    rect.sizeDelta = {0, 0};
-    tap.AddComponent<engine::Image>().color = {1, 1, 1, 0};
-    tap.AddComponent<engine::Button>();
-    tap.AddComponent<UTapToStart>();
+engine::Label& Text(engine::World& world, const char* name, engine::Transform& parent,
+                    const std::string& text, float size, engine::Vector2 anchor, engine::Vector2 position) {
+    engine::GameObject& o = world.CreateObject(name, &parent);
+    Rect(o, anchor, anchor, position, {1000, size * 1.6f});
+    auto& label = o.AddComponent<engine::Label>();
+    label.text = text;
+    label.fontSize = size;
+    label.color = {0.15f, 0.18f, 0.25f, 1};
+    return label;
+}
+
+engine::GameObject& FullScreenButton(engine::World& world, const char* name, engine::Transform& parent,
+                                     engine::Color tint) {
+    engine::GameObject& o = world.CreateObject(name, &parent);
+    Rect(o, {0, 0}, {1, 1});
+    o.AddComponent<engine::Image>().color = tint;
+    o.AddComponent<engine::Button>();
+    return o;
+}
+
+// A screen canvas built as one template, so its behaviours wake up with every field already set.
+void BuildCanvas(engine::World& world, const char* name, int sortOrder,
+                 const std::function<void(engine::GameObject&)>& build) {
+    engine::Template t(name, [&](engine::GameObject& canvas) {
+        canvas.AddComponent<engine::Canvas>().SetSortOrder(sortOrder);
+        Rect(canvas, {0, 0}, {1, 1});
+        build(canvas);
+    });
+    world.Instantiate(t);
+}
+
+// The match HUD: before gameplay the level number and the tap-to-start screen (the whole screen is
+// the button), during gameplay the level number only; hidden when the results come.
+void BuildHud(engine::World& world) {
+    BuildCanvas(world, "HUD", 10, [&world](engine::GameObject& hud) {
+        engine::Transform& root = hud.GetTransform();
+
+        engine::GameObject& before = world.CreateObject("BeforeGameplay", &root);
+        Rect(before, {0, 0}, {1, 1});
+        engine::GameObject& tap = FullScreenButton(world, "TapToStart", before.GetTransform(), {1, 1, 1, 0});
+        tap.AddComponent<UTapToStart>();
+        Text(world, "TapToStartText", before.GetTransform(), "TAP TO START", 84, {0.5f, 0.3f}, {0, 0});
+        Text(world, "LevelNumber", before.GetTransform(), "", 72, {0.5f, 1}, {0, -140})
+            .GetGameObject()
+            .AddComponent<ULevelNumber>();
+
+        engine::GameObject& gameplay = world.CreateObject("Gameplay", &root);
+        Rect(gameplay, {0, 0}, {1, 1});
+        Text(world, "LevelNumber", gameplay.GetTransform(), "", 56, {0.5f, 1}, {0, -110})
+            .GetGameObject()
+            .AddComponent<ULevelNumber>();
+
+        auto& inGame = hud.AddComponent<UInGame>();
+        inGame.startObj = &before;
+        inGame.gameplayObj = &gameplay;
+    });
+}
+
+// The results: the outcome and a tap anywhere to go on to the next stage.
+void BuildResults(engine::World& world) {
+    BuildCanvas(world, "Results", 20, [&world](engine::GameObject& canvas) {
+        engine::GameObject& panel =
+            FullScreenButton(world, "LevelEndPanel", canvas.GetTransform(), {1, 1, 1, 0.55f});
+        engine::Label& title = Text(world, "Outcome", panel.GetTransform(), "", 120, {0.5f, 0.62f}, {0, 0});
+        Text(world, "Continue", panel.GetTransform(), "TAP TO CONTINUE", 64, {0.5f, 0.4f}, {0, 0});
+        auto& results = canvas.AddComponent<ULevelEndPanel>();
+        results.panel = &panel;
+        results.title = &title;
+        panel.GetComponent<engine::Button>()->onClick.AddListener(results,
+                                                                  [&results] { results.OnContinueClick(); });
+    });
 }
 
 }  // namespace
@@ -83,6 +153,7 @@ void BuildMainScene(engine::World& world, const std::shared_ptr<const GameConfig
     // Everything below finds the services and the level in place.
     if (settings.arena) BuildArenaObjects(world, *settings.arena);
     BuildHud(world);
+    BuildResults(world);
 }
 
 void RegisterMainScene(engine::World& world, std::shared_ptr<const GameConfig> config,

@@ -1,0 +1,77 @@
+// The match HUD and the results panel of the main scene, driven through the stage lifecycle and the
+// real pointer input.
+#include <gtest/gtest.h>
+
+#include "engine/input.h"
+#include "engine/ui.h"
+#include "frame/frame_fixture.h"
+
+namespace {
+
+using frame_test::FrameTest;
+using frame_test::MakeCatalogue;
+using frame_test::MakeConfig;
+
+class HudTest : public FrameTest {
+protected:
+    engine::GameObject* Find(const char* name) { return World().FindByName(name); }
+    bool Shown(const char* name) {
+        engine::GameObject* o = Find(name);
+        return o && o->ActiveInHierarchy();
+    }
+    std::string LabelOf(engine::GameObject* o) { return o->GetComponent<engine::Label>()->text; }
+    void Tap() {
+        engine::Vector2 centre{World().ScreenWidth() * 0.5f, World().ScreenHeight() * 0.5f};
+        World().GetInput().PointerDown(centre);
+        Frames(1);
+        World().GetInput().PointerUp(centre);
+        Frames(1);
+    }
+};
+
+TEST_F(HudTest, BeforeGameplayPanelShowsTheLevelUntilTheTapThenTheGameplayPanel) {
+    SetStoredLevel(3);
+    StartMainScene(MakeConfig(MakeCatalogue({{10}}, 0)));
+    Frames(1);
+    EXPECT_TRUE(Shown("BeforeGameplay"));
+    EXPECT_FALSE(Shown("Gameplay"));
+    EXPECT_EQ(LabelOf(Find("LevelNumber")), "LEVEL 4");
+
+    Tap();
+    EXPECT_TRUE(GameManager::StageManager()->IsGameplayStarted());
+    EXPECT_FALSE(Shown("BeforeGameplay"));
+    EXPECT_TRUE(Shown("Gameplay"));
+}
+
+TEST_F(HudTest, ResultsReplaceTheHudAfterTheDelayAndATapStartsTheNextStage) {
+    StartMainScene(MakeConfig(MakeCatalogue({{10}}, 0), 0.5f, 0.5f));
+    Frames(1);
+    Tap();
+    GameManager::StageManager()->WinGame();
+    EXPECT_TRUE(Shown("HUD"));  // not at the moment the level ends
+    EXPECT_FALSE(Shown("LevelEndPanel"));
+    Tap();  // too early: the results are not up yet
+    EXPECT_EQ(StoredLevel(), 1);
+    Frames(30);
+    EXPECT_FALSE(Shown("HUD"));
+    ASSERT_TRUE(Shown("LevelEndPanel"));
+    EXPECT_EQ(LabelOf(Find("Outcome")), "VICTORY!");
+
+    StageManager* finished = GameManager::StageManager();
+    Tap();
+    EXPECT_NE(GameManager::StageManager(), finished);  // a new stage
+    EXPECT_TRUE(Shown("BeforeGameplay"));
+    EXPECT_EQ(LabelOf(Find("LevelNumber")), "LEVEL 2");
+}
+
+TEST_F(HudTest, ALostLevelSaysDefeat) {
+    StartMainScene(MakeConfig(MakeCatalogue({{10}}, 0), 0.5f, 0.25f));
+    Frames(1);
+    Tap();
+    GameManager::StageManager()->FailGame();
+    Frames(20);
+    ASSERT_TRUE(Shown("LevelEndPanel"));
+    EXPECT_EQ(LabelOf(Find("Outcome")), "DEFEAT");
+}
+
+}  // namespace
