@@ -12,6 +12,7 @@
 #include <nlohmann/json.hpp>
 
 #include "app/autopilot.h"
+#include "app/game_session.h"
 #include "app/game_setup.h"
 #include "arena/player.h"
 #include "arena/stage_progress_manager.h"
@@ -26,11 +27,6 @@
 namespace {
 
 enum class Outcome { Win, Fail, Timeout };
-
-// Closes the storage however the run ends, so the database is left consistent.
-struct StorageSession {
-    ~StorageSession() { engine::Storage::Close(); }
-};
 
 struct StageReport {
     int stage = 0;
@@ -218,20 +214,13 @@ int RunHeadlessStages(const AppOptions& options, std::ostream& out, std::ostream
         return 2;
     }
 
-    std::shared_ptr<const GameData> data;
-    try {
-        engine::Assets assets(LocateAssets());
-        data = LoadGameData(assets);
-    } catch (const engine::DataError& e) {
-        err << e.what() << "\n";
-        return engine::kDataErrorExitCode;
-    }
-
-    OpenStorage(options.dataDir);
-    StorageSession storage;
+    // The same start-up as the window: data, storage, services, scenes.
+    AppOptions sessionOptions = options;
+    sessionOptions.headless = true;
+    std::unique_ptr<GameSession> session = GameSession::Load(sessionOptions, err);
+    if (!session) return engine::kDataErrorExitCode;
     engine::World world;
-    RegisterScenes(world, data);
-    world.LoadSceneImmediate(StageManager::kMainSceneName);
+    if (!session->Start(world, err)) return engine::kDataErrorExitCode;
 
     using Clock = std::chrono::steady_clock;
     const auto wallStart = Clock::now();
