@@ -7,15 +7,16 @@
 #include "engine/log.h"
 #include "engine/storage.h"
 #include "frame/stage_manager.h"
+#include "services/ad_network_settings_loader.h"
 #include "services/services.h"
 
 std::unique_ptr<GameSession> GameSession::Load(const AppOptions& options, std::ostream& err) {
     std::unique_ptr<GameSession> s(new GameSession());
     s->options_ = options;
     try {
-        s->assetsRoot_ = LocateAssets();
-        engine::Assets assets(s->assetsRoot_);
+        engine::Assets assets(LocateAssets());
         s->data_ = LoadGameData(assets);
+        s->adSettings_ = LoadAdNetworkSettings(assets);
     } catch (const engine::DataError& e) {
         err << e.what() << "\n";
         return nullptr;
@@ -37,7 +38,7 @@ bool GameSession::Start(engine::World& world, std::ostream& err) {
     services.adsFill = options_.adsFill;
     services.headless = options_.headless || !options_.screenshot.empty();
     try {
-        Services::Init(world, engine::Assets(assetsRoot_), services);
+        Services::Init(world, adSettings_, services);
     } catch (const engine::DataError& e) {
         err << e.what() << "\n";
         return false;

@@ -10,18 +10,19 @@
 #include "app/game_setup.h"
 #include "app/options.h"
 #include "engine/world.h"
+#include "services/ad_network.h"
 
 class GameSession {
 public:
-    // Loads and checks the authored data. On a fault, writes the one-line reason to err and
-    // returns null; the caller exits with engine::kDataErrorExitCode.
+    // Loads and checks all authored data, the services' settings included. On a fault, writes the
+    // one-line reason to err and returns null; the caller exits with engine::kDataErrorExitCode.
     static std::unique_ptr<GameSession> Load(const AppOptions& options, std::ostream& err);
     ~GameSession();
     GameSession(const GameSession&) = delete;
     GameSession& operator=(const GameSession&) = delete;
 
     // Opens storage, starts the services on the world, registers the scenes and loads the main
-    // scene. False (with the reason on err) when the services' data is faulty.
+    // scene. False (with the reason on err) when the services refuse their options.
     bool Start(engine::World& world, std::ostream& err);
 
     const GameData& Data() const { return *data_; }
@@ -31,7 +32,7 @@ private:
     GameSession() = default;
     AppOptions options_;
     std::shared_ptr<const GameData> data_;
-    std::string assetsRoot_;
+    AdNetworkSettings adSettings_;
     std::string dataDir_;
     bool started_ = false;
 };

@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <filesystem>
+
 #include "run_binary.h"
 
 TEST(CommandLine, HelpPrintsUsageAndSucceeds) {
@@ -36,4 +38,27 @@ TEST(CommandLine, HeadlessFramesRunsAnEmptySceneAndExitsZero) {
     RunResult r = RunThrong({"--headless", "--frames", "120", "--data-dir", dir.Path()});
     EXPECT_EQ(r.exitCode, 0) << r.err;
     EXPECT_NE(r.out.find("\"frames\":120"), std::string::npos) << r.out;
+}
+
+// A faulty data file stops start-up with one line naming the file and the field, and exit code 2;
+// the player's save is left alone.
+TEST(CommandLine, FaultyDataFileStopsStartUpWithOneLineAndExit2) {
+    test_support::TempDir assets, data;
+    std::filesystem::copy(THRONG_SOURCE_DATA_DIR, assets.Path(), std::filesystem::copy_options::recursive);
+    assets.Write("game_config.json", R"({"battleZoneSettings": 7})");
+    RunResult seed = RunThrong({"--headless", "--stages", "1", "--result", "win", "--data-dir", data.Path()});
+    ASSERT_EQ(seed.exitCode, 0) << seed.err;
+    const std::string saveBefore = data.Read("save.db");
+
+    const std::vector<std::vector<std::string>> runs = {
+        {"--headless", "--stages", "1", "--data-dir", data.Path()},
+        {"--screenshot", data / "shot.png", "--frames", "1", "--data-dir", data.Path()},
+    };
+    for (const auto& args : runs) {
+        RunResult r = RunThrong(args, {"THRONG_ASSETS=" + assets.Path()});
+        EXPECT_EQ(r.exitCode, 2) << args[0];
+        EXPECT_NE(r.err.find("data/game_config.json: battleZoneSettings: "), std::string::npos) << r.err;
+        EXPECT_TRUE(r.out.empty());
+    }
+    EXPECT_EQ(data.Read("save.db"), saveBefore);
 }
