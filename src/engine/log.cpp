@@ -139,7 +139,7 @@ void CaptureSink::Write(LogLevel level, std::string_view message) {
     impl_->lines.push_back({level, std::string(message)});
 }
 
-LogCapture::LogCapture(bool muteStderr) : impl_(std::make_shared<Impl>()), muted_(muteStderr) {
+LogCapture::LogCapture(bool muteStderr) : impl_(std::make_shared<Impl>()) {
     State& s = GetState();
     savedStderr_ = s.stderrLevel;
     if (!s.defaultInstalled) {

@@ -60,7 +60,6 @@ private:
     std::shared_ptr<Impl> impl_;
     int sinkId_ = -1;
     LogLevel savedStderr_;
-    bool muted_;
 };
 
 }  // namespace engine

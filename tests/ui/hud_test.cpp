@@ -57,9 +57,10 @@ TEST_F(HudTest, ResultsReplaceTheHudAfterTheDelayAndATapStartsTheNextStage) {
     ASSERT_TRUE(Shown("LevelEndPanel"));
     EXPECT_EQ(LabelOf(Find("Outcome")), "VICTORY!");
 
-    StageManager* finished = GameManager::StageManager();
+    engine::Ref<StageManager> finished(GameManager::StageManager());
     Tap();
-    EXPECT_NE(GameManager::StageManager(), finished);  // a new stage
+    EXPECT_FALSE(finished);  // that stage is gone...
+    ASSERT_NE(GameManager::StageManager(), nullptr);  // ...and a new one runs
     EXPECT_TRUE(Shown("BeforeGameplay"));
     EXPECT_EQ(LabelOf(Find("LevelNumber")), "LEVEL 2");
 }
