@@ -91,6 +91,7 @@ void BaseCharactersInsideController::SpawnCharacters(int amount) {
     const auto container = charactersInsideContainer;  // a skin change inside a listener must not free it
     const auto& templates = Templates();
     while (amount >= 1) {
+        if (charactersInside.size() >= kMaxMembers) break;  // the power still counts in full
         const CharacterInsideTemplate* chosen = nullptr;
         for (auto it = templates.rbegin(); it != templates.rend(); ++it) {
             if (it->HP() <= amount) {

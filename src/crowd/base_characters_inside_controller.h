@@ -22,6 +22,10 @@ class CrowdOwner;
 
 class BaseCharactersInsideController : public engine::Behaviour {
 public:
+    // The roster is a picture of the power: past this many members a gain still grows the power
+    // but adds no members (merges bring the count back down), so a huge gain cannot make
+    // millions of objects.
+    static constexpr size_t kMaxMembers = 2000;
     static constexpr const char* kNoStartCharactersError = " has no characters inside at start!!!";
     static constexpr const char* kMissingOneHpError = "Character inside prefab with 1HP does not exist!!! - ";
 

@@ -1,5 +1,6 @@
 #include "crowd_fixture.h"
 
+#include <climits>
 #include <set>
 
 #include "crowd/character_inside_vfx_controller.h"
@@ -26,6 +27,13 @@ TEST_F(RosterTest, GainSpawnsTheLargestTemplatesFirstAndMergesLater) {
     EXPECT_EQ(HPs(*c.controller), (std::vector<int>{5, 1, 1, 1}));
     Settle();
     EXPECT_EQ(HPs(*c.controller), (std::vector<int>{5, 1, 1, 1}));  // placed: largest first; 3 ones do not fill a 5
+}
+
+TEST_F(RosterTest, HugeGainGrowsThePowerButCapsTheMembers) {
+    Crowd c = Spawn("A", MakeSkin({1, 5, 25, 125, 625}), {1});
+    c.controller->AddCharacters(INT_MAX - 1);
+    EXPECT_EQ(c.controller->RealPower(), INT_MAX);
+    EXPECT_EQ(c.controller->CharactersCount(), static_cast<int>(BaseCharactersInsideController::kMaxMembers));
 }
 
 TEST_F(RosterTest, MissingSmallTemplateDropsTheRest) {
