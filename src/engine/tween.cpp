@@ -516,6 +516,20 @@ struct TweenManager::Impl {
         return RootOf(seqSlot) != childSlot;  // never inside itself
     }
 
+    // Makes a free tween a child of the sequence, starting `start` seconds into it; returns the
+    // child's length, or a negative value when it cannot be adopted.
+    float Adopt(uint32_t seqSlot, Node* seq, Impl* childManager, uint32_t childSlot, uint32_t childGen,
+                float start) {
+        if (!Adoptable(seqSlot, seq, childManager, childSlot, childGen)) return -1;
+        Node& c = nodes[childSlot];
+        c.parent = seqSlot;
+        c.elapsed = 0;
+        c.started = false;
+        if (topLevel > 0) --topLevel;
+        seq->children.push_back({childSlot, start});
+        return ChildLength(c);
+    }
+
     int KillWhere(const void* key, bool complete) {
         int count = 0;
         const size_t n = order.size();
@@ -643,15 +657,11 @@ Tween& Tween::OnKill(std::function<void()> fn) {
 
 Tween& Tween::Append(Tween t) {
     THRONG_TWEEN_NODE(im, n);
-    if (!im || !im->Adoptable(slot_, n, TweenManager::Live(t), t.slot_, t.generation_)) return *this;
-    Node& c = im->nodes[t.slot_];
-    c.parent = slot_;
-    c.elapsed = 0;
-    c.started = false;
-    if (im->topLevel > 0) --im->topLevel;
+    if (!im) return *this;
+    const float length = im->Adopt(slot_, n, TweenManager::Live(t), t.slot_, t.generation_, n ? n->seqLength : 0);
+    if (length < 0) return *this;
     n->lastAppendStart = n->seqLength;
-    n->children.push_back({t.slot_, n->seqLength});
-    n->seqLength += TweenManager::Impl::ChildLength(c);
+    n->seqLength += length;
     return *this;
 }
 Tween& Tween::AppendInterval(float seconds) {
@@ -661,14 +671,11 @@ Tween& Tween::AppendInterval(float seconds) {
 }
 Tween& Tween::Join(Tween t) {
     THRONG_TWEEN_NODE(im, n);
-    if (!im || !im->Adoptable(slot_, n, TweenManager::Live(t), t.slot_, t.generation_)) return *this;
-    Node& c = im->nodes[t.slot_];
-    c.parent = slot_;
-    c.elapsed = 0;
-    c.started = false;
-    if (im->topLevel > 0) --im->topLevel;
-    n->children.push_back({t.slot_, n->lastAppendStart});
-    n->seqLength = std::max(n->seqLength, n->lastAppendStart + TweenManager::Impl::ChildLength(c));
+    if (!im) return *this;
+    const float length =
+        im->Adopt(slot_, n, TweenManager::Live(t), t.slot_, t.generation_, n ? n->lastAppendStart : 0);
+    if (length < 0) return *this;
+    n->seqLength = std::max(n->seqLength, n->lastAppendStart + length);
     return *this;
 }
 
