@@ -19,6 +19,9 @@
 
 #if defined(THRONG_HAVE_WINDOW)
 #include "render/window_app.h"
+#if defined(__SANITIZE_ADDRESS__)
+#include "render/driver_leak_suppressions.h"
+#endif
 #endif
 
 namespace {
