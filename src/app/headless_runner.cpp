@@ -220,6 +220,8 @@ int RunHeadlessStages(const AppOptions& options, std::ostream& out, std::ostream
     std::unique_ptr<GameSession> session = GameSession::Load(sessionOptions, err);
     if (!session) return engine::kDataErrorExitCode;
     engine::World world;
+    // The screen the camera projects onto (bots hide off it): portrait 1080 x 1920 unless --size.
+    if (options.sizeGiven) world.SetScreenSize(options.width, options.height);
     if (!session->Start(world, err)) return engine::kDataErrorExitCode;
 
     using Clock = std::chrono::steady_clock;
