@@ -98,9 +98,10 @@ int32_t EntitiesSpawner::GetEnemyPower() {
 float EntitiesSpawner::SpawnRadius() const {
     StageProgressManager* registry = stageProgressManager_.Get();
     float r = registry ? registry->SafeZoneRadius() : engine::kFloatMax;
+    if (r < engine::kFloatMax) return r;  // a zone: pickups fall inside it, wherever its edge is
     // Without a zone the radius is the float maximum: keep pickups inside the arena's borders.
     Level* level = registry ? registry->Level() : nullptr;
-    if (level) r = std::min(r, level->InscribedRadius());
+    if (level) r = level->InscribedRadius();
     return r;
 }
 

@@ -190,12 +190,27 @@ TEST_F(SpawnerTest, PickupsFallInsideTheZoneOnTheGroundAndStopWithTheLevel) {
     EXPECT_EQ(Pickups().size(), 19u) << "no drops after the level end; the lying ones stay";
 }
 
-TEST_F(SpawnerTest, WithoutAZonePickupsStayInsideTheArena) {
-    SpawnerSettings s = NoPickups(1);
-    s.startNeutralCount = 30;
-    StartWithSpawner(1, s, {.dangerZone = false});
-    Stage().StartGameplay();
-    for (Neutral* n : Pickups()) EXPECT_LE(n->GetTransform().Position().Magnitude(), 40.0f);
+TEST_F(SpawnerTest, PickupsFollowTheZoneAndOnlyWithoutOneStayInsideTheArena) {
+    struct Case {
+        bool zone;
+        float zoneRadius, limit;  // the arena's inscribed radius is 40
+        bool someBeyondTheArenaCircle;
+    };
+    for (Case c : {Case{false, 0, 40, false}, Case{true, 60, 60, true}}) {
+        SCOPED_TRACE(c.zone ? "zone larger than the arena" : "no zone");
+        SpawnerSettings s = NoPickups(1);
+        s.startNeutralCount = 30;
+        StartWithSpawner(1, s, {.dangerZone = c.zone});
+        if (c.zone) Registry().UpdateSafeZoneRadius(c.zoneRadius);
+        Stage().StartGameplay();
+        bool beyond = false;
+        for (Neutral* n : Pickups()) {
+            const float d = n->GetTransform().Position().Magnitude();
+            EXPECT_LE(d, c.limit);
+            beyond = beyond || d > 40.0f;
+        }
+        EXPECT_EQ(beyond, c.someBeyondTheArenaCircle);
+    }
 }
 
 TEST_F(SpawnerTest, AFullArenaSkipsTheDrop) {
