@@ -97,8 +97,9 @@ engine::Task Player::ProcessMoving() {
             StartTask(ProcessIdle(true));
             co_return;
         }
+        // Multiplied left to right, factor by factor, so a recorded input replays to the same bits.
         engine::Vector3 step =
-            engine::Vector3{j.x, 0, j.y} * (movementSpeed * movementSpeedMult_ * engine::Time::DeltaTime());
+            engine::Vector3{j.x, 0, j.y} * movementSpeed * movementSpeedMult_ * engine::Time::DeltaTime();
         GetTransform().SetPosition(GetTransform().Position() + step);
         co_await engine::NextFrame();
     }

@@ -39,6 +39,23 @@ TEST_F(PlayerTest, SpeedFollowsTheStickLengthAndTheUpgradeMultiplier) {
     }
 }
 
+TEST_F(PlayerTest, OneFrameStepIsStickTimesSpeedTimesMultiplierTimesFrameTimeInThatOrder) {
+    struct Case {
+        engine::Vector2 stick;
+        float mult;
+    };
+    // Values whose products round differently when the scalars are multiplied first.
+    for (Case c : {Case{{0.3f, 0.4f}, 1.15f}, Case{{0.7f, 0.2f}, 1.25f}, Case{{0.6f, 0.8f}, 1.05f}}) {
+        Player* p = Ready();
+        p->SetMovementSpeedMult(c.mult);
+        Registry().SetJoystickDirection(c.stick);
+        Frames(1);  // the idle task hands over and the first move happens in this frame
+        const engine::Vector3 expected =
+            engine::Vector3{c.stick.x, 0, c.stick.y} * p->movementSpeed * c.mult * driver_->StepSeconds();
+        EXPECT_EQ(p->Position(), expected) << c.stick.x << ", " << c.stick.y << " x " << c.mult;
+    }
+}
+
 TEST_F(PlayerTest, DeadZoneOfExactlyOneTenthMovesNothingAndDoesNotHang) {
     Player* p = Ready();
     Registry().SetJoystickDirection({0.1f, 0});
