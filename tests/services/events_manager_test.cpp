@@ -114,4 +114,44 @@ TEST_F(EventsManagerTest, WithoutAKeyAttributionOnlyWarnsOnce) {
     Attribution::Install(nullptr);
 }
 
+// What the stage's analytics hooks have done at each point of the first frames.
+TEST_F(EventsManagerTest, HooksArePlacedAtCreationThenOnTheFirstFrameThenAfterOneMore) {
+    std::vector<std::string> connects;
+    Attribution::LocalAttribution sdk([&](const std::string& action, Attribution::StoreType) { connects.push_back(action); });
+    Attribution::Install(&sdk);
+    Attribution::SetConfiguredKey(kKey);
+    SetStoredLevel(4);
+    StartMainScene(frame_test::MakeConfig(frame_test::MakeCatalogue({{9}}, 0)));
+    StageManager& stage = *GameManager::StageManager();
+
+    // Created: analytics is running and the level end is heard; attribution waits for the first frame.
+    EXPECT_EQ(analytics.initialized, 1);
+    EXPECT_GT(stage.OnLevelEndEvent.ListenerCount(), 0u);
+    EXPECT_TRUE(connects.empty());
+    const size_t retryBefore = stage.OnRetryEvent.ListenerCount();
+
+    Frames(1);  // first frame: attribution connects; the start and restart hooks wait one frame
+    EXPECT_EQ(connects, std::vector<std::string>{"connect"});
+    EXPECT_EQ(stage.OnRetryEvent.ListenerCount(), retryBefore);
+    stage.StartGameplay();  // before the hook: nothing yet
+    EXPECT_TRUE(analytics.progression.empty());
+
+    Frames(1);  // the hook finds gameplay already started and sends the start at once
+    ASSERT_EQ(analytics.progression.size(), 1u);
+    EXPECT_EQ(analytics.progression[0].parts, Parts{"Level5"});
+    EXPECT_EQ(stage.OnRetryEvent.ListenerCount(), retryBefore + 1);
+    Attribution::Install(nullptr);
+    Attribution::SetConfiguredKey({});
+}
+
+TEST_F(EventsManagerTest, ALevelEndedBeforeTheFirstFrameIsStillReported) {
+    SetStoredLevel(1);
+    StartMainScene(frame_test::MakeConfig(frame_test::MakeCatalogue({{5}}, 0)));
+    StageCounts(2, 3, std::nullopt);
+    GameManager::StageManager()->FailGame();
+    ASSERT_EQ(analytics.progression.size(), 1u);
+    EXPECT_EQ(analytics.progression[0].status, ProgressionStatus::Fail);
+    EXPECT_EQ(analytics.progression[0].parts, (Parts{"Level2", "Place4", "Neutrals2"}));
+}
+
 }  // namespace
