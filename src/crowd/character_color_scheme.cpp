@@ -12,12 +12,12 @@ const CharacterColorScheme* CharacterColorSchemeContainer::GetColorScheme(ColorS
 
 const engine::Material* CharacterColorSchemeContainer::GetTargetMaterial(ColorSchemeName name) const {
     if (const auto* scheme = GetColorScheme(name)) return &scheme->characterMaterial;
-    engine::Log::Error(std::string("Cannot find target material!!! - ") + ToString(name));
+    engine::Log::Error(std::string("Cannot find target material!!! - ") + NameForLog(name));
     return nullptr;
 }
 
 engine::Color CharacterColorSchemeContainer::GetTargetColor(ColorSchemeName name) const {
     if (const auto* scheme = GetColorScheme(name)) return scheme->indicatorPointerColor;
-    engine::Log::Error(std::string("Cannot find target color!!! - ") + ToString(name));
+    engine::Log::Error(std::string("Cannot find target color!!! - ") + NameForLog(name));
     return engine::Color{1, 1, 1, 1};
 }

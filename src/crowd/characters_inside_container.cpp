@@ -8,7 +8,7 @@
 CharactersInsideContainerRef CharactersInsideContainersData::GetTargetContainer(SkinName skinName) const {
     for (const auto& c : charactersInsideContainers)
         if (c && c->SkinName() == skinName) return c;
-    engine::Log::Error(std::string("Cannot find target skin name: ") + ToString(skinName));
+    engine::Log::Error(std::string("Cannot find target skin name: ") + NameForLog(skinName));
     return nullptr;
 }
 

@@ -1,6 +1,8 @@
 // Crowd colours. The numbers are stored in the player's save: never renumber, only append.
 #pragma once
 
+#include <string>
+
 enum class ColorSchemeName : int {
     Blue = 0,
     Brown = 1,
@@ -35,4 +37,13 @@ inline const char* ToString(ColorSchemeName value) {
             return "DarkBlue";
     }
     return "Unknown";  // a number from a newer save or an edited file
+}
+
+// What a log line shows for a colour: its name, or its number when it has none (a value from a
+// newer save), so the line still tells which value was asked for.
+inline std::string NameForLog(ColorSchemeName value) {
+    const int n = static_cast<int>(value);
+    return n >= static_cast<int>(ColorSchemeName::Blue) && n <= static_cast<int>(ColorSchemeName::DarkBlue)
+               ? std::string(ToString(value))
+               : std::to_string(n);
 }

@@ -34,6 +34,6 @@ const CharacterColorSchemeContainer* CrowdColorSchemes() {
 
 const engine::Material* CrowdTargetMaterial(ColorSchemeName name) {
     if (const auto* container = CrowdColorSchemes()) return container->GetTargetMaterial(name);
-    engine::Log::Error(std::string("Cannot find target material!!! - ") + ToString(name));
+    engine::Log::Error(std::string("Cannot find target material!!! - ") + NameForLog(name));
     return nullptr;
 }

@@ -1,6 +1,8 @@
 // Crowd skins. The numbers are stored in the player's save: never renumber, only append.
 #pragma once
 
+#include <string>
+
 enum class SkinName : int {
     Soldier = 0,
     Zombie = 1,
@@ -23,4 +25,13 @@ inline const char* ToString(SkinName value) {
             return "HuggyWuggy";
     }
     return "Unknown";  // a number from a newer save or an edited file
+}
+
+// What a log line shows for a skin: its name, or its number when it has none (a value from a
+// newer save), so the line still tells which value was asked for.
+inline std::string NameForLog(SkinName value) {
+    const int n = static_cast<int>(value);
+    return n >= static_cast<int>(SkinName::Soldier) && n <= static_cast<int>(SkinName::HuggyWuggy)
+               ? std::string(ToString(value))
+               : std::to_string(n);
 }

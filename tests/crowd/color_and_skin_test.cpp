@@ -29,6 +29,19 @@ TEST(ColorSchemes, LookupsTakeTheFirstSchemeAndReportMissingOnes) {
                                                       "Cannot find target color!!! - DarkBlue"}));
 }
 
+// A colour or skin number from a newer save has no name: the error line shows the number.
+TEST(ColorSchemes, LookupOfAnUnnamedValueReportsItsNumber) {
+    CharacterColorSchemeContainer c;
+    CharactersInsideContainersData skins;
+    engine::LogCapture log;
+    EXPECT_EQ(c.GetTargetMaterial(static_cast<ColorSchemeName>(12)), nullptr);
+    EXPECT_EQ(c.GetTargetColor(static_cast<ColorSchemeName>(-1)), (engine::Color{1, 1, 1, 1}));
+    EXPECT_EQ(skins.GetTargetContainer(static_cast<SkinName>(9)), nullptr);
+    EXPECT_EQ(log.Errors(), (std::vector<std::string>{"Cannot find target material!!! - 12",
+                                                      "Cannot find target color!!! - -1",
+                                                      "Cannot find target skin name: 9"}));
+}
+
 TEST(Skins, TargetAndRandomContainers) {
     engine::World world;
     CharactersInsideContainersData data;
