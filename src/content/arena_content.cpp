@@ -152,7 +152,8 @@ void BuildPlayer(engine::World& world, const ArenaContent& content) {
     // The player's own ring is drawn with a highlight.
     if (auto* circle = player.GetComponentInChildren<GroupCircle>())
         if (circle->rootTransform)
-            if (auto* ring = circle->rootTransform->GetGameObject().GetComponentInChildren<engine::MeshRenderer>())
+            if (auto* ring =
+                    circle->rootTransform->GetGameObject().GetComponentInChildren<engine::MeshRenderer>())
                 ring->variant = "player";
 }
 
@@ -165,9 +166,7 @@ void BuildCamera(engine::World& world) {
 engine::RectTransform& StickImage(engine::World& world, const char* name, engine::Transform& parent,
                                   float size, engine::Color color) {
     engine::GameObject& o = world.CreateObject(name, &parent);
-    auto& rect = o.AddComponent<engine::RectTransform>();
-    rect.anchorMin = rect.anchorMax = {0, 0};
-    rect.sizeDelta = {size, size};
+    auto& rect = engine::AddRect(o, {0, 0}, {0, 0}, {}, {size, size});
     auto& image = o.AddComponent<engine::Image>();
     image.color = color;
     image.sprite = 1;             // rounded
@@ -178,10 +177,7 @@ engine::RectTransform& StickImage(engine::World& world, const char* name, engine
 void BuildJoystick(engine::World& world) {
     engine::GameObject& canvas = world.CreateObject("JoystickCanvas");
     canvas.AddComponent<engine::Canvas>().SetSortOrder(10);
-    auto& canvasRect = canvas.AddComponent<engine::RectTransform>();
-    canvasRect.anchorMin = {0, 0};
-    canvasRect.anchorMax = {1, 1};
-    canvasRect.sizeDelta = {0, 0};
+    engine::AddRect(canvas, {0, 0}, {1, 1});
     engine::GameObject& stick = world.CreateObject("Joystick", &canvas.GetTransform());
     auto& joystick = stick.AddComponent<FloatingJoystick>();
     joystick.baseRect = &StickImage(world, "Base", stick.GetTransform(), 260, {1, 1, 1, 0.25f});

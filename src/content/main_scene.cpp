@@ -61,20 +61,10 @@ void BuildGameManager(engine::World& world, const std::shared_ptr<const GameConf
     world.Instantiate(gameManager);
 }
 
-engine::RectTransform& Rect(engine::GameObject& o, engine::Vector2 anchorMin, engine::Vector2 anchorMax,
-                            engine::Vector2 position = {}, engine::Vector2 size = {}) {
-    auto& r = o.AddComponent<engine::RectTransform>();
-    r.anchorMin = anchorMin;
-    r.anchorMax = anchorMax;
-    r.anchoredPosition = position;
-    r.sizeDelta = size;
-    return r;
-}
-
 engine::Label& Text(engine::World& world, const char* name, engine::Transform& parent,
                     const std::string& text, float size, engine::Vector2 anchor, engine::Vector2 position) {
     engine::GameObject& o = world.CreateObject(name, &parent);
-    Rect(o, anchor, anchor, position, {1000, size * 1.6f});
+    engine::AddRect(o, anchor, anchor, position, {1000, size * 1.6f});
     auto& label = o.AddComponent<engine::Label>();
     label.text = text;
     label.fontSize = size;
@@ -85,7 +75,7 @@ engine::Label& Text(engine::World& world, const char* name, engine::Transform& p
 engine::GameObject& FullScreenButton(engine::World& world, const char* name, engine::Transform& parent,
                                      engine::Color tint) {
     engine::GameObject& o = world.CreateObject(name, &parent);
-    Rect(o, {0, 0}, {1, 1});
+    engine::AddRect(o, {0, 0}, {1, 1});
     o.AddComponent<engine::Image>().color = tint;
     o.AddComponent<engine::Button>();
     return o;
@@ -96,7 +86,7 @@ void BuildCanvas(engine::World& world, const char* name, int sortOrder,
                  const std::function<void(engine::GameObject&)>& build) {
     engine::Template t(name, [&](engine::GameObject& canvas) {
         canvas.AddComponent<engine::Canvas>().SetSortOrder(sortOrder);
-        Rect(canvas, {0, 0}, {1, 1});
+        engine::AddRect(canvas, {0, 0}, {1, 1});
         build(canvas);
     });
     world.Instantiate(t);
@@ -109,7 +99,7 @@ void BuildHud(engine::World& world) {
         engine::Transform& root = hud.GetTransform();
 
         engine::GameObject& before = world.CreateObject("BeforeGameplay", &root);
-        Rect(before, {0, 0}, {1, 1});
+        engine::AddRect(before, {0, 0}, {1, 1});
         engine::GameObject& tap = FullScreenButton(world, "TapToStart", before.GetTransform(), {1, 1, 1, 0});
         tap.AddComponent<UTapToStart>();
         Text(world, "TapToStartText", before.GetTransform(), "TAP TO START", 84, {0.5f, 0.3f}, {0, 0});
@@ -118,7 +108,7 @@ void BuildHud(engine::World& world) {
             .AddComponent<ULevelNumber>();
 
         engine::GameObject& gameplay = world.CreateObject("Gameplay", &root);
-        Rect(gameplay, {0, 0}, {1, 1});
+        engine::AddRect(gameplay, {0, 0}, {1, 1});
         Text(world, "LevelNumber", gameplay.GetTransform(), "", 56, {0.5f, 1}, {0, -110})
             .GetGameObject()
             .AddComponent<ULevelNumber>();

@@ -184,4 +184,15 @@ void UiSystem::ProcessInput(const Input& input, World& world) {
     }
 }
 
+RectTransform& AddRect(GameObject& object, Vector2 anchorMin, Vector2 anchorMax, Vector2 anchoredPosition,
+                       Vector2 sizeDelta, Vector2 pivot) {
+    auto& r = object.AddComponent<RectTransform>();
+    r.anchorMin = anchorMin;
+    r.anchorMax = anchorMax;
+    r.anchoredPosition = anchoredPosition;
+    r.sizeDelta = sizeDelta;
+    r.pivot = pivot;
+    return r;
+}
+
 }  // namespace engine

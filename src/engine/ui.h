@@ -81,6 +81,10 @@ private:
     Rect LocalRectInParent(const Rect& parentUnits) const;
 };
 
+// Adds a rect with these anchors, anchored position, size and pivot to the object.
+RectTransform& AddRect(GameObject& object, Vector2 anchorMin, Vector2 anchorMax, Vector2 anchoredPosition = {},
+                       Vector2 sizeDelta = {}, Vector2 pivot = {0.5f, 0.5f});
+
 class Image : public Behaviour {
 public:
     engine::Color color{1, 1, 1, 1};

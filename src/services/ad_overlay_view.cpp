@@ -9,17 +9,6 @@
 
 namespace {
 
-engine::RectTransform& AddRect(engine::GameObject& o, engine::Vector2 anchorMin, engine::Vector2 anchorMax,
-                               engine::Vector2 pivot, engine::Vector2 pos, engine::Vector2 size) {
-    auto& r = o.AddComponent<engine::RectTransform>();
-    r.anchorMin = anchorMin;
-    r.anchorMax = anchorMax;
-    r.pivot = pivot;
-    r.anchoredPosition = pos;
-    r.sizeDelta = size;
-    return r;
-}
-
 engine::Label& AddLabel(engine::GameObject& o, const std::string& text, float size, engine::Color color) {
     auto& l = o.AddComponent<engine::Label>();
     l.text = text;
@@ -36,33 +25,33 @@ AdOverlayView& AdOverlayView::Create(engine::World& world, std::weak_ptr<AdNetwo
     engine::GameObject& root = world.CreateObject("AdOverlay");
     world.DontDestroyOnLoad(root);
     root.AddComponent<engine::Canvas>().SetSortOrder(1000);  // above every game screen
-    AddRect(root, kFull0, kFull1, kMid, {}, {});
+    engine::AddRect(root, kFull0, kFull1);
 
     engine::GameObject& panel = world.CreateObject("Advert", &root.GetTransform());
-    AddRect(panel, kFull0, kFull1, kMid, {}, {});
+    engine::AddRect(panel, kFull0, kFull1);
     panel.AddComponent<engine::Image>().color = {0.08f, 0.09f, 0.13f, 0.96f};  // swallows taps below it
 
     engine::GameObject& title = world.CreateObject("Title", &panel.GetTransform());
-    AddRect(title, kMid, kMid, kMid, {0, 120}, {900, 160});
+    engine::AddRect(title, kMid, kMid, {0, 120}, {900, 160});
     AddLabel(title, "Advertisement", 96, {1, 1, 1, 1});
 
     engine::GameObject& count = world.CreateObject("Countdown", &panel.GetTransform());
-    AddRect(count, kMid, kMid, kMid, {0, -60}, {900, 120});
+    engine::AddRect(count, kMid, kMid, {0, -60}, {900, 120});
     engine::Label& countLabel = AddLabel(count, "", 64, {1, 0.85f, 0.3f, 1});
 
     engine::GameObject& close = world.CreateObject("Close", &panel.GetTransform());
-    AddRect(close, {1, 1}, {1, 1}, {1, 1}, {-40, -60}, {140, 140});
+    engine::AddRect(close, {1, 1}, {1, 1}, {-40, -60}, {140, 140}, {1, 1});
     close.AddComponent<engine::Image>().color = {0.9f, 0.25f, 0.25f, 1};
     auto& closeButton = close.AddComponent<engine::Button>();
     engine::GameObject& cross = world.CreateObject("X", &close.GetTransform());
-    AddRect(cross, kFull0, kFull1, kMid, {}, {});
+    engine::AddRect(cross, kFull0, kFull1);
     AddLabel(cross, "X", 80, {1, 1, 1, 1});
 
     engine::GameObject& banner = world.CreateObject("Banner", &root.GetTransform());
-    AddRect(banner, {0, 0}, {1, 0}, {0.5f, 0}, {0, 0}, {0, 150});
+    engine::AddRect(banner, {0, 0}, {1, 0}, {0, 0}, {0, 150}, {0.5f, 0});
     banner.AddComponent<engine::Image>().color = {0.2f, 0.2f, 0.25f, 0.9f};
     engine::GameObject& bannerText = world.CreateObject("BannerText", &banner.GetTransform());
-    AddRect(bannerText, kFull0, kFull1, kMid, {}, {});
+    engine::AddRect(bannerText, kFull0, kFull1);
     AddLabel(bannerText, "Ad banner", 44, {0.85f, 0.85f, 0.9f, 1});
 
     auto& view = root.AddComponent<AdOverlayView>();
