@@ -22,6 +22,20 @@ std::unique_ptr<GlWindow> GlWindow::Create(const WindowConfig& config, std::stri
         return nullptr;
     }
     w->ownsVideo_ = true;
+    if (!config.offscreen) {
+        // With no display SDL may still start a driver that shows nothing (offscreen, dummy); a
+        // window nobody can see would run forever, so say what to do instead. Asking for such a
+        // driver on purpose (SDL_VIDEODRIVER) is honoured.
+        const char* driver = SDL_GetCurrentVideoDriver();
+        const char* asked = SDL_getenv("SDL_VIDEODRIVER");
+        const bool invisible = driver && (SDL_strcmp(driver, "offscreen") == 0 || SDL_strcmp(driver, "dummy") == 0 ||
+                                          SDL_strcmp(driver, "evdev") == 0);
+        if (invisible && !(asked && SDL_strcmp(asked, driver) == 0)) {
+            error = std::string("No display found (SDL picked the '") + driver +
+                    "' video driver): try --headless --stages 5, or --screenshot shot.png --frames 300 --demo";
+            return nullptr;
+        }
+    }
     SDL_GL_SetAttribute(SDL_GL_CONTEXT_PROFILE_MASK, SDL_GL_CONTEXT_PROFILE_CORE);
     SDL_GL_SetAttribute(SDL_GL_CONTEXT_MAJOR_VERSION, 3);
     SDL_GL_SetAttribute(SDL_GL_CONTEXT_MINOR_VERSION, 3);
