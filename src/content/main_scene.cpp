@@ -12,6 +12,7 @@
 #include "frame/game_config.h"
 #include "frame/game_manager.h"
 #include "frame/stage_manager.h"
+#include "ui/hud/enemy_pointers_builder.h"
 #include "ui/hud/u_in_game.h"
 #include "ui/hud/u_level_number.h"
 #include "ui/hud/u_tap_to_start.h"
@@ -112,6 +113,7 @@ void BuildHud(engine::World& world) {
         Text(world, "LevelNumber", gameplay.GetTransform(), "", 56, {0.5f, 1}, {0, -110})
             .GetGameObject()
             .AddComponent<ULevelNumber>();
+        BuildEnemyPointers(world, gameplay.GetTransform());
 
         auto& inGame = hud.AddComponent<UInGame>();
         inGame.startObj = &before;
