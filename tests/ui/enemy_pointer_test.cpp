@@ -65,7 +65,9 @@ protected:
         return p->GetGameObject().GetComponent<engine::RectTransform>()->ScreenRect().Center();
     }
     // Where the arrow's +x (its art's "forward") points on the screen plane.
-    static Vector3 ArrowDirection(const UEnemyPointer* p) { return p->arrowTransform->Rotation() * Vector3{1, 0, 0}; }
+    static Vector3 ArrowDirection(const UEnemyPointer* p) {
+        return p->arrowTransform->Rotation() * Vector3{1, 0, 0};
+    }
     static std::string PowerText(const UEnemyPointer* p) { return p->enemyPowerText->text; }
 };
 
@@ -93,8 +95,9 @@ TEST_F(EnemyPointerTest, TheArrowWearsTheColourTheBotWearsEvenWhenItIsPickedOrCh
     UEnemyPointer* p = PointerOf(bot);
     ASSERT_NE(p, nullptr);
     EXPECT_EQ(p->arrowImage->color, bot->CharacterColorScheme()->indicatorPointerColor);
-    const ColorSchemeName other =
-        bot->BaseColorSchemeName() == ColorSchemeName::Yellow ? ColorSchemeName::Purple : ColorSchemeName::Yellow;
+    const ColorSchemeName other = bot->BaseColorSchemeName() == ColorSchemeName::Yellow
+                                      ? ColorSchemeName::Purple
+                                      : ColorSchemeName::Yellow;
     bot->ChangeCharactersColor(other);
     Frames(1);
     EXPECT_EQ(p->arrowImage->color, schemes_->GetColorScheme(other)->indicatorPointerColor);
@@ -159,10 +162,12 @@ TEST_F(EnemyPointerTest, ABotRightBehindTheCameraStillGetsAFinitePointOnTheRecta
 
 TEST_F(EnemyPointerTest, HiddenWhileTheBotIsInViewAndShownAgainWhenItLeaves) {
     StartMatch();
-    Enemy* bot = SpawnBot({0, 0, 10});
     Frames(2);
+    Enemy* bot = SpawnBot({0, 0, 10});
     UEnemyPointer* p = PointerOf(bot);
     ASSERT_NE(p, nullptr);
+    EXPECT_FALSE(Shown(p)) << "not drawn at the panel centre before its first update";
+    Frames(2);
     EXPECT_FALSE(Shown(p));
     bot->GetTransform().SetPosition({10, 0, 10});
     Frames(1);
@@ -201,6 +206,29 @@ TEST_F(EnemyPointerTest, ABotDyingOffScreenLosesItsPointerInThatFrame) {
     Frames(1);
     EXPECT_FALSE(p);
     EXPECT_TRUE(Pointers().empty());
+}
+
+// Kills its bot in its own per-frame step; made after the pointer, so it runs after the pointer's
+// Update would have.
+class KillsInUpdate : public engine::Behaviour {
+public:
+    engine::Ref<Enemy> bot;
+
+protected:
+    void Update() override {
+        if (Enemy* e = bot.Get()) e->CharactersInsideController()->Health().Destroy();
+    }
+};
+
+TEST_F(EnemyPointerTest, ABotKilledLateInTheFrameStillLosesItsPointerInThatFrame) {
+    StartMatch();
+    Enemy* bot = SpawnBot({10, 0, 10});
+    Frames(2);
+    engine::Ref<UEnemyPointer> p(PointerOf(bot));
+    ASSERT_TRUE(p);
+    World().CreateObject("Killer").AddComponent<KillsInUpdate>().bot = bot;
+    Frames(1);  // the killer's first frame: it starts and kills
+    EXPECT_FALSE(p);
 }
 
 TEST_F(EnemyPointerTest, ABotDestroyedOutrightLosesItsPointer) {

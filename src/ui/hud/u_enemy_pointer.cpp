@@ -13,7 +13,9 @@ using engine::Vector3;
 
 namespace {
 
-bool IsFinite(Vector3 v) { return std::isfinite(v.x) && std::isfinite(v.y) && std::isfinite(v.z); }
+bool IsFinite(Vector3 v) {
+    return std::isfinite(v.x) && std::isfinite(v.y) && std::isfinite(v.z);
+}
 
 }  // namespace
 
@@ -43,7 +45,9 @@ void UEnemyPointer::ApplyTint(const Enemy& enemy) {
     }
 }
 
-Enemy* UEnemyPointer::TargetEnemy() const { return targetEnemy_.Get(); }
+Enemy* UEnemyPointer::TargetEnemy() const {
+    return targetEnemy_.Get();
+}
 
 engine::Camera* UEnemyPointer::Camera() {
     // Taken at creation; a pointer made before any camera existed (or whose camera went away) picks
@@ -75,10 +79,12 @@ void UEnemyPointer::LateUpdate() {
                 SetShown(true);
                 ApplyTint(*enemy);
                 if (engine::Transform* arrow = arrowTransform.Get())
-                    arrow->SetRotation(engine::Quaternion::Euler(0, 0, angle * 180.0f / std::numbers::pi_v<float>));
+                    arrow->SetRotation(
+                        engine::Quaternion::Euler(0, 0, angle * 180.0f / std::numbers::pi_v<float>));
                 if (auto* rect = GetGameObject().GetComponent<engine::RectTransform>())
                     rect->SetScreenPosition({s.x, s.y});
-                if (engine::Label* label = enemyPowerText.Get()) label->text = std::to_string(enemy->CurrentPower());
+                if (engine::Label* label = enemyPowerText.Get())
+                    label->text = std::to_string(enemy->CurrentPower());
                 return;
             }
         }

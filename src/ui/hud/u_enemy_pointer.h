@@ -15,7 +15,7 @@ struct CharacterColorScheme;
 
 class UEnemyPointer : public engine::Behaviour {
 public:
-    engine::Ref<engine::GameObject> rootObj;       // the visible part (the pointer's first child)
+    engine::Ref<engine::GameObject> rootObj;        // the visible part (the pointer's first child)
     engine::Ref<engine::Transform> arrowTransform;  // turned toward the bot
     engine::Ref<engine::Image> arrowImage;          // tinted with the bot's colour
     engine::Ref<engine::Label> enemyPowerText;      // the bot's current power
