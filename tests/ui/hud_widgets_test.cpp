@@ -20,13 +20,15 @@ class HudWidgetsTest : public arena_test::ArenaTest {
 protected:
     // A screen canvas whose gameplay panel gets the widgets, built the way the main scene builds its
     // HUD: the widgets' template is instantiated while the canvas' own template is being built.
-    void BuildHud() {
-        engine::Template hud("HUD", [this](engine::GameObject& canvas) {
+    // With `hidden` the panel waits inactive, as the gameplay panel does before gameplay starts.
+    void BuildHud(bool hidden = false) {
+        engine::Template hud("HUD", [this, hidden](engine::GameObject& canvas) {
             canvas.AddComponent<engine::Canvas>();
             engine::AddRect(canvas, {0, 0}, {1, 1});
             engine::GameObject& gameplay = World().CreateObject("Gameplay", &canvas.GetTransform());
             engine::AddRect(gameplay, {0, 0}, {1, 1});
             BuildGameplayHudWidgets(World(), gameplay.GetTransform());
+            if (hidden) gameplay.SetActive(false);
         });
         World().Instantiate(hud);
     }
@@ -334,6 +336,27 @@ INSTANTIATE_TEST_SUITE_P(
                       CurrencyCase{"Rating", "Rating",
                                    [](PlayerAccount& a) -> SavedCurrency& { return a.Rating(); }, ""}),
     [](const ::testing::TestParamInfo<CurrencyCase>& info) { return std::string(info.param.name); });
+
+// ---- a panel shown later ----
+
+TEST_F(HudWidgetsTest, WidgetsUnderAPanelShownAtGameplayStartWakeUpThen) {
+    StartStage();
+    Player* player = SpawnPlayerWithPower(5);
+    std::vector<Enemy*> bots = SpawnBots({50});
+    GameManager::PlayerAccount()->Money().ForceSetNewValue(1000);
+    BuildHud(/*hidden=*/true);
+    Frames(3);
+    GameManager::PlayerAccount()->Money().ForceSetNewValue(2500);  // while hidden
+
+    Find("Gameplay")->SetActive(true);
+    EXPECT_EQ(Text("Money"), "<sprite=0>2500");
+    Frames(1);
+    ExpectRow(bots[0], 0, 1);
+    ExpectRow(player, 1, 2);
+    player->OnKilledEnemyEvent()->Invoke(bots[0]);
+    EXPECT_EQ(Text("KillCount"), "1");
+    EXPECT_EQ(Text("KilledText"), bots[0]->CharacterName());
+}
 
 // ---- layout ----
 
