@@ -13,6 +13,7 @@
 #include "frame/game_manager.h"
 #include "frame/stage_manager.h"
 #include "ui/hud/enemy_pointers_builder.h"
+#include "ui/hud/hud_widgets_builder.h"
 #include "ui/hud/u_in_game.h"
 #include "ui/hud/u_level_number.h"
 #include "ui/hud/u_tap_to_start.h"
@@ -110,10 +111,11 @@ void BuildHud(engine::World& world) {
 
         engine::GameObject& gameplay = world.CreateObject("Gameplay", &root);
         engine::AddRect(gameplay, {0, 0}, {1, 1});
-        Text(world, "LevelNumber", gameplay.GetTransform(), "", 56, {0.5f, 1}, {0, -110})
+        Text(world, "LevelNumber", gameplay.GetTransform(), "", 48, {0.5f, 1}, {0, -330})
             .GetGameObject()
             .AddComponent<ULevelNumber>();
         BuildEnemyPointers(world, gameplay.GetTransform());
+        BuildGameplayHudWidgets(world, gameplay.GetTransform());
 
         auto& inGame = hud.AddComponent<UInGame>();
         inGame.startObj = &before;

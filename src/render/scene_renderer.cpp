@@ -816,8 +816,12 @@ void SceneRenderer::Impl::DrawUiTree(const engine::GameObject& object, float sca
         const engine::Image* image = object.GetComponent<engine::Image>();
         if (image && image->IsActiveAndEnabled()) ui.AddImage(rt->ScreenRect(), image->color, image->sprite, scale);
         const engine::Label* label = object.GetComponent<engine::Label>();
-        if (label && label->IsActiveAndEnabled())
-            ui.AddText(label->text, rt->ScreenRect(), label->fontSize * scale, label->color, label->align, false);
+        // Text grows and shrinks with its rect's scale (pop-ups, punches); at zero it is not drawn.
+        const engine::Vector3 ls = object.GetTransform().LossyScale();
+        const float textScale = std::min(std::fabs(ls.x), std::fabs(ls.y));
+        if (label && label->IsActiveAndEnabled() && textScale > 1e-3f)
+            ui.AddText(label->text, rt->ScreenRect(), label->fontSize * scale * textScale, label->color, label->align,
+                       false);
     }
     for (const engine::Transform* child : object.GetTransform().Children()) DrawUiTree(child->GetGameObject(), scale);
 }

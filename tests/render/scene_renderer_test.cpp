@@ -276,6 +276,31 @@ TEST_F(RenderTest, CanvasImagesAndLabelsAreDrawnWhereTheirRectsAre) {
     EXPECT_LT(coin.b, 100);
 }
 
+// A label scaled to nothing (a pop-up before it pops) draws nothing, though its font size stays.
+TEST_F(RenderTest, LabelScaledToZeroIsNotDrawn) {
+    engine::World world;
+    world.SetScreenSize(width_, height_);
+    AddCamera(world);
+    auto& canvasObject = world.CreateObject("Canvas");
+    canvasObject.AddComponent<engine::Canvas>().SetReferenceHeight(static_cast<float>(kH));
+    canvasObject.AddComponent<engine::RectTransform>();
+    auto& popup = world.CreateObject("Popup", &canvasObject.GetTransform());
+    engine::AddRect(popup, {0, 0}, {0, 0}, {70, 60}, {120, 80});
+    auto& label = popup.AddComponent<engine::Label>();
+    label.text = "<sprite=0>";
+    label.fontSize = 60;
+    render::SceneRenderer r;
+    ASSERT_TRUE(r.Init(render::kDefaultFontPath));
+    auto coinAt = [&] {
+        Draw(r, world);
+        Pixel p = At(70, kH - 60);
+        return p.r > 180 && p.g > 120 && p.b < 100;
+    };
+    EXPECT_TRUE(coinAt());
+    popup.GetTransform().SetLocalScale({0, 0, 0});
+    EXPECT_FALSE(coinAt());
+}
+
 }  // namespace
 
 // The entry point as build/throng uses it, in its own process state (it makes its own context).
