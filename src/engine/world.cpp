@@ -220,7 +220,6 @@ void World::RunStarts() {
     for (size_t i = 0; i < pendingStart_.size(); ++i) {
         Behaviour* b = pendingStart_[i];
         if (!b) continue;
-        if (b->owner_->destroyRequested_ && !b->owner_->activeInHierarchy_) continue;
         if (!b->enabled_ || !b->owner_->activeInHierarchy_) continue;  // waits until it is
         pendingStart_[i] = nullptr;
         b->started_ = true;
