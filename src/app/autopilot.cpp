@@ -14,6 +14,7 @@
 #include "crowd/layers.h"
 #include "engine/input.h"
 #include "engine/physics.h"
+#include "engine/ui.h"
 #include "engine/world.h"
 #include "frame/game_manager.h"
 #include "frame/stage_manager.h"
@@ -137,6 +138,22 @@ Vector2 Autopilot::Plan(engine::World& world) const {
     return Norm(steer);
 }
 
+void Autopilot::Tap(engine::World& world, Vector2 pixel, int pauseFrames) {
+    world.GetInput().PointerDown(pixel);
+    pressed_ = true;
+    tapUpNext_ = true;
+    nextLookFrame_ = world.Time().frameCount + 1 + static_cast<uint64_t>(std::max(pauseFrames, 0));
+}
+
+double Autopilot::Chance() {
+    // splitmix64: small, and the same on every platform.
+    uint64_t z = (chanceState_ += 0x9E3779B97F4A7C15ull) ^ (seed * 0xD1B54A32D192ED03ull);
+    z = (z ^ (z >> 30)) * 0xBF58476D1CE4E5B9ull;
+    z = (z ^ (z >> 27)) * 0x94D049BB133111EBull;
+    z ^= z >> 31;
+    return static_cast<double>(z >> 11) * (1.0 / 9007199254740992.0);
+}
+
 void Autopilot::Drive(engine::World& world) {
     engine::Input& input = world.GetInput();
     const Vector2 centre{world.ScreenWidth() * 0.5f, world.ScreenHeight() * 0.5f};
@@ -147,15 +164,24 @@ void Autopilot::Drive(engine::World& world) {
     if (!playing) {
         direction_ = {};
         planned_ = false;
-        if (pressed_) {
+        if (pressed_) {  // a screen tap or the stick: let go
             input.PointerUp(input.PointerPosition());
             pressed_ = false;
-            tapFrame_ = frame;
-        } else if (tapToStart && stage && (!stage->IsGameplayStarted() || stage->isLevelEnded()) &&
-                   frame >= tapFrame_ + 30) {
-            input.PointerDown(centre);  // released next frame: a tap
-            pressed_ = true;
+            tapUpNext_ = false;
+            if (nextLookFrame_ < frame + 10) nextLookFrame_ = frame + 10;
+            return;
         }
+        if (!playScreens || !stage || frame < nextLookFrame_) return;
+        if (!stage->IsGameplayStarted())
+            DriveBeforeGameplay(world);
+        else
+            DriveResults(world);
+        return;
+    }
+    if (tapUpNext_) {  // the tap that started the match
+        input.PointerUp(input.PointerPosition());
+        pressed_ = false;
+        tapUpNext_ = false;
         return;
     }
 
@@ -171,4 +197,27 @@ void Autopilot::Drive(engine::World& world) {
         return;
     }
     input.PointerMove(centre + direction_ * radius);
+}
+
+bool VisibleButtonCenter(engine::World& world, const char* objectName, Vector2& center) {
+    std::vector<engine::GameObject*> stack(world.Roots().rbegin(), world.Roots().rend());
+    while (!stack.empty()) {
+        engine::GameObject* o = stack.back();
+        stack.pop_back();
+        if (!o->ActiveInHierarchy() || o->IsDestroying()) continue;
+        if (o->Name() == objectName) {
+            const auto* button = o->GetComponent<engine::Button>();
+            const auto* rect = o->GetComponent<engine::RectTransform>();
+            if (button && rect && button->IsActiveAndEnabled() && button->interactable) {
+                const engine::Rect r = rect->ScreenRect();
+                if (r.width > 0 && r.height > 0) {
+                    center = r.Center();
+                    return true;
+                }
+            }
+        }
+        auto& ch = o->GetTransform().Children();
+        for (auto it = ch.rbegin(); it != ch.rend(); ++it) stack.push_back(&(*it)->GetGameObject());
+    }
+    return false;
 }

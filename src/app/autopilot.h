@@ -17,9 +17,12 @@ class World;
 
 class Autopilot {
 public:
-    // In demo mode the autopilot also taps through the start and results screens; headless runs do
-    // that by themselves.
-    bool tapToStart = false;
+    // Whether the autopilot also plays the screens around the match (the start screen and the
+    // results), by tapping the buttons it sees. Off: it only steers during gameplay.
+    bool playScreens = false;
+    // Seed of the autopilot's own choices on the screens (which screen actions it tries); kept apart
+    // from the game's random source, so its choices never change the match.
+    uint64_t seed = 1;
 
     // Call once per frame, before the frame is stepped: feeds this frame's touch events.
     void Drive(engine::World& world);
@@ -30,9 +33,26 @@ public:
 private:
     engine::Vector2 Plan(engine::World& world) const;
 
+    // Screen policies (autopilot_screens.cpp): each looks at the screen and taps at most one
+    // button; they are called only while no tap is under way.
+    void DriveBeforeGameplay(engine::World& world);
+    void DriveResults(engine::World& world);
+
+    // Screen taps: down now, up on the next frame, then a pause so the screen can react (buttons
+    // grow in and squash before they act) before the next look.
+    void Tap(engine::World& world, engine::Vector2 pixel, int pauseFrames = 20);
+    // A number in [0, 1) from the autopilot's own sequence.
+    double Chance();
+
     engine::Vector2 direction_{};
     uint64_t lastPlanFrame_ = 0;
     bool planned_ = false;
     bool pressed_ = false;
-    uint64_t tapFrame_ = 0;
+    bool tapUpNext_ = false;
+    uint64_t nextLookFrame_ = 0;
+    uint64_t chanceState_ = 0;
 };
+
+// What the autopilot can see of the screen: the middle of the first active, enabled and
+// interactable button on an object of this name, in pixels; false when there is none.
+bool VisibleButtonCenter(engine::World& world, const char* objectName, engine::Vector2& center);

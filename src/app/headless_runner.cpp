@@ -52,8 +52,11 @@ double Round(double v, int decimals) {
 
 class HeadlessStages {
 public:
-    HeadlessStages(engine::World& world, std::ostream& out, std::ostream& err)
-        : world_(world), driver_(world), out_(out), err_(err) {}
+    HeadlessStages(engine::World& world, std::ostream& out, std::ostream& err, uint64_t seed)
+        : world_(world), driver_(world), out_(out), err_(err) {
+        autopilot_.playScreens = true;
+        autopilot_.seed = seed;
+    }
 
     int Wins() const { return wins_; }
     // Per level section: (stages played, stages won), by section index.
@@ -63,32 +66,37 @@ public:
     static constexpr int kLevelBand = 20;
     bool AnyTimeout() const { return anyTimeout_; }
 
-    // One stage: tap to start, play (the autopilot, or the forced result at once), wait for the
-    // results, report, load the next stage. False when the stage could not be played through.
+    // One stage, played through its screens by the autopilot: the start screen until it taps to
+    // start, the match (the autopilot, or the forced result at once), the results until they load
+    // the next stage. False when the stage could not be played through.
     bool PlayStage(int stageNumber, std::optional<Outcome> forced) {
         StageManager* stage = GameManager::StageManager();
         const GameConfig* config = GameManager::GameConfig();
         if (!stage || !config || !config->levelContainerAsset)
             return Fail(stageNumber, "the stage was not set up");
         const LevelsContainer& catalogue = *config->levelContainerAsset;
+        const engine::ObjectId stageObject = stage->GetGameObject().Id();
 
         StageReport report;
         report.stage = stageNumber;
         report.level = catalogue.CurrentLevel();
         report.section = catalogue.CurrentLevelSectionsIndex();
 
-        if (!TapToStart(*stage)) return Fail(stageNumber, "the tap did not start gameplay");
+        driver_.Frames(1);  // the stage's first frame
+        for (int i = 0; i < kScreenFrameLimit && !stage->IsGameplayStarted(); ++i) {
+            autopilot_.Drive(world_);
+            driver_.Frames(1);
+        }
+        if (!stage->IsGameplayStarted()) return Fail(stageNumber, "the start screen never started gameplay");
         const uint64_t startFrame = world_.Time().frameCount;
         const double startTime = world_.Time().time;
 
         bool ended = false;
-        bool resultsShown = false;
         stage->OnLevelEndEvent.AddListener([&](bool isVictory) {
             ended = true;
             report.result = isVictory ? Outcome::Win : Outcome::Fail;
             Record(report, startFrame, startTime);
         });
-        stage->OnLevelEndUIEvent.AddListener([&resultsShown](bool) { resultsShown = true; });
 
         if (forced) {
             if (*forced == Outcome::Win)
@@ -96,10 +104,9 @@ public:
             else
                 stage->FailGame();
         } else {
-            Autopilot autopilot;
             const auto limit = static_cast<uint64_t>(std::ceil(kStageTimeoutSeconds / driver_.StepSeconds()));
             while (!ended && world_.Time().frameCount - startFrame < limit) {
-                autopilot.Drive(world_);
+                autopilot_.Drive(world_);
                 driver_.Frames(1);
             }
             if (!ended) {
@@ -107,15 +114,16 @@ public:
                 Record(report, startFrame, startTime);
                 anyTimeout_ = true;
             }
-            autopilot.Drive(world_);  // lets go of the stick
         }
 
         if (report.result != Outcome::Timeout) {
-            const float delay =
-                report.result == Outcome::Win ? config->delayBeforeResultWin : config->delayBeforeResultLose;
-            const int limit = static_cast<int>(std::ceil(delay / driver_.StepSeconds())) + kSpareFrames;
-            for (int i = 0; i < limit && !resultsShown; ++i) driver_.Frames(1);
-            if (!resultsShown) return Fail(stageNumber, "the results never came");
+            // The results screens, until they load the next stage (the stage's objects go).
+            for (int i = 0; i < kScreenFrameLimit && world_.IsAlive(stageObject); ++i) {
+                autopilot_.Drive(world_);
+                driver_.Frames(1);
+            }
+            if (world_.IsAlive(stageObject))
+                return Fail(stageNumber, "the results screens never loaded the next stage");
         }
         if (report.result == Outcome::Win) ++wins_;
         for (auto* tally :
@@ -125,27 +133,16 @@ public:
         }
 
         Print(report);
-        // No results screen yet: continue as its button would.
-        stage->LoadMainScene();
-        driver_.Frames(1);  // the scene switches at the end of this frame
+        if (report.result == Outcome::Timeout) {
+            stage->LoadMainScene();
+            driver_.Frames(1);  // the scene switches at the end of this frame
+        }
         return true;
     }
 
 private:
-    static constexpr int kSpareFrames = 120;
-
-    // A tap in the middle of the screen through the input model, as a player's finger would give
-    // it: down, one frame, up, one frame. The full-screen tap-to-start button takes the click.
-    bool TapToStart(StageManager& stage) {
-        engine::Input& input = world_.GetInput();
-        const engine::Vector2 centre{world_.ScreenWidth() * 0.5f, world_.ScreenHeight() * 0.5f};
-        driver_.Frames(1);  // the stage's first frame
-        input.PointerDown(centre);
-        driver_.Frames(1);
-        input.PointerUp(centre);
-        driver_.Frames(1);
-        return stage.IsGameplayStarted();
-    }
+    // Simulated frames a screen may take before the run gives up on it (two minutes at 60 fps).
+    static constexpr int kScreenFrameLimit = 7200;
 
     // The match as it stands: kills, place and power are read before the scene goes.
     void Record(StageReport& r, uint64_t startFrame, double startTime) {
@@ -183,6 +180,7 @@ private:
 
     engine::World& world_;
     engine::FixedStepDriver driver_;
+    Autopilot autopilot_;
     std::ostream& out_;
     std::ostream& err_;
     int wins_ = 0;
@@ -229,7 +227,7 @@ int RunHeadlessStages(const AppOptions& options, std::ostream& out, std::ostream
     auto lastProgress = wallStart;
     auto wallSeconds = [&] { return std::chrono::duration<double>(Clock::now() - wallStart).count(); };
 
-    HeadlessStages stages(world, out, err);
+    HeadlessStages stages(world, out, err, options.seed.value_or(1));
     for (int k = 1; k <= options.stages; ++k) {
         if (!stages.PlayStage(k, forced)) return 1;
         // Progress for long runs, at most every two seconds.

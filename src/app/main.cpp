@@ -52,7 +52,7 @@ int RunWithWindow(const AppOptions& options) {
     auto setup = [&](engine::World& world) { return session->Start(world, std::cerr); };
     // --demo: the autopilot plays, through the same touch input a player gives.
     Autopilot autopilot;
-    autopilot.tapToStart = true;
+    autopilot.playScreens = true;
     std::function<void(engine::World&)> beforeFrame;
     if (options.demo) beforeFrame = [&autopilot](engine::World& world) { autopilot.Drive(world); };
     if (!options.screenshot.empty()) return RunScreenshot(options, setup, beforeFrame);

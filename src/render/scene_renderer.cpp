@@ -490,7 +490,7 @@ bool SceneRenderer::Impl::Init(const std::string& fontPath) {
     gl::GenTextures(1, &atlasTexture);
     gl::BindTexture(GL_TEXTURE_2D, atlasTexture);
     gl::PixelStorei(GL_UNPACK_ALIGNMENT, 1);
-    gl::TexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, UiAtlas::kSize, UiAtlas::kSize, 0, GL_RGBA, GL_UNSIGNED_BYTE,
+    gl::TexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, UiAtlas::kSize, UiAtlas::kHeight, 0, GL_RGBA, GL_UNSIGNED_BYTE,
                    atlas.Pixels().data());
     gl::TexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
     gl::TexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);

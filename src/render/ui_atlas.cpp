@@ -5,6 +5,7 @@
 #include <iterator>
 
 #include "engine/log.h"
+#include "render/icons.h"
 
 #define STB_TRUETYPE_IMPLEMENTATION
 #define STBTT_STATIC
@@ -13,18 +14,67 @@
 namespace render {
 namespace {
 constexpr int kGlyphRows = 640;  // atlas rows given to glyphs; icons sit below
+constexpr int kIconRowsStart = 768;  // first row of the drawn icons' cells
 constexpr uint32_t kAsciiFirst = 32, kAsciiCount = 95;      // ' ' .. '~'
 constexpr uint32_t kLatinFirst = 160, kLatinCount = 96;     // NBSP .. 'ÿ'
 }  // namespace
 
 void UiAtlas::Build(const std::string& fontPath) {
-    pixels_.assign(static_cast<size_t>(kSize) * kSize * 4, 0);
+    pixels_.assign(static_cast<size_t>(kSize) * kHeight * 4, 0);
     glyphs_.clear();
     hasFont_ = BakeFont(fontPath);
     if (!hasFont_)
         engine::Log::Error("Font not found or unreadable: " + fontPath +
                            " (install fonts-dejavu-core); text is not drawn");
     DrawIcons();
+    DrawIconCells();
+}
+
+const UvRect* UiAtlas::Icon(int sprite) const {
+    auto it = icons_.find(sprite);
+    return it == icons_.end() ? nullptr : &it->second;
+}
+
+void UiAtlas::DrawIconCells() {
+    std::vector<IconDef> defs;
+    AddCoreIcons(defs);
+    AddResultsIcons(defs);
+    AddShopIcons(defs);
+    AddHudIcons(defs);
+    icons_.clear();
+    const int perRow = kSize / kIconPixels;
+    const int rows = (kHeight - kIconRowsStart) / kIconPixels;
+    const float invW = 1.0f / static_cast<float>(kSize), invH = 1.0f / static_cast<float>(kHeight);
+    const float texel = 2.0f / static_cast<float>(kIconPixels);
+    icon::SetTexel(texel);
+    int cell = 0;
+    for (const IconDef& def : defs) {
+        if (!def.paint || icons_.count(def.sprite)) continue;
+        if (cell >= perRow * rows) {
+            engine::Log::Error("UI atlas is full: icon " + std::to_string(def.sprite) + " is not drawn");
+            break;
+        }
+        // One texel of padding keeps filtering inside the cell.
+        const int x0 = (cell % perRow) * kIconPixels, y0 = kIconRowsStart + (cell / perRow) * kIconPixels;
+        ++cell;
+        for (int y = 1; y < kIconPixels - 1; ++y) {
+            for (int x = 1; x < kIconPixels - 1; ++x) {
+                const float fx = (static_cast<float>(x) + 0.5f) * texel - 1;
+                const float fy = 1 - (static_cast<float>(y) + 0.5f) * texel;  // rows go down, y goes up
+                Rgba c = def.paint(fx, fy);
+                auto q = [](float v) {
+                    return static_cast<uint8_t>(std::lround(std::fmin(std::fmax(v, 0.0f), 1.0f) * 255));
+                };
+                uint8_t* p = &pixels_[(static_cast<size_t>(y0 + y) * kSize + static_cast<size_t>(x0 + x)) * 4];
+                p[0] = q(c.r);
+                p[1] = q(c.g);
+                p[2] = q(c.b);
+                p[3] = q(c.a);
+            }
+        }
+        icons_[def.sprite] = {(x0 + 1) * invW, (y0 + 1) * invH, (x0 + kIconPixels - 1) * invW,
+                              (y0 + kIconPixels - 1) * invH};
+    }
 }
 
 bool UiAtlas::BakeFont(const std::string& path) {
@@ -66,11 +116,11 @@ bool UiAtlas::BakeFont(const std::string& path) {
         p[3] = alpha[i];
     }
     glyphs_.resize(chars.size());
-    const float inv = 1.0f / static_cast<float>(kSize);
+    const float inv = 1.0f / static_cast<float>(kSize), invH = 1.0f / static_cast<float>(kHeight);
     for (size_t i = 0; i < chars.size(); ++i) {
         const stbtt_packedchar& c = chars[i];
         glyphs_[i] = {c.xoff, c.yoff, c.xoff2, c.yoff2,
-                      {c.x0 * inv, c.y0 * inv, c.x1 * inv, c.y1 * inv}, c.xadvance};
+                      {c.x0 * inv, c.y0 * invH, c.x1 * inv, c.y1 * invH}, c.xadvance};
     }
     return true;
 }
@@ -91,12 +141,12 @@ void UiAtlas::DrawIcons() {
         p[2] = q(b);
         p[3] = q(a);
     };
-    const float inv = 1.0f / static_cast<float>(kSize);
+    const float inv = 1.0f / static_cast<float>(kSize), invH = 1.0f / static_cast<float>(kHeight);
     // White texel block (a 4x4 block so filtering never reaches a neighbour).
     const int wy = kGlyphRows + 4;
     for (int y = 0; y < 4; ++y)
         for (int x = 0; x < 4; ++x) put(x, wy + y, 1, 1, 1, 1);
-    white_ = {1.5f * inv, (wy + 1.5f) * inv, 2.5f * inv, (wy + 2.5f) * inv};
+    white_ = {1.5f * inv, (wy + 1.5f) * invH, 2.5f * inv, (wy + 2.5f) * invH};
 
     // Coin: a gold disc with a darker rim and a lighter inner face, anti-aliased.
     const int cs = 96, cx0 = 16, cy0 = kGlyphRows + 16;
@@ -117,7 +167,7 @@ void UiAtlas::DrawIcons() {
             put(cx0 + x, cy0 + y, r, g, b, a);
         }
     }
-    coin_ = {cx0 * inv, cy0 * inv, (cx0 + cs) * inv, (cy0 + cs) * inv};
+    coin_ = {cx0 * inv, cy0 * invH, (cx0 + cs) * inv, (cy0 + cs) * invH};
 
     // Rounded panel: white with a soft corner radius of half its size.
     const int ps = kPanelPixels, px0 = 128, py0 = kGlyphRows + 16;
@@ -131,7 +181,7 @@ void UiAtlas::DrawIcons() {
             put(px0 + x, py0 + y, 1, 1, 1, std::fmin(std::fmax(radius - d, 0.0f), 1.0f));
         }
     }
-    panel_ = {px0 * inv, py0 * inv, (px0 + ps) * inv, (py0 + ps) * inv};
+    panel_ = {px0 * inv, py0 * invH, (px0 + ps) * inv, (py0 + ps) * invH};
 }
 
 }  // namespace render

@@ -1,10 +1,12 @@
 // The one texture the UI draws from: the glyphs of DejaVu Sans Bold baked with stb_truetype, a
-// coin icon, a rounded panel and a white texel for plain rectangles. Glyph metrics are at the
+// coin icon, a rounded panel, a white texel for plain rectangles, and the icons of icons.h in cells
+// of kIconPixels below them. Glyph metrics are at the
 // baked pixel size; callers scale them to the size they draw.
 #pragma once
 
 #include <cstdint>
 #include <string>
+#include <unordered_map>
 #include <vector>
 
 namespace render {
@@ -23,14 +25,16 @@ struct Glyph {
 
 class UiAtlas {
 public:
-    static constexpr int kSize = 1024;
+    static constexpr int kSize = 1024;        // width
+    static constexpr int kHeight = 2048;      // height
+    static constexpr int kIconPixels = 128;   // an icon cell's side
     static constexpr float kBakePixels = 56;
 
     // Builds the atlas; a font that cannot be read logs one error and leaves the atlas without
     // glyphs (icons and rectangles still draw).
     void Build(const std::string& fontPath);
     bool HasFont() const { return hasFont_; }
-    const std::vector<uint8_t>& Pixels() const { return pixels_; }  // RGBA, kSize x kSize
+    const std::vector<uint8_t>& Pixels() const { return pixels_; }  // RGBA, kSize x kHeight
 
     const Glyph* Find(uint32_t codepoint) const;
     float Ascent() const { return ascent_; }    // baked pixels above the baseline
@@ -39,17 +43,21 @@ public:
     UvRect White() const { return white_; }
     UvRect Coin() const { return coin_; }
     UvRect Panel() const { return panel_; }
+    // The cell of a drawn icon, or null when no icon has that sprite number.
+    const UvRect* Icon(int sprite) const;
     static constexpr int kPanelPixels = 64;  // the panel icon's size in texels, corner radius half of it
 
 private:
     bool BakeFont(const std::string& path);
     void DrawIcons();
+    void DrawIconCells();
 
     std::vector<uint8_t> pixels_;
     std::vector<Glyph> glyphs_;  // codepoints kFirst.. contiguous, then Latin-1
     bool hasFont_ = false;
     float ascent_ = 0, descent_ = 0;
     UvRect white_, coin_, panel_;
+    std::unordered_map<int, UvRect> icons_;
 };
 
 }  // namespace render

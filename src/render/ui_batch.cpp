@@ -50,6 +50,17 @@ bool ParseHexColor(std::string_view hex, engine::Color& out) {
     return true;
 }
 
+// The N of a <sprite=N> tag; anything that is not a small number reads as the coin (0).
+int SpriteNumber(std::string_view digits) {
+    if (digits.empty() || digits.size() > 4) return 0;
+    int n = 0;
+    for (char ch : digits) {
+        if (ch < '0' || ch > '9') return 0;
+        n = n * 10 + (ch - '0');
+    }
+    return n;
+}
+
 }  // namespace
 
 void UiBatch::AddQuad(float x0, float y0, float x1, float y1, UvRect uv, engine::Color c) {
@@ -67,6 +78,8 @@ void UiBatch::AddImage(const engine::Rect& r, engine::Color c, int sprite, float
         AddQuad(r.x, r.y, r.x + r.width, r.y + r.height, atlas_.White(), c);
     } else if (sprite == 0) {
         AddQuad(r.x, r.y, r.x + r.width, r.y + r.height, atlas_.Coin(), c);
+    } else if (const UvRect* icon = sprite >= 2 ? atlas_.Icon(sprite) : nullptr) {
+        AddQuad(r.x, r.y, r.x + r.width, r.y + r.height, *icon, c);
     } else {
         AddRoundedRect(r, c, 24.0f * scale);
     }
@@ -109,7 +122,8 @@ void UiBatch::Layout(std::string_view text, float scale, engine::Color base, Emi
                 if (tag.rfind("sprite=", 0) == 0) {
                     float size = (atlas_.Ascent() + atlas_.Descent()) * 0.85f * scale;
                     float y0 = -line * lineHeight - atlas_.Descent() * scale * 0.6f;
-                    emit(1, pen + size * 0.05f, y0, pen + size * 1.05f, y0 + size, atlas_.Coin(),
+                    const UvRect* icon = atlas_.Icon(SpriteNumber(tag.substr(7)));
+                    emit(1, pen + size * 0.05f, y0, pen + size * 1.05f, y0 + size, icon ? *icon : atlas_.Coin(),
                          engine::Color{1, 1, 1, base.a}, line);
                     pen += size * 1.1f;
                 } else if (tag.rfind("color=#", 0) == 0) {

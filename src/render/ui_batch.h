@@ -1,7 +1,7 @@
 // CPU side of UI drawing: screen-space triangles (pixels, bottom-left origin) textured from the
 // UiAtlas, built each frame into a reused vector and drawn in one call.
 //
-// Rich text: <sprite=N> draws the coin icon at the text's size, <color=#RRGGBB> / <color=#RRGGBBAA>
+// Rich text: <sprite=N> draws icon N (the coin for 0 or an unknown N) at the text's size, <color=#RRGGBB> / <color=#RRGGBBAA>
 // ... </color> changes the colour; any other tag is dropped; '\n' breaks the line.
 #pragma once
 
@@ -26,7 +26,7 @@ public:
     const std::vector<UiVertex>& Vertices() const { return vertices_; }
 
     void AddQuad(float x0, float y0, float x1, float y1, UvRect uv, engine::Color c);
-    // sprite -1: plain rectangle, 0: coin, other: rounded panel.
+    // sprite -1: plain rectangle, 0: coin, a drawn icon's number: that icon, other: rounded panel.
     void AddImage(const engine::Rect& r, engine::Color c, int sprite, float scale);
     void AddRoundedRect(const engine::Rect& r, engine::Color c, float radius);
     // Text in a rect, vertically centred; shrinks to fit the rect's width. `outline` adds a dark

@@ -71,10 +71,10 @@ TEST_F(AutopilotTest, RunsFromStrongerCrowdsAndHuntsWeakerOnes) {
     EXPECT_TRUE(Stage().isGameWin());
 }
 
-TEST_F(AutopilotTest, TapsToStartInDemoModeAndLetsGoAtTheEnd) {
+TEST_F(AutopilotTest, PlaysTheScreensInDemoModeAndLetsGoAtTheEnd) {
     StartStage({.dangerZone = false});
     SpawnPlayer({0, 0, 0}, {1});
-    autopilot_.tapToStart = true;
+    autopilot_.playScreens = true;
     Play(0.5);
     // No tap-to-start button in this bare stage: the press is there, the stage is untouched.
     EXPECT_FALSE(Stage().IsGameplayStarted());

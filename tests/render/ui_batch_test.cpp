@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "render/ui_atlas.h"
+#include "ui/sprites.h"
 
 namespace {
 
@@ -50,6 +51,40 @@ TEST(UiBatchTest, MalformedUtf8AndUnclosedTagsDoNotCrash) {
     batch.AddText("<sprite=0", {0, 0, 100, 50}, 20, {1, 1, 1, 1}, engine::Label::Align::Center, false);
     batch.AddText("caf\xC3\xA9\n\xE2\x82\xAC", {0, 0, 100, 50}, 20, {1, 1, 1, 1}, engine::Label::Align::Center, true);
     EXPECT_FALSE(batch.Vertices().empty());
+}
+
+}  // namespace
+
+namespace {
+
+// Images and <sprite=N> tags take the drawn icon of their number; an unknown number keeps the old
+// meaning (a rounded panel for images, the coin in text).
+TEST(UiBatchTest, SpriteNumbersPickTheirDrawnIcon) {
+    render::UiAtlas atlas;
+    atlas.Build(render::kDefaultFontPath);
+    const render::UvRect* circle = atlas.Icon(sprites::kCircle);
+    ASSERT_NE(circle, nullptr);
+    EXPECT_EQ(atlas.Icon(99), nullptr);
+    render::UiBatch batch(atlas);
+    batch.AddImage({0, 0, 64, 64}, {1, 1, 1, 1}, sprites::kCircle, 1);
+    ASSERT_EQ(batch.Vertices().size(), 6u);
+    EXPECT_FLOAT_EQ(batch.Vertices()[0].u, circle->u0);
+    batch.Clear();
+    batch.AddImage({0, 0, 64, 64}, {1, 1, 1, 1}, 99, 1);
+    EXPECT_GT(batch.Vertices().size(), 6u) << "nine slices of the panel";
+    batch.Clear();
+    batch.AddText("<sprite=2>", {0, 0, 100, 50}, 20, {1, 1, 1, 1}, engine::Label::Align::Center, false);
+    ASSERT_EQ(batch.Vertices().size(), 6u);
+    EXPECT_FLOAT_EQ(batch.Vertices()[0].u, circle->u0);
+    // The icon's texels are painted: the disc's centre is opaque white, its corner clear.
+    const auto& px = atlas.Pixels();
+    auto alphaAt = [&](float u, float v) {
+        const int x = static_cast<int>(u * render::UiAtlas::kSize);
+        const int y = static_cast<int>(v * render::UiAtlas::kHeight);
+        return px[(static_cast<size_t>(y) * render::UiAtlas::kSize + static_cast<size_t>(x)) * 4 + 3];
+    };
+    EXPECT_EQ(alphaAt((circle->u0 + circle->u1) / 2, (circle->v0 + circle->v1) / 2), 255);
+    EXPECT_EQ(alphaAt(circle->u0 + 0.001f, circle->v0 + 0.001f), 0);
 }
 
 }  // namespace
