@@ -177,9 +177,11 @@ set yrange [0:100]
 set xrange [0:{last}]
 set style fill solid 0.6 border -1
 set boxwidth {BAND * 0.8}
-set xtics rotate by -45 ({", ".join('"{}" {}'.format(t["first"], t["first"] + BAND / 2) for t in table[::2])})
+set xtics rotate by -45 ({", ".join('"{}-{}" {}'.format(t["first"], t["last"], t["first"] + BAND / 2) for t in table[::2])})
 set object 1 rect from {BAND},25 to {last},75 fc rgb "#2e8b57" fillstyle transparent solid 0.12 noborder behind
-set arrow 1 from 0,70 to {BAND},70 nohead lc rgb "#2e8b57" lw 2 dt 2
+set arrow 1 from 0,70 to {BAND},70 nohead front lc rgb "#1b5e20" lw 3
+set label 1 "at least 70 %" at {BAND * 0.5},66 center front tc rgb "#1b5e20"
+set label 2 "25 % to 75 %" at {last},77 right front tc rgb "#1b5e20"
 plot "winrate.dat" using ($1+{BAND / 2}):3 with boxes lc rgb "#3b6fb6" title "won", \\
      "" using ($1+{BAND / 2}):3:(sprintf("%d", $3)) with labels offset 0,0.7 notitle, \\
      NaN with lines lc rgb "#2e8b57" lw 8 title "target"

@@ -41,7 +41,9 @@ cat >"$tmp/economy" <<'STUB'
 #!/bin/sh
 echo '{"stage":1,"level":1,"section":0,"result":"win","power":20,"bot_power":0,"money":100,"reward":100,"upgrades":{"speed":0,"radius":0,"start":0}}'
 echo '{"stage":2,"level":2,"section":0,"result":"fail","power":1,"bot_power":40,"money":30,"reward":50,"upgrades":{"speed":1,"radius":2,"start":0}}'
-echo '{"stages":2,"wins":1,"money_earned":150}'
+echo '{"stage":3,"level":41,"section":1,"result":"win","power":90,"bot_power":0,"money":30,"reward":0,"upgrades":{"speed":1,"radius":2,"start":0}}'
+echo '{"stage":4,"level":42,"section":1,"result":"win","power":95,"bot_power":0,"money":30,"reward":0,"upgrades":{"speed":1,"radius":2,"start":0}}'
+echo '{"stages":4,"wins":3,"money_earned":150}'
 STUB
 chmod +x "$tmp/economy"
 "$report" --stages 2 --seeds 1 --out "$tmp/eco" --throng "$tmp/economy" >"$tmp/eco_stdout" 2>&1 \
@@ -49,12 +51,16 @@ chmod +x "$tmp/economy"
 python3 - "$tmp/eco" <<'PY' || fail "economy columns"
 import csv, sys
 rows = list(csv.DictReader(open(sys.argv[1] + "/stages.csv")))
-assert len(rows) == 2, rows
-assert [r["upgrades_radius"] for r in rows] == ["0", "2"], rows
+assert len(rows) == 4, rows
+assert [r["upgrades_radius"] for r in rows] == ["0", "2", "2", "2"], rows
 assert rows[1]["bot_power"] == "40" and rows[0]["kills"] == "", rows
-band = next(csv.DictReader(open(sys.argv[1] + "/bands.csv")))
-assert (band["earned"], band["spent"], band["win_percent"]) == ("150", "120", "50.0"), band
+bands = list(csv.DictReader(open(sys.argv[1] + "/bands.csv")))
+assert [(b["first_level"], b["stages"], b["wins"]) for b in bands] == [("1", "2", "1"), ("41", "2", "2")], bands
+assert (bands[0]["earned"], bands[0]["spent"], bands[0]["win_percent"]) == ("150", "120", "50.0"), bands
+assert bands[0]["off_target"] == "below 70 %", bands
+assert bands[1]["off_target"] == "above 75 % and 80 %", bands
 PY
+grep -q "41-60.*above 75 %" "$tmp/eco_stdout" || fail "the table does not flag levels 41-60"
 for png in money upgrades; do [ -s "$tmp/eco/$png.png" ] || fail "missing chart $png.png"; done
 
 # A game binary that fails must fail the report.
