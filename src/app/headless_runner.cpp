@@ -14,6 +14,7 @@
 #include "app/autopilot.h"
 #include "app/game_session.h"
 #include "app/game_setup.h"
+#include "arena/enemy.h"
 #include "arena/player.h"
 #include "arena/stage_progress_manager.h"
 #include "engine/data_error.h"
@@ -39,6 +40,7 @@ struct StageReport {
     int place = 0;  // one-based
     int neutrals = 0;
     int power = 0;
+    int botPower = 0;  // the strongest bot left; 0 when none is
 };
 
 // Simulated seconds after which a stage counts as stuck.
@@ -154,6 +156,8 @@ private:
             r.place = registry->GetPlayerPlace() + 1;
             Player* player = registry->Player();
             r.power = player ? player->CurrentPower() : 0;
+            const std::vector<Enemy*> bots = registry->GetSortedEnemiesByPower();
+            r.botPower = bots.empty() ? 0 : bots.front()->CurrentPower();
         }
     }
 
@@ -169,6 +173,7 @@ private:
         line["place"] = r.place;
         line["neutrals"] = r.neutrals;
         line["power"] = r.power;
+        line["bot_power"] = r.botPower;
         out_ << line.dump() << "\n";
         out_.flush();
     }

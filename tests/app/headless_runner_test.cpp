@@ -88,8 +88,9 @@ TEST(HeadlessStages, WithoutAForcedResultTheAutopilotPlaysTheMatch) {
     std::vector<std::string> keys;
     for (auto it = l.begin(); it != l.end(); ++it) keys.push_back(it.key());
     std::sort(keys.begin(), keys.end());
-    EXPECT_EQ(keys, (std::vector<std::string>{"frames", "kills", "level", "neutrals", "place", "power",
-                                              "result", "seconds", "section", "stage"}));
+    EXPECT_EQ(keys, (std::vector<std::string>{"bot_power", "frames", "kills", "level", "neutrals", "place",
+                                              "power", "result", "seconds", "section", "stage"}));
+    EXPECT_GE(l["bot_power"].get<int>(), 0);
     EXPECT_TRUE(l["result"] == "win" || l["result"] == "fail") << l.dump();
     EXPECT_GT(l["frames"].get<int>(), 60) << "a real match, not an instant end";
     EXPECT_NEAR(l["seconds"].get<double>(), l["frames"].get<int>() / 60.0, 0.01);
@@ -97,6 +98,9 @@ TEST(HeadlessStages, WithoutAForcedResultTheAutopilotPlaysTheMatch) {
     EXPECT_GT(l["neutrals"].get<int>(), 0) << "the autopilot collects pickups";
     if (l["result"] == "win") {
         EXPECT_EQ(l["place"], 1);
+        EXPECT_EQ(l["bot_power"], 0) << "a win removes every bot";
+    } else {
+        EXPECT_GT(l["bot_power"].get<int>(), 0) << "a loss leaves a bot standing";
     }
     EXPECT_EQ(run.summary["stages"], 1);
     EXPECT_EQ(run.summary["wins"], l["result"] == "win" ? 1 : 0);
