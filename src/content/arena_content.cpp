@@ -183,9 +183,9 @@ void BuildJoystick(engine::World& world) {
     auto& joystick = stick.AddComponent<FloatingJoystick>();
     // A ring where the touch began and a knob under the finger, only while held; a dark tint
     // so they read on the pale floor.
-    joystick.baseRect = &StickImage(world, "Base", stick.GetTransform(), 280, {0.12f, 0.15f, 0.25f, 0.55f},
+    joystick.baseRect = &StickImage(world, "Base", stick.GetTransform(), 280, {0.12f, 0.15f, 0.25f, 0.4f},
                                     hud_sprites::kJoystickRing);
-    joystick.knobRect = &StickImage(world, "Knob", stick.GetTransform(), 120, {0.12f, 0.15f, 0.25f, 0.75f},
+    joystick.knobRect = &StickImage(world, "Knob", stick.GetTransform(), 110, {0.12f, 0.15f, 0.25f, 0.45f},
                                     hud_sprites::kJoystickKnob);
 }
 
