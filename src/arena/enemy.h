@@ -40,7 +40,7 @@ public:
     void InitColor();
 
     void DestroyThis() override;
-    std::string NameTag() const override { return CharacterName(); }
+    const std::string& NameTag() const override { return CharacterName(); }
 
 protected:
     void Awake() override;

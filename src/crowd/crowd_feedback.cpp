@@ -113,8 +113,8 @@ void CrowdNameTag::LateUpdate() {
     const CharactersInsideController* crowd = controller_.Get();
     const CrowdOwner* owner = crowd ? crowd->CharacterBase() : nullptr;
     if (!label || !owner) return;
-    std::string name = owner->NameTag();
-    if (name != label->text) label->text = std::move(name);
+    const std::string& name = owner->NameTag();
+    if (name != label->text) label->text = name;
 }
 
 void CrowdRingTint::Start() {

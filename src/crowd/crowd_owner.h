@@ -20,5 +20,8 @@ public:
     // The character's end (the crowd's health was destroyed).
     virtual void DestroyThis() = 0;
     // The small name tag over the crowd; empty shows none (the player's own crowd).
-    virtual std::string NameTag() const { return {}; }
+    virtual const std::string& NameTag() const {
+        static const std::string none;
+        return none;
+    }
 };

@@ -42,7 +42,7 @@ public:
         ++destroyCalls;
         GetWorld().Destroy(GetGameObject());
     }
-    std::string NameTag() const override { return nameTag; }
+    const std::string& NameTag() const override { return nameTag; }
 };
 
 // A skin whose templates have these HPs (in this order, unchecked: tests build broken ones too).

@@ -72,9 +72,9 @@ void EnemyArrow::LateUpdate() {
         SetShown(false);
         return;
     }
-    std::vector<Enemy*> enemies;
-    for (const engine::Ref<Enemy>& ref : registry->Enemies()) enemies.push_back(ref.Get());
-    Enemy* target = FindTarget(*player, enemies);
+    enemies_.clear();
+    for (const engine::Ref<Enemy>& ref : registry->Enemies()) enemies_.push_back(ref.Get());
+    Enemy* target = FindTarget(*player, enemies_);
     target_ = target;
     if (!target) {
         SetShown(false);
@@ -89,9 +89,12 @@ void EnemyArrow::LateUpdate() {
         return;
     }
     dir = dir * (1.0f / length);
-    float radius = 1;
-    if (const auto* circle = player->GetGameObject().GetComponentInChildren<GroupCircle>())
-        radius = circle->GroupRadius();
+    if (circleOf_.Get() != player) {
+        // The crowd object holds many members: walk it once per player, not every frame.
+        circleOf_ = player;
+        circle_ = player->GetGameObject().GetComponentInChildren<GroupCircle>();
+    }
+    const float radius = circle_ ? circle_->GroupRadius() : 1.0f;
     const Vector3 tip = camera->WorldToScreenPoint(centre + dir * radius);
     const Vector3 ahead = camera->WorldToScreenPoint(centre + dir * (radius + 1));
     const float angle = std::atan2(ahead.y - tip.y, ahead.x - tip.x);

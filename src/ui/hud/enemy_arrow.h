@@ -11,6 +11,7 @@
 #include "engine/ui.h"
 
 class Enemy;
+class GroupCircle;
 class Player;
 
 class EnemyArrow : public engine::Behaviour {
@@ -31,4 +32,7 @@ private:
     void SetShown(bool shown);
     engine::Ref<Enemy> target_;
     engine::Ref<engine::Camera> camera_;
+    engine::Ref<::Player> circleOf_;
+    engine::Ref<GroupCircle> circle_;  // circleOf_'s group circle
+    std::vector<Enemy*> enemies_;      // reused every frame
 };

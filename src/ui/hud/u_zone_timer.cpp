@@ -1,5 +1,6 @@
 #include "ui/hud/u_zone_timer.h"
 
+#include <algorithm>
 #include <cmath>
 #include <cstdio>
 #include <numbers>
@@ -56,7 +57,12 @@ void UZoneTimer::LateUpdate() {
     if (warning && !warning_) pulseStartedAt_ = now;
     warning_ = warning;
     if (engine::Label* label = timerText.Get()) {
-        label->text = TimerText(seconds, shrinking);
+        // The text changes once a second: format it only then.
+        const int shown = shrinking ? -1 : static_cast<int>(std::ceil(std::min(seconds, 359999.0f)));
+        if (shown != shownSeconds_ || label->text.empty()) {
+            label->text = TimerText(seconds, shrinking);
+            shownSeconds_ = shown;
+        }
         label->color = warning ? kWarningColor : kCalmColor;
     }
     float scale = 1;

@@ -39,5 +39,6 @@ private:
 
     engine::Ref<::BattleCircle> circle_;
     bool warning_ = false;
+    int shownSeconds_ = -2;
     double pulseStartedAt_ = 0;
 };
