@@ -40,6 +40,7 @@ public:
     void InitColor();
 
     void DestroyThis() override;
+    const std::string& NameTag() const override { return CharacterName(); }
 
 protected:
     void Awake() override;

@@ -15,6 +15,7 @@
 #include "engine/data_error.h"
 #include "engine/physics.h"
 #include "engine/ui.h"
+#include "ui/hud/hud_sprites.h"
 
 namespace {
 
@@ -164,12 +165,12 @@ void BuildCamera(engine::World& world) {
 }
 
 engine::RectTransform& StickImage(engine::World& world, const char* name, engine::Transform& parent,
-                                  float size, engine::Color color) {
+                                  float size, engine::Color color, int sprite) {
     engine::GameObject& o = world.CreateObject(name, &parent);
     auto& rect = engine::AddRect(o, {0, 0}, {0, 0}, {}, {size, size});
     auto& image = o.AddComponent<engine::Image>();
     image.color = color;
-    image.sprite = 1;             // rounded
+    image.sprite = sprite;
     image.raycastTarget = false;  // the stick never hides a button
     return rect;
 }
@@ -180,8 +181,12 @@ void BuildJoystick(engine::World& world) {
     engine::AddRect(canvas, {0, 0}, {1, 1});
     engine::GameObject& stick = world.CreateObject("Joystick", &canvas.GetTransform());
     auto& joystick = stick.AddComponent<FloatingJoystick>();
-    joystick.baseRect = &StickImage(world, "Base", stick.GetTransform(), 260, {1, 1, 1, 0.25f});
-    joystick.knobRect = &StickImage(world, "Knob", stick.GetTransform(), 120, {1, 1, 1, 0.6f});
+    // A ring where the touch began and a knob under the finger, only while held; a dark tint
+    // so they read on the pale floor.
+    joystick.baseRect = &StickImage(world, "Base", stick.GetTransform(), 280, {0.12f, 0.15f, 0.25f, 0.4f},
+                                    hud_sprites::kJoystickRing);
+    joystick.knobRect = &StickImage(world, "Knob", stick.GetTransform(), 110, {0.12f, 0.15f, 0.25f, 0.45f},
+                                    hud_sprites::kJoystickKnob);
 }
 
 }  // namespace

@@ -5,6 +5,7 @@
 
 #include "arena/stage_progress_manager.h"
 #include "content/arena_content.h"
+#include "content/gameplay_hud.h"
 #include "content/level_builder.h"
 #include "engine/audio_source.h"
 #include "engine/ui.h"
@@ -12,8 +13,6 @@
 #include "frame/game_config.h"
 #include "frame/game_manager.h"
 #include "frame/stage_manager.h"
-#include "ui/hud/enemy_pointers_builder.h"
-#include "ui/hud/hud_widgets_builder.h"
 #include "ui/hud/u_in_game.h"
 #include "ui/hud/u_level_number.h"
 #include "ui/hud/u_tap_to_start.h"
@@ -32,6 +31,7 @@ MainSceneSettings LoadMainSceneSettings(const engine::Assets& assets) {
     }
     root.Finish();
     settings.arena = ArenaContentFor(assets);
+    settings.hud = std::make_shared<const HudLayout>(LoadHudLayout(assets));
     StageProgressManager::SetBotNamesText(settings.arena->botNamesText);
     return settings;
 }
@@ -96,8 +96,8 @@ void BuildCanvas(engine::World& world, const char* name, int sortOrder,
 
 // The match HUD: before gameplay the level number and the tap-to-start screen (the whole screen is
 // the button), during gameplay the level number only; hidden when the results come.
-void BuildHud(engine::World& world) {
-    BuildCanvas(world, "HUD", 10, [&world](engine::GameObject& hud) {
+void BuildHud(engine::World& world, const HudLayout& layout) {
+    BuildCanvas(world, "HUD", 10, [&world, &layout](engine::GameObject& hud) {
         engine::Transform& root = hud.GetTransform();
 
         engine::GameObject& before = world.CreateObject("BeforeGameplay", &root);
@@ -111,11 +111,7 @@ void BuildHud(engine::World& world) {
 
         engine::GameObject& gameplay = world.CreateObject("Gameplay", &root);
         engine::AddRect(gameplay, {0, 0}, {1, 1});
-        Text(world, "LevelNumber", gameplay.GetTransform(), "", 48, {0.5f, 1}, {0, -330})
-            .GetGameObject()
-            .AddComponent<ULevelNumber>();
-        BuildEnemyPointers(world, gameplay.GetTransform());
-        BuildGameplayHudWidgets(world, gameplay.GetTransform());
+        BuildGameplayHud(world, gameplay.GetTransform(), layout);
 
         auto& inGame = hud.AddComponent<UInGame>();
         inGame.startObj = &before;
@@ -146,8 +142,11 @@ void BuildMainScene(engine::World& world, const std::shared_ptr<const GameConfig
     BuildGameManager(world, config, settings, testLevel);
     // Everything below finds the services and the level in place.
     if (settings.arena) BuildArenaObjects(world, *settings.arena);
-    BuildHud(world);
+    const HudLayout defaultHud;
+    const HudLayout& hud = settings.hud ? *settings.hud : defaultHud;
+    BuildHud(world, hud);
     BuildResults(world);
+    BuildPauseHud(world, 30, hud);
 }
 
 void RegisterMainScene(engine::World& world, std::shared_ptr<const GameConfig> config,

@@ -14,12 +14,15 @@
 struct GameConfig;
 
 struct ArenaContent;
+struct HudLayout;
 
 struct MainSceneSettings {
     bool SpawnLevelsFromContainer = true;
     engine::TemplateRef testLevel;  // the level placed in the scene; null: none
     // The player, camera and joystick come from it; null: the scene has none of them.
     std::shared_ptr<const ArenaContent> arena;
+    // Where the match HUD's parts sit (data/ui/hud.json); null: the built-in layout.
+    std::shared_ptr<const HudLayout> hud;
 };
 
 inline constexpr const char* kMainSceneSettingsFile = "main_scene.json";

@@ -8,6 +8,34 @@
 #include "engine/mesh_renderer.h"
 #include "engine/world.h"
 
+namespace crowd_labels {
+
+void StylePower(engine::Label& label) {
+    label.fontSize = kPowerFontSize;
+    label.color = kPowerColor;
+    label.pill = kPowerPill;
+    label.bold = true;
+    label.screenOffset = {};
+}
+
+void StyleGain(engine::Label& label) {
+    label.fontSize = kGainFontSize;
+    label.color = kGainColor;
+    label.pill = kGainPill;
+    label.bold = true;
+    label.screenOffset = kGainStart;
+}
+
+void StyleName(engine::Label& label) {
+    label.fontSize = kNameFontSize;
+    label.color = kNameColor;
+    label.pill = kNamePill;
+    label.bold = false;
+    label.screenOffset = kNameOffset;
+}
+
+}  // namespace crowd_labels
+
 void CrowdHealthLabel::Start() {
     if (!label) label = GetGameObject().GetComponent<engine::Label>();
     controller_ = GetGameObject().GetComponentInParent<CharactersInsideController>(true);
@@ -45,14 +73,48 @@ void CrowdGainAnnouncer::Announce(int gain) {
     showing_ = true;
     if (label) label->text = text_;
     StopTask(hideTask_);
-    hideTask_ = StartTask(HideLater());
+    hideTask_ = StartTask(FloatAndHide());
 }
 
-engine::Task CrowdGainAnnouncer::HideLater() {
-    co_await engine::WaitForSeconds(kShowSeconds);
+engine::Task CrowdGainAnnouncer::FloatAndHide() {
+    // A new gain restarts the rise from the bottom, fully opaque.
+    const double began = GetWorld().Time().time;
+    const float textAlpha = crowd_labels::kGainColor.a, pillAlpha = crowd_labels::kGainPill.a;
+    for (;;) {
+        const float t = static_cast<float>((GetWorld().Time().time - began) / kShowSeconds);
+        if (t >= 1) break;
+        if (label) {
+            label->screenOffset = {crowd_labels::kGainStart.x,
+                                   crowd_labels::kGainStart.y + crowd_labels::kGainRise * t};
+            // Holds for the first half, then fades.
+            const float fade = t < 0.5f ? 1.0f : 1.0f - (t - 0.5f) * 2.0f;
+            label->color.a = textAlpha * fade;
+            label->pill.a = pillAlpha * fade;
+        }
+        co_await engine::NextFrame();
+    }
     showing_ = false;
-    if (label) label->text.clear();
+    if (label) {
+        label->text.clear();
+        label->color.a = textAlpha;
+        label->pill.a = pillAlpha;
+        label->screenOffset = crowd_labels::kGainStart;
+    }
     hideTask_ = {};
+}
+
+void CrowdNameTag::Start() {
+    if (!label) label = GetGameObject().GetComponent<engine::Label>();
+    controller_ = GetGameObject().GetComponentInParent<CharactersInsideController>(true);
+    LateUpdate();
+}
+
+void CrowdNameTag::LateUpdate() {
+    const CharactersInsideController* crowd = controller_.Get();
+    const CrowdOwner* owner = crowd ? crowd->CharacterBase() : nullptr;
+    if (!label || !owner) return;
+    const std::string& name = owner->NameTag();
+    if (name != label->text) label->text = name;
 }
 
 void CrowdRingTint::Start() {

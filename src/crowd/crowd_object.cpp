@@ -43,12 +43,17 @@ CharactersInsideController& BuildCrowdObject(engine::GameObject& root, const Cro
 
     engine::GameObject& healthLabel = world.CreateObject("HealthLabel", &root.GetTransform());
     healthLabel.GetTransform().SetLocalPosition({0, 2.2f, 0});
-    healthLabel.AddComponent<engine::Label>();
+    crowd_labels::StylePower(healthLabel.AddComponent<engine::Label>());
     healthLabel.AddComponent<CrowdHealthLabel>();
+    // The gain and the name tag stand at the same point; their looks set the screen offsets.
     engine::GameObject& gainLabel = world.CreateObject("GainLabel", &root.GetTransform());
-    gainLabel.GetTransform().SetLocalPosition({0, 2.8f, 0});
-    gainLabel.AddComponent<engine::Label>();
+    gainLabel.GetTransform().SetLocalPosition({0, 2.2f, 0});
+    crowd_labels::StyleGain(gainLabel.AddComponent<engine::Label>());
     gainLabel.AddComponent<CrowdGainAnnouncer>();
+    engine::GameObject& nameTag = world.CreateObject("NameTag", &root.GetTransform());
+    nameTag.GetTransform().SetLocalPosition({0, 2.2f, 0});
+    crowd_labels::StyleName(nameTag.AddComponent<engine::Label>());
+    nameTag.AddComponent<CrowdNameTag>();
 
     return root.AddComponent<CharactersInsideController>(desc.owner, &holder.GetTransform(), desc.skin);
 }

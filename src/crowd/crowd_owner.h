@@ -3,6 +3,7 @@
 #pragma once
 
 #include <cstdint>
+#include <string>
 
 #include "crowd/color_scheme_name.h"
 
@@ -18,4 +19,9 @@ public:
     virtual int32_t CurrentPower() const = 0;
     // The character's end (the crowd's health was destroyed).
     virtual void DestroyThis() = 0;
+    // The small name tag over the crowd; empty shows none (the player's own crowd).
+    virtual const std::string& NameTag() const {
+        static const std::string none;
+        return none;
+    }
 };

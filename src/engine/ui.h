@@ -99,6 +99,12 @@ public:
     float fontSize = 36;
     engine::Color color{1, 1, 1, 1};
     enum class Align { Left, Center, Right } align = Align::Center;
+    // Text over the 3D view (a Label with no Canvas above it): a rounded pill behind the text when
+    // the pill's alpha is above 0, a heavier stroke, and an offset from the projected point in
+    // pixels of a 1920-pixel-high screen.
+    engine::Color pill{0, 0, 0, 0};
+    bool bold = false;
+    Vector2 screenOffset{};
     // The text with tags removed (for tests and measuring).
     std::string PlainText() const;
 };

@@ -814,7 +814,15 @@ void SceneRenderer::Impl::DrawUiTree(const engine::GameObject& object, float sca
     const auto* rt = object.GetComponent<engine::RectTransform>();
     if (rt) {
         const engine::Image* image = object.GetComponent<engine::Image>();
-        if (image && image->IsActiveAndEnabled()) ui.AddImage(rt->ScreenRect(), image->color, image->sprite, scale);
+        if (image && image->IsActiveAndEnabled()) {
+            // Icons follow their object's turn about the screen axis (arrows); panels stay square.
+            const Vector3 right = object.GetTransform().Rotation() * Vector3{1, 0, 0};
+            const float turn = std::atan2(right.y, right.x);
+            if (image->sprite >= 2 && std::fabs(turn) > 1e-4f && std::isfinite(turn))
+                ui.AddRotatedIcon(rt->ScreenRect(), image->color, image->sprite, turn);
+            else
+                ui.AddImage(rt->ScreenRect(), image->color, image->sprite, scale);
+        }
         const engine::Label* label = object.GetComponent<engine::Label>();
         // Text grows and shrinks with its rect's scale (pop-ups, punches); at zero it is not drawn.
         const engine::Vector3 ls = object.GetTransform().LossyScale();
@@ -840,7 +848,9 @@ void SceneRenderer::Impl::BuildUi(int width, int height, std::string_view overla
         float sx = (cx / cw * 0.5f + 0.5f) * static_cast<float>(width);
         float sy = (cy / cw * 0.5f + 0.5f) * static_cast<float>(height);
         float px = label->fontSize * screenScale;
-        ui.AddText(label->text, {sx, sy, 0, 0}, px, label->color, engine::Label::Align::Center, true);
+        sx += label->screenOffset.x * screenScale;
+        sy += label->screenOffset.y * screenScale;
+        ui.AddBadge(label->text, {sx, sy}, px, label->color, label->pill, label->bold);
     }
     std::stable_sort(canvases.begin(), canvases.end(),
                      [](const engine::Canvas* a, const engine::Canvas* b) { return a->SortOrder() < b->SortOrder(); });
@@ -849,7 +859,8 @@ void SceneRenderer::Impl::BuildUi(int width, int height, std::string_view overla
         const float px = std::max(14.0f, 28.0f * screenScale);
         const float bw = std::max(ui.MeasureWidth(overlay, px) + px, px * 8);
         const float bh = px * 4.2f;
-        const engine::Rect box{8, static_cast<float>(height) - bh - 8, bw, bh};
+        // Bottom left, above the advert strip: the top left is the leaderboard's.
+        const engine::Rect box{8, 170.0f * screenScale, bw, bh};
         ui.AddRoundedRect(box, {0, 0, 0, 0.55f}, px * 0.4f);
         ui.AddText(overlay, {box.x + px * 0.5f, box.y, box.width - px, box.height}, px, {1, 1, 1, 1},
                    engine::Label::Align::Left, false);

@@ -62,7 +62,7 @@ public:
     bool Init(const std::string& fontPath);
 
     // One frame into the bound framebuffer of the given size. `overlay`, when not empty, is drawn
-    // as text in the top-left corner (the F3 statistics).
+    // as text in the bottom-left corner, above the advert strip (the F3 statistics).
     void Render(const engine::World& world, int width, int height, std::string_view overlay = {});
     const FrameStats& Stats() const { return stats_; }
     bool HasFont() const;

@@ -1,5 +1,7 @@
 #include "render/ui_batch.h"
 
+#include <cmath>
+
 #include <algorithm>
 #include <cstdint>
 
@@ -164,7 +166,7 @@ float UiBatch::MeasureWidth(std::string_view text, float pixelSize) const {
 }
 
 void UiBatch::AddText(std::string_view text, const engine::Rect& r, float pixelSize, engine::Color c,
-                      engine::Label::Align align, bool outline) {
+                      engine::Label::Align align, bool outline, bool bold) {
     if (!atlas_.HasFont() || text.empty() || pixelSize <= 0 || c.a <= 0) return;
     float scale = pixelSize / UiAtlas::kBakePixels;
     lineWidths_.clear();
@@ -208,7 +210,42 @@ void UiBatch::AddText(std::string_view text, const engine::Rect& r, float pixelS
         draw(o, -o, true);
         draw(-o * 0.5f, -o, true);
     }
+    if (bold) {
+        // Faux bold: the glyphs again a little to each side.
+        const float b = std::max(0.75f, pixelSize * 0.035f);
+        draw(-b, 0, false);
+        draw(b, 0, false);
+    }
     draw(0, 0, false);
+}
+
+void UiBatch::AddBadge(std::string_view text, engine::Vector2 centre, float pixelSize, engine::Color c,
+                       engine::Color pill, bool bold) {
+    if (!atlas_.HasFont() || text.empty() || pixelSize <= 0) return;
+    if (pill.a > 0) {
+        const float w = MeasureWidth(text, pixelSize) + pixelSize * (bold ? 0.75f : 0.6f);
+        const float h = pixelSize * 1.3f;
+        AddRoundedRect({centre.x - w * 0.5f, centre.y - h * 0.5f, w, h}, pill, h * 0.5f);
+    }
+    AddText(text, {centre.x - 4096, centre.y, 8192, 0}, pixelSize, c, engine::Label::Align::Center,
+            pill.a <= 0, bold);
+}
+
+void UiBatch::AddRotatedIcon(const engine::Rect& r, engine::Color c, int sprite, float radians) {
+    const UvRect* icon = sprite >= 2 ? atlas_.Icon(sprite) : nullptr;
+    if (!icon || r.width <= 0 || r.height <= 0 || c.a <= 0) {
+        AddImage(r, c, sprite, 1);
+        return;
+    }
+    const float cx = r.x + r.width * 0.5f, cy = r.y + r.height * 0.5f;
+    const float cs = std::cos(radians), sn = std::sin(radians);
+    auto corner = [&](float dx, float dy, float u, float v) {
+        return UiVertex{cx + dx * cs - dy * sn, cy + dx * sn + dy * cs, u, v, c.r, c.g, c.b, c.a};
+    };
+    const float hw = r.width * 0.5f, hh = r.height * 0.5f;
+    const UiVertex a = corner(-hw, -hh, icon->u0, icon->v1), b = corner(hw, -hh, icon->u1, icon->v1);
+    const UiVertex d = corner(hw, hh, icon->u1, icon->v0), e = corner(-hw, hh, icon->u0, icon->v0);
+    vertices_.insert(vertices_.end(), {a, b, d, a, d, e});
 }
 
 }  // namespace render

@@ -32,7 +32,13 @@ public:
     // Text in a rect, vertically centred; shrinks to fit the rect's width. `outline` adds a dark
     // shadow under the glyphs for text over the 3D view.
     void AddText(std::string_view text, const engine::Rect& r, float pixelSize, engine::Color c,
-                 engine::Label::Align align, bool outline);
+                 engine::Label::Align align, bool outline, bool bold = false);
+    // Text centred on a point over the 3D view: on a rounded pill when the pill's alpha is above 0,
+    // otherwise with the dark shadow; `bold` thickens the strokes.
+    void AddBadge(std::string_view text, engine::Vector2 centre, float pixelSize, engine::Color c,
+                  engine::Color pill, bool bold);
+    // An icon turned by `radians` about its rect's centre (arrows).
+    void AddRotatedIcon(const engine::Rect& r, engine::Color c, int sprite, float radians);
     // Width in pixels of the widest line at pixelSize.
     float MeasureWidth(std::string_view text, float pixelSize) const;
 

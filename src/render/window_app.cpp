@@ -34,7 +34,8 @@ bool MapKey(SDL_Keycode k, engine::Key& out) {
         case SDLK_s: out = engine::Key::S; return true;
         case SDLK_d: out = engine::Key::D; return true;
         case SDLK_SPACE: out = engine::Key::Space; return true;
-        case SDLK_ESCAPE: out = engine::Key::Escape; return true;
+        case SDLK_ESCAPE:
+        case SDLK_AC_BACK: out = engine::Key::Escape; return true;  // the phone's back key pauses too
         case SDLK_RETURN:
         case SDLK_KP_ENTER: out = engine::Key::Enter; return true;
         case SDLK_F3: out = engine::Key::F3; return true;
@@ -159,8 +160,14 @@ int RunWindow(const AppOptions& options, const std::function<bool(engine::World&
     double fps = 0, frameMs = 0, renderMs = 0;
     auto previous = Clock::now();
     bool running = true;
+    bool hidden = false;  // minimised or hidden: the match is paused and nothing is drawn
     int swapInterval = -1;
     int framesLeft = options.frames;  // --frames N: quit after N frames (demo runs, measurements)
+    auto setHidden = [&](bool hide) {
+        if (hide == hidden) return;
+        hidden = hide;
+        world.SetApplicationPaused(hide);
+    };
     while (running) {
         // The game's frame-rate settings: vertical sync and a frame cap.
         const engine::FrameRateSettings& pace = engine::FrameRate::Current();
@@ -171,25 +178,32 @@ int RunWindow(const AppOptions& options, const std::function<bool(engine::World&
         SDL_Event e;
         while (SDL_PollEvent(&e)) {
             if (e.type == SDL_QUIT) running = false;
-            if (e.type == SDL_KEYDOWN && !e.key.repeat) {
-                if (e.key.keysym.sym == SDLK_ESCAPE) running = false;
-                if (e.key.keysym.sym == SDLK_F3) overlay = !overlay;
-            }
+            // Esc and the back key reach the game (they open the pause panel); closing the window quits.
+            if (e.type == SDL_KEYDOWN && !e.key.repeat && e.key.keysym.sym == SDLK_F3) overlay = !overlay;
             if (e.type == SDL_WINDOWEVENT) {
                 if (e.window.event == SDL_WINDOWEVENT_SIZE_CHANGED) {
                     window->DrawableSize(width, height);
                     world.SetScreenSize(width, height);
-                } else if (e.window.event == SDL_WINDOWEVENT_MINIMIZED) {
-                    world.SetApplicationPaused(true);
-                } else if (e.window.event == SDL_WINDOWEVENT_RESTORED) {
-                    world.SetApplicationPaused(false);
+                } else if (e.window.event == SDL_WINDOWEVENT_MINIMIZED ||
+                           e.window.event == SDL_WINDOWEVENT_HIDDEN) {
+                    setHidden(true);
+                } else if (e.window.event == SDL_WINDOWEVENT_RESTORED ||
+                           e.window.event == SDL_WINDOWEVENT_SHOWN) {
+                    setHidden(false);
                 }
             }
-            if (e.type == SDL_APP_WILLENTERBACKGROUND) world.SetApplicationPaused(true);
-            if (e.type == SDL_APP_DIDENTERFOREGROUND) world.SetApplicationPaused(false);
+            if (e.type == SDL_APP_WILLENTERBACKGROUND) setHidden(true);
+            if (e.type == SDL_APP_DIDENTERFOREGROUND) setHidden(false);
             feeder.Handle(e, world.GetInput());
         }
         if (!running) break;
+        if (hidden) {
+            // Nothing to see: sleep until the window manager says something. The driver caps the
+            // step after the wake-up, and the pause panel holds the match anyway.
+            SDL_WaitEventTimeout(nullptr, 250);
+            previous = Clock::now();
+            continue;
+        }
         if (beforeFrame) beforeFrame(world);
         driver.Frame();
 

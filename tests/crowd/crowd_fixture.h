@@ -27,6 +27,7 @@ public:
     ColorSchemeName colorName = ColorSchemeName::Red;
     int additionalPower = 0;
     int destroyCalls = 0;
+    std::string nameTag;
 
     ColorSchemeName BaseColorSchemeName() const override { return colorName; }
     const ::CharacterColorScheme* CharacterColorScheme() const override {
@@ -41,6 +42,7 @@ public:
         ++destroyCalls;
         GetWorld().Destroy(GetGameObject());
     }
+    const std::string& NameTag() const override { return nameTag; }
 };
 
 // A skin whose templates have these HPs (in this order, unchecked: tests build broken ones too).

@@ -1,6 +1,7 @@
 // The off-screen bot pointers of the HUD, driven by real bots, a real camera and the frame loop.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <limits>
 #include <numbers>
@@ -12,6 +13,7 @@
 #include "crowd/character_color_scheme.h"
 #include "engine/camera.h"
 #include "engine/ui.h"
+#include "ui/hud/edge_marker_stack.h"
 #include "ui/hud/enemy_pointers_builder.h"
 #include "ui/hud/u_enemy_pointer.h"
 #include "ui/hud/u_enemy_pointer_controller.h"
@@ -64,6 +66,9 @@ protected:
     static Vector2 PixelOf(const UEnemyPointer* p) {
         return p->GetGameObject().GetComponent<engine::RectTransform>()->ScreenRect().Center();
     }
+    // Where the pointer stands on its rectangle, before the layer stacks the markers clear of
+    // each other and of the HUD.
+    static Vector2 EdgePointOf(const UEnemyPointer* p) { return p->EdgePoint(); }
     // Where the arrow's +x (its art's "forward") points on the screen plane.
     static Vector3 ArrowDirection(const UEnemyPointer* p) {
         return p->arrowTransform->Rotation() * Vector3{1, 0, 0};
@@ -137,7 +142,7 @@ TEST_F(EnemyPointerTest, AnOffScreenBotIsPointedAtFromTheEdgeOfTheInnerRectangle
         UEnemyPointer* p = PointerOf(bots[i]);
         ASSERT_NE(p, nullptr) << c.name;
         ASSERT_TRUE(Shown(p)) << c.name;
-        const Vector2 at = PixelOf(p);
+        const Vector2 at = EdgePointOf(p);
         EXPECT_NEAR(at.x, c.pixel.x, 0.05f) << c.name;
         EXPECT_NEAR(at.y, c.pixel.y, 0.05f) << c.name;
         const float rad = c.degrees * std::numbers::pi_v<float> / 180;
@@ -155,7 +160,7 @@ TEST_F(EnemyPointerTest, ABotRightBehindTheCameraStillGetsAFinitePointOnTheRecta
     UEnemyPointer* p = PointerOf(bot);
     ASSERT_NE(p, nullptr);
     ASSERT_TRUE(Shown(p));
-    const Vector2 at = PixelOf(p);
+    const Vector2 at = EdgePointOf(p);
     EXPECT_NEAR(std::fabs(at.x - 540), 486, 0.05f);  // a side edge, at mid height
     EXPECT_NEAR(at.y, 960, 0.05f);
 }
@@ -172,7 +177,7 @@ TEST_F(EnemyPointerTest, HiddenWhileTheBotIsInViewAndShownAgainWhenItLeaves) {
     bot->GetTransform().SetPosition({10, 0, 10});
     Frames(1);
     EXPECT_TRUE(Shown(p));
-    EXPECT_NEAR(PixelOf(p).x, 1026, 0.05f);
+    EXPECT_NEAR(EdgePointOf(p).x, 1026, 0.05f);
     bot->GetTransform().SetPosition({0, 0, 10});
     Frames(1);
     EXPECT_FALSE(Shown(p));
@@ -282,7 +287,7 @@ TEST_F(EnemyPointerTest, WithoutACameraPointersStayHiddenUntilOneAppears) {
     AddCamera();
     Frames(1);
     EXPECT_TRUE(Shown(p));
-    EXPECT_NEAR(PixelOf(p).x, 1026, 0.05f);
+    EXPECT_NEAR(EdgePointOf(p).x, 1026, 0.05f);
 }
 
 TEST_F(EnemyPointerTest, ABrokenCameraHidesThePointerInsteadOfPlacingItAtNaN) {
@@ -298,6 +303,105 @@ TEST_F(EnemyPointerTest, ABrokenCameraHidesThePointerInsteadOfPlacingItAtNaN) {
     Frames(1);
     EXPECT_FALSE(Shown(p));
     EXPECT_EQ(PixelOf(p), before);
+}
+
+// ---- stacking along the edges ----
+
+// Markers of `size` overlap when their squares share more than a hair.
+bool Overlap(Vector2 a, Vector2 b, float size) {
+    return std::fabs(a.x - b.x) < size - 0.01f && std::fabs(a.y - b.y) < size - 0.01f;
+}
+
+bool Inside(Vector2 p, const engine::Rect& area, float size) {
+    const float h = size * 0.5f - 0.01f;
+    return p.x - h >= area.x && p.x + h <= area.x + area.width && p.y - h >= area.y &&
+           p.y + h <= area.y + area.height;
+}
+
+TEST(EdgeMarkerStack, MarkersOnTheEdgesNeverOverlapEachOtherOrLeaveTheFreeArea) {
+    // The 1080 x 1920 screen: pointers on the 0.9 rectangle, markers of 110 kept out of the top
+    // 500 (HUD band), the bottom 180 (advert strip) and 16 at the sides.
+    const engine::Rect pointerRect{54, 96, 972, 1728};
+    const engine::Rect freeArea{16, 180, 1048, 1240};
+    const float size = 110;
+    struct Case {
+        const char* name;
+        std::vector<Vector2> points;
+    };
+    const Case cases[] = {
+        {"five bunched at the top", {{500, 1824}, {520, 1824}, {540, 1824}, {560, 1824}, {580, 1824}}},
+        {"six bunched on the right",
+         {{1026, 900}, {1026, 910}, {1026, 920}, {1026, 930}, {1026, 940}, {1026, 950}}},
+        {"stacked into the top right corner", {{1026, 1824}, {1000, 1824}, {1026, 1800}, {1026, 1700}}},
+        {"top band corner from the side", {{54, 1700}, {54, 1600}, {54, 1500}, {60, 1824}}},
+        {"bottom and sides together", {{54, 96}, {100, 96}, {1026, 96}, {1026, 120}, {54, 130}, {540, 96}}},
+        {"identical points", {{54, 960}, {54, 960}, {54, 960}}},
+        {"all four edges", {{540, 1824}, {540, 96}, {54, 960}, {1026, 960}, {545, 1824}, {535, 96}}},
+    };
+    for (const Case& c : cases) {
+        std::vector<Vector2> p = c.points;
+        edge_markers::Stack(p, pointerRect, freeArea, size);
+        for (size_t i = 0; i < p.size(); ++i) {
+            EXPECT_TRUE(Inside(p[i], freeArea, size))
+                << c.name << " #" << i << " at " << p[i].x << "," << p[i].y;
+            for (size_t j = i + 1; j < p.size(); ++j)
+                EXPECT_FALSE(Overlap(p[i], p[j], size)) << c.name << " #" << i << " and #" << j;
+        }
+    }
+}
+
+TEST(EdgeMarkerStack, MarkersKeepTheirEdgeAndTheirOrderAlongIt) {
+    const engine::Rect pointerRect{54, 96, 972, 1728};
+    const engine::Rect freeArea{16, 180, 1048, 1240};
+    std::vector<Vector2> p = {{600, 1824}, {500, 1824}, {1026, 700}, {1026, 650}, {300, 96}};
+    edge_markers::Stack(p, pointerRect, freeArea, 110);
+    EXPECT_GT(p[0].x, p[1].x) << "left to right as they came";
+    EXPECT_FLOAT_EQ(p[0].y, 1365);  // the top of the free area, less half a marker
+    EXPECT_FLOAT_EQ(p[1].y, 1365);
+    EXPECT_GT(p[2].y, p[3].y);
+    EXPECT_FLOAT_EQ(p[2].x, 1009);
+    EXPECT_FLOAT_EQ(p[4].y, 235);
+    EXPECT_FLOAT_EQ(p[4].x, 300) << "a lone marker stays where it points";
+}
+
+TEST(EdgeMarkerStack, MoreMarkersThanFitAreSpreadEvenlyOverTheEdge) {
+    const engine::Rect pointerRect{54, 96, 972, 1728};
+    const engine::Rect freeArea{16, 180, 1048, 1240};
+    std::vector<Vector2> p(20, Vector2{54, 960});
+    edge_markers::Stack(p, pointerRect, freeArea, 110);
+    std::vector<float> ys;
+    for (const Vector2& v : p) ys.push_back(v.y);
+    std::sort(ys.begin(), ys.end());
+    EXPECT_NEAR(ys.front(), 180 + 55 + 110, 0.01f);
+    EXPECT_NEAR(ys.back(), 1420 - 55 - 110, 0.01f);
+    for (size_t i = 1; i < ys.size(); ++i)
+        EXPECT_NEAR(ys[i] - ys[i - 1], (ys.back() - ys.front()) / 19, 0.01f);
+}
+
+TEST_F(EnemyPointerTest, PointersOfBunchedBotsStandApartAndClearOfTheHudBand) {
+    StartMatch();
+    // Bots far off in nearly the same directions: right, up, and round the top-right corner.
+    const Vector3 bots[] = {{10, 0, 10},    {10, 0.3f, 10},  {10, 0.6f, 10}, {10, -0.3f, 10}, {0, 10, 10},
+                            {0.5f, 10, 10}, {-0.5f, 10, 10}, {10, 10, 10},   {9, 10, 10},     {0, -10, 10}};
+    for (const Vector3& b : bots) SpawnBot(b);
+    Frames(2);
+    const float scale = World()
+                            .FindByName("EnemyPointers")
+                            ->GetComponent<engine::RectTransform>()
+                            ->GetCanvas()
+                            ->ScaleFactor();
+    const engine::Rect freeArea{16 * scale, 180 * scale, W() - 32 * scale, H() - 680 * scale};
+    std::vector<engine::Rect> rects;
+    for (UEnemyPointer* p : Pointers()) {
+        ASSERT_TRUE(Shown(p));
+        rects.push_back(p->GetGameObject().GetComponent<engine::RectTransform>()->ScreenRect());
+    }
+    ASSERT_EQ(rects.size(), std::size(bots));
+    for (size_t i = 0; i < rects.size(); ++i) {
+        EXPECT_TRUE(Inside(rects[i].Center(), freeArea, rects[i].width)) << i;
+        for (size_t j = i + 1; j < rects.size(); ++j)
+            EXPECT_FALSE(Overlap(rects[i].Center(), rects[j].Center(), rects[i].width)) << i << " and " << j;
+    }
 }
 
 TEST(EnemyPointerControllerTest, WithoutAMatchTheLayerMakesNoPointers) {

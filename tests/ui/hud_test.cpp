@@ -5,6 +5,8 @@
 #include "engine/input.h"
 #include "engine/ui.h"
 #include "frame/frame_fixture.h"
+#include "ui/hud/enemy_arrow.h"
+#include "ui/hud/u_kill_counter.h"
 
 namespace {
 
@@ -73,6 +75,50 @@ TEST_F(HudTest, ALostLevelSaysDefeat) {
     Frames(20);
     ASSERT_TRUE(Shown("LevelEndPanel"));
     EXPECT_EQ(LabelOf(Find("Outcome")), "DEFEAT");
+}
+
+// Everything the HUD draws during the match stays off the middle of the screen, where the camera
+// keeps the player's crowd (the threat arrow, which belongs on the crowd's circle, aside).
+TEST_F(HudTest, NothingOfTheMatchHudCoversThePlayersCrowd) {
+    StartMainScene(MakeConfig(MakeCatalogue({{10}}, 0)));
+    Frames(1);
+    Tap();
+    ASSERT_TRUE(Shown("Gameplay"));
+    const float w = static_cast<float>(World().ScreenWidth()), h = static_cast<float>(World().ScreenHeight());
+    const engine::Rect crowd{w * 0.3f, h * 0.35f, w * 0.4f, h * 0.3f};
+    auto overlaps = [&](const engine::Rect& r) {
+        return r.x < crowd.x + crowd.width && r.x + r.width > crowd.x && r.y < crowd.y + crowd.height &&
+               r.y + r.height > crowd.y;
+    };
+    // The pause panel covers everything on purpose; the arrow belongs on the crowd's circle; the
+    // markers are placed on the edges as they show (their own tests).
+    auto exempt = [](engine::GameObject& o) {
+        for (engine::Transform* t = &o.GetTransform(); t; t = t->Parent()) {
+            const std::string& n = t->GetGameObject().Name();
+            if (n == "PausePanel" || n == "EnemyArrow" || n == "EnemyPointers") return true;
+        }
+        return false;
+    };
+    int checked = 0;
+    for (const char* canvas : {"HUD", "PauseCanvas"}) {
+        for (auto* rect : Find(canvas)->GetComponentsInChildren<engine::RectTransform>(true)) {
+            engine::GameObject& o = rect->GetGameObject();
+            const auto* image = o.GetComponent<engine::Image>();
+            const auto* label = o.GetComponent<engine::Label>();
+            // Drawn now or later in the match (pop-ups, the kill banner), whether shown yet or not.
+            if (exempt(o) || (!image && !label)) continue;
+            engine::Rect r = rect->ScreenRect();
+            if (o.Name() == "KilledAnnouncer")  // measured where it stops, not off screen
+                r.x = UKillCounter::kAnnouncerShownX * Find("HUD")->GetComponent<engine::Canvas>()->ScaleFactor();
+            if (o.Name() == "TapToStart" || o.Name() == "TapToStartText" || !o.GetComponentInParent<engine::Canvas>())
+                continue;  // the pre-match screen
+            if (o.GetTransform().Parent() && o.GetTransform().Parent()->GetGameObject().Name() == "BeforeGameplay")
+                continue;
+            ++checked;
+            EXPECT_FALSE(overlaps(r)) << o.Name() << " at " << r.x << "," << r.y << " " << r.width << "x" << r.height;
+        }
+    }
+    EXPECT_GT(checked, 10);
 }
 
 }  // namespace

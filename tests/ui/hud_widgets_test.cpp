@@ -237,7 +237,7 @@ TEST_F(HudWidgetsTest, AKillCountsAndAnnouncesTheKilledCrowd) {
     std::vector<Enemy*> bots = SpawnBots({3});
     BuildHud();
     Frames(1);
-    EXPECT_EQ(Text("KillCount"), "0");
+    EXPECT_EQ(Text("KillCount"), "<sprite=300>0");
     EXPECT_EQ(Find("Nice")->GetTransform().LocalScale(), (engine::Vector3{0, 0, 0}));
     auto* announcer = Find("KilledAnnouncer")->GetComponent<engine::RectTransform>();
     const float hiddenX = -announcer->Size().x;
@@ -246,8 +246,8 @@ TEST_F(HudWidgetsTest, AKillCountsAndAnnouncesTheKilledCrowd) {
     EXPECT_FALSE(Counter().KilledTextSequence().IsPlaying());
 
     player->OnKilledEnemyEvent()->Invoke(bots[0]);
-    EXPECT_EQ(Text("KillCount"), "1");
-    EXPECT_EQ(Text("KilledText"), bots[0]->CharacterName());
+    EXPECT_EQ(Text("KillCount"), "<sprite=300>1");
+    EXPECT_EQ(Text("KilledText"), bots[0]->CharacterName() + " destroyed!");
     Seconds(0.45);  // both in their hold
     EXPECT_EQ(Find("Nice")->GetTransform().LocalScale(), (engine::Vector3{1, 1, 1}));
     EXPECT_EQ(announcer->anchoredPosition.x, UKillCounter::kAnnouncerShownX);
@@ -279,8 +279,8 @@ TEST_F(HudWidgetsTest, ASecondKillDuringTheAnimationsStartsBothOver) {
 
     player->OnKilledEnemyEvent()->Invoke(second);
     Frames(1);
-    EXPECT_EQ(Text("KillCount"), "2");
-    EXPECT_EQ(Text("KilledText"), second->CharacterName());
+    EXPECT_EQ(Text("KillCount"), "<sprite=300>2");
+    EXPECT_EQ(Text("KilledText"), second->CharacterName() + " destroyed!");
     EXPECT_LT(nice.LocalScale().x, 0.5f);  // growing again from nothing
     EXPECT_GT(nice.LocalScale().x, 0.0f);
     EXPECT_LT(announcer->anchoredPosition.x, 0.0f);  // sliding in again from off the screen
@@ -334,7 +334,7 @@ INSTANTIATE_TEST_SUITE_P(
     ::testing::Values(CurrencyCase{"Money", "Money", [](PlayerAccount& a) -> SavedCurrency& { return a.Money(); },
                                    "<sprite=0>"},
                       CurrencyCase{"Rating", "Rating",
-                                   [](PlayerAccount& a) -> SavedCurrency& { return a.Rating(); }, ""}),
+                                   [](PlayerAccount& a) -> SavedCurrency& { return a.Rating(); }, "<sprite=301>"}),
     [](const ::testing::TestParamInfo<CurrencyCase>& info) { return std::string(info.param.name); });
 
 // ---- a panel shown later ----
@@ -354,8 +354,8 @@ TEST_F(HudWidgetsTest, WidgetsUnderAPanelShownAtGameplayStartWakeUpThen) {
     ExpectRow(bots[0], 0, 1);
     ExpectRow(player, 1, 2);
     player->OnKilledEnemyEvent()->Invoke(bots[0]);
-    EXPECT_EQ(Text("KillCount"), "1");
-    EXPECT_EQ(Text("KilledText"), bots[0]->CharacterName());
+    EXPECT_EQ(Text("KillCount"), "<sprite=300>1");
+    EXPECT_EQ(Text("KilledText"), bots[0]->CharacterName() + " destroyed!");
 }
 
 // ---- layout ----

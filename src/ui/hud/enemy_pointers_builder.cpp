@@ -4,12 +4,13 @@
 
 #include "engine/ui.h"
 #include "engine/world.h"
+#include "ui/hud/hud_sprites.h"
 #include "ui/hud/u_enemy_pointer.h"
 #include "ui/hud/u_enemy_pointer_controller.h"
 
 namespace {
 
-constexpr int kArrowSprite = 1;  // the rounded sprite
+constexpr int kArrowSprite = hud_sprites::kArrow;  // turned toward the bot, tinted with its colour
 constexpr float kPointerSize = 110;
 
 engine::TemplateRef EnemyPointerTemplate() {
@@ -33,6 +34,7 @@ engine::TemplateRef EnemyPointerTemplate() {
         auto& label = power.AddComponent<engine::Label>();
         label.fontSize = 40;
         label.color = {1, 1, 1, 1};
+        label.align = engine::Label::Align::Center;
 
         behaviour.rootObj = &root;
         behaviour.arrowTransform = &arrow.GetTransform();
@@ -43,10 +45,15 @@ engine::TemplateRef EnemyPointerTemplate() {
 
 }  // namespace
 
-void BuildEnemyPointers(engine::World& world, engine::Transform& hudPanel) {
-    engine::Template layer("EnemyPointers", [](engine::GameObject& root) {
+void BuildEnemyPointers(engine::World& world, engine::Transform& hudPanel,
+                        const EnemyPointersLayout& layout) {
+    engine::Template layer("EnemyPointers", [&layout](engine::GameObject& root) {
         engine::AddRect(root, {0, 0}, {1, 1});
-        root.AddComponent<UEnemyPointerController>().enemyPointerTemplate = EnemyPointerTemplate();
+        auto& controller = root.AddComponent<UEnemyPointerController>();
+        controller.enemyPointerTemplate = EnemyPointerTemplate();
+        controller.topInset = layout.topInset;
+        controller.bottomInset = layout.bottomInset;
+        controller.sideInset = layout.sideInset;
     });
     world.Instantiate(layer, &hudPanel);
 }

@@ -7,4 +7,12 @@ class World;
 class Transform;
 }  // namespace engine
 
-void BuildEnemyPointers(engine::World& world, engine::Transform& hudPanel);
+// Canvas units kept free of markers (see UEnemyPointerController).
+struct EnemyPointersLayout {
+    float topInset = 500;
+    float bottomInset = 180;
+    float sideInset = 16;
+};
+
+void BuildEnemyPointers(engine::World& world, engine::Transform& hudPanel,
+                        const EnemyPointersLayout& layout = {});

@@ -4,6 +4,7 @@
 
 #include "engine/ui.h"
 #include "engine/world.h"
+#include "ui/hud/hud_sprites.h"
 #include "ui/hud/u_currency_text.h"
 #include "ui/hud/u_game_leaderboard.h"
 #include "ui/hud/u_game_leaderboard_section.h"
@@ -90,6 +91,7 @@ void BuildKillCounter(engine::World& world, engine::GameObject& parent) {
 
     auto& killCounter = counter.AddComponent<UKillCounter>();
     killCounter.text = &countText;
+    killCounter.prefix = "<sprite=" + std::to_string(hud_sprites::kSkull) + ">";
     killCounter.niceTransform = &nice.GetTransform();
     killCounter.killedText = &killedText;
     killCounter.killedAnnouncerTransform = &announcerRect;
@@ -114,7 +116,8 @@ void BuildGameplayHudWidgets(engine::World& world, engine::Transform& gameplayPa
         BuildLeaderboard(world, root);
         BuildKillCounter(world, root);
         BuildCurrency<UCurrencyMoney>(world, root, "Money", -130, "<sprite=0>");  // the coin icon
-        BuildCurrency<UCurrencyRating>(world, root, "Rating", -210, "");
+        const std::string trophy = "<sprite=" + std::to_string(hud_sprites::kTrophy) + ">";
+        BuildCurrency<UCurrencyRating>(world, root, "Rating", -210, trophy.c_str());
     });
     world.Instantiate(widgets, &gameplayPanel);
 }

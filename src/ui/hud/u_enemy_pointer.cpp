@@ -61,7 +61,12 @@ void UEnemyPointer::SetShown(bool shown) {
     if (root && root->ActiveSelf() != shown) root->SetActive(shown);
 }
 
-void UEnemyPointer::LateUpdate() {
+bool UEnemyPointer::IsShown() const {
+    const engine::GameObject* root = rootObj.Get();
+    return root && root->ActiveSelf();
+}
+
+void UEnemyPointer::Refresh() {
     Enemy* enemy = targetEnemy_.Get();
     if (!enemy || enemy->IsDead()) {
         GetWorld().Destroy(GetGameObject());
@@ -81,8 +86,9 @@ void UEnemyPointer::LateUpdate() {
                 if (engine::Transform* arrow = arrowTransform.Get())
                     arrow->SetRotation(
                         engine::Quaternion::Euler(0, 0, angle * 180.0f / std::numbers::pi_v<float>));
+                edgePoint_ = {s.x, s.y};
                 if (auto* rect = GetGameObject().GetComponent<engine::RectTransform>())
-                    rect->SetScreenPosition({s.x, s.y});
+                    rect->SetScreenPosition(edgePoint_);
                 if (engine::Label* label = enemyPowerText.Get())
                     label->text = std::to_string(enemy->CurrentPower());
                 return;

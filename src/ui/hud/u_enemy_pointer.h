@@ -26,12 +26,17 @@ public:
     Enemy* TargetEnemy() const;
     engine::Vector3 ScreenCentre() const { return screenCentre_; }
     engine::Vector3 ScreenBounds() const { return screenBounds_; }
+    // Where the pointer stands on its rectangle's edge before the layer stacks the markers.
+    engine::Vector2 EdgePoint() const { return edgePoint_; }
+    bool IsShown() const;
+
+    // Called by the layer from its late step, after every Update (and the camera's follow), so the
+    // pointer uses this frame's final positions and a bot killed anywhere in this frame loses its
+    // pointer in the same frame; the layer then stacks the shown markers.
+    void Refresh();
 
 protected:
     void Awake() override;
-    // After every Update (and the camera's follow), so the pointer uses this frame's final positions
-    // and a bot killed anywhere in this frame loses its pointer in the same frame.
-    void LateUpdate() override;
 
 private:
     void SetShown(bool shown);
@@ -42,5 +47,6 @@ private:
     engine::Ref<Enemy> targetEnemy_;
     engine::Vector3 screenCentre_{};
     engine::Vector3 screenBounds_{};
+    engine::Vector2 edgePoint_{};
     const CharacterColorScheme* tintedWith_ = nullptr;
 };

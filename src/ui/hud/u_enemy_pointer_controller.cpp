@@ -1,8 +1,13 @@
 #include "ui/hud/u_enemy_pointer_controller.h"
 
+#include <algorithm>
+#include <vector>
+
 #include "arena/enemy.h"
 #include "arena/stage_progress_manager.h"
+#include "engine/ui.h"
 #include "frame/game_manager.h"
+#include "ui/hud/edge_marker_stack.h"
 #include "ui/hud/u_enemy_pointer.h"
 
 void UEnemyPointerController::Start() {
@@ -20,4 +25,33 @@ void UEnemyPointerController::SpawnEnemyPointer(Enemy* target) {
     if (!target || !enemyPointerTemplate) return;
     engine::GameObject& pointer = GetWorld().Instantiate(*enemyPointerTemplate, &GetTransform());
     if (auto* p = pointer.GetComponent<UEnemyPointer>()) p->Init(target);
+}
+
+void UEnemyPointerController::LateUpdate() {
+    std::vector<UEnemyPointer*> shown;
+    for (UEnemyPointer* p : GetGameObject().GetComponentsInChildren<UEnemyPointer>(true)) {
+        if (!p->IsActiveAndEnabled()) continue;
+        p->Refresh();
+        if (p->IsShown()) shown.push_back(p);
+    }
+    if (shown.empty()) return;
+    auto* rect = shown.front()->GetGameObject().GetComponent<engine::RectTransform>();
+    const engine::Canvas* canvas = rect ? rect->GetCanvas() : nullptr;
+    const float scale = canvas ? canvas->ScaleFactor() : 1.0f;
+    const float size = rect ? std::max(rect->ScreenRect().width, rect->ScreenRect().height) : 0.0f;
+    const float w = static_cast<float>(GetWorld().ScreenWidth());
+    const float h = static_cast<float>(GetWorld().ScreenHeight());
+    const UEnemyPointer& first = *shown.front();
+    const engine::Rect pointerRect{first.ScreenCentre().x - first.ScreenBounds().x,
+                                   first.ScreenCentre().y - first.ScreenBounds().y,
+                                   first.ScreenBounds().x * 2, first.ScreenBounds().y * 2};
+    const engine::Rect freeArea{sideInset * scale, bottomInset * scale, w - 2 * sideInset * scale,
+                                h - (topInset + bottomInset) * scale};
+    std::vector<engine::Vector2> points;
+    points.reserve(shown.size());
+    for (const UEnemyPointer* p : shown) points.push_back(p->EdgePoint());
+    edge_markers::Stack(points, pointerRect, freeArea, size);
+    for (size_t i = 0; i < shown.size(); ++i)
+        if (auto* r = shown[i]->GetGameObject().GetComponent<engine::RectTransform>())
+            r->SetScreenPosition(points[i]);
 }

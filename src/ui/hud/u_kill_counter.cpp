@@ -19,7 +19,7 @@ void UKillCounter::Start() {
 void UKillCounter::UpdateCountText() {
     engine::Label* label = text.Get();
     StageProgressManager* registry = stageProgressManager_.Get();
-    if (label && registry) label->text = std::to_string(registry->KilledEnemiesByPlayer());
+    if (label && registry) label->text = prefix + std::to_string(registry->KilledEnemiesByPlayer());
 }
 
 void UKillCounter::InitNiceSequence() {
@@ -52,6 +52,6 @@ void UKillCounter::InitKilledTextSequence() {
 void UKillCounter::OnKilledEnemy(CharacterBase* character) {
     UpdateCountText();
     niceSequence_.Restart();
-    if (engine::Label* label = killedText.Get()) label->text = character ? character->CharacterName() : std::string();
+    if (engine::Label* label = killedText.Get()) label->text = character ? KilledText(character->CharacterName()) : std::string();
     killedTextSequence_.Restart();
 }

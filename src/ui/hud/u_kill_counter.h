@@ -1,7 +1,9 @@
 // The kill counter of the match HUD: the player's kill count, a pop-up at each kill and an
-// announcer that slides in from the left with the killed crowd's name. Both animations are built
+// announcer that slides in from the left reading "<name> destroyed!". Both animations are built
 // once and replayed from their start at every kill, so a quick second kill starts them over.
 #pragma once
+
+#include <string>
 
 #include "engine/behaviour.h"
 #include "engine/game_object.h"
@@ -24,11 +26,13 @@ public:
 
     // Authored.
     engine::Ref<engine::Label> text;                            // the kill count
+    std::string prefix;                                         // before the count (the skull icon)
     engine::Ref<engine::Transform> niceTransform;               // the pop-up shown at each kill
     engine::Ref<engine::Label> killedText;                      // the killed crowd's name
     engine::Ref<engine::RectTransform> killedAnnouncerTransform;  // the sliding announcer
 
     void OnKilledEnemy(CharacterBase* character);
+    static std::string KilledText(const std::string& name) { return name + " destroyed!"; }
 
     const engine::Tween& NiceSequence() const { return niceSequence_; }
     const engine::Tween& KilledTextSequence() const { return killedTextSequence_; }

@@ -1,0 +1,69 @@
+#include "content/gameplay_hud.h"
+
+#include "engine/ui.h"
+#include "ui/hud/enemy_pointers_builder.h"
+#include "ui/hud/hud_widgets_builder.h"
+#include "ui/hud/pause_panel_builder.h"
+#include "ui/hud/u_level_number.h"
+#include "ui/hud/zone_indicators_builder.h"
+
+namespace {
+
+void Place(engine::GameObject* object, const RectSpec& spec) {
+    auto* rect = object ? object->GetComponent<engine::RectTransform>() : nullptr;
+    if (!rect) return;
+    rect->anchorMin = spec.anchorMin;
+    rect->anchorMax = spec.anchorMax;
+    rect->anchoredPosition = spec.pos;
+    rect->sizeDelta = spec.size;
+    rect->pivot = spec.pivot;
+}
+
+engine::GameObject* FindChild(engine::Transform& parent, const std::string& name) {
+    for (engine::Transform* child : parent.Children()) {
+        if (child->GetGameObject().Name() == name) return &child->GetGameObject();
+        if (engine::GameObject* found = FindChild(*child, name)) return found;
+    }
+    return nullptr;
+}
+
+}  // namespace
+
+HudLayout LoadHudLayout(const engine::Assets& assets) {
+    engine::JsonReader root = assets.LoadJson(kHudLayoutFile);
+    if (!root.IsObject()) root.Fail("expected an object");
+    HudLayout layout;
+    engine::JsonReader level = root.Object("levelNumber");
+    layout.levelNumber = ReadRectSpec(level.Field("rect"));
+    layout.levelNumberText = ReadTextStyle(level.Field("text"));
+    level.Finish();
+    layout.zoneTimer = ReadRectSpec(root.Field("zoneTimer"));
+    layout.pauseButton = ReadRectSpec(root.Field("pauseButton"));
+    engine::JsonReader markers = root.Object("markers");
+    layout.markerTopInset = markers.Float("topInset", 0, 1920);
+    layout.markerBottomInset = markers.Float("bottomInset", 0, 1920);
+    layout.markerSideInset = markers.Float("sideInset", 0, 540);
+    markers.Finish();
+    root.Finish();
+    return layout;
+}
+
+void BuildGameplayHud(engine::World& world, engine::Transform& gameplayPanel, const HudLayout& layout) {
+    engine::GameObject& level = world.CreateObject("LevelNumber", &gameplayPanel);
+    AddRect(level, layout.levelNumber);
+    AddLabel(level, layout.levelNumberText);
+    level.AddComponent<ULevelNumber>();
+    // Markers first: the panels drawn after them stay on top.
+    BuildEnemyPointers(world, gameplayPanel,
+                       {layout.markerTopInset, layout.markerBottomInset, layout.markerSideInset});
+    BuildZoneIndicators(world, gameplayPanel);
+    Place(FindChild(gameplayPanel, "ZoneTimer"), layout.zoneTimer);
+    BuildGameplayHudWidgets(world, gameplayPanel);
+}
+
+void BuildPauseHud(engine::World& world, int sortOrder, const HudLayout& layout) {
+    BuildPauseCanvas(world, sortOrder);
+    for (engine::GameObject* root : world.Roots())
+        if (root->Name() == "PauseCanvas")
+            Place(FindChild(root->GetTransform(), "PauseButton"), layout.pauseButton);
+}

@@ -1,0 +1,35 @@
+// The match HUD's gameplay panel ("Gameplay": level number, off-screen bot markers, leaderboard,
+// counters, zone timer, danger warning, threat arrow) and the pause canvas, placed by the layout
+// in data/ui/hud.json:
+//   { "levelNumber": { "rect": rect, "text": text },   (see content/ui_layout.h)
+//     "zoneTimer": rect, "pauseButton": rect,
+//     "markers": { "topInset": 500, "bottomInset": 180, "sideInset": 16 } }
+// The markers' insets are canvas units kept free of markers at the top (the HUD band), at the bottom
+// (the advert strip) and at the sides.
+#pragma once
+
+#include <memory>
+
+#include "content/ui_layout.h"
+#include "engine/assets.h"
+#include "engine/world.h"
+
+// The defaults are the shipped layout, for scenes built without the file (tests, tools).
+struct HudLayout {
+    RectSpec levelNumber{{0.5f, 1}, {0.5f, 1}, {0, -160}, {200, 64}, {0.5f, 1}};
+    TextStyle levelNumberText{40, {0.15f, 0.18f, 0.25f, 1}, engine::Label::Align::Center};
+    RectSpec zoneTimer{{0.5f, 1}, {0.5f, 1}, {0, -396}, {640, 84}, {0.5f, 1}};
+    RectSpec pauseButton{{0.5f, 1}, {0.5f, 1}, {0, -30}, {120, 120}, {0.5f, 1}};
+    float markerTopInset = 500;
+    float markerBottomInset = 180;
+    float markerSideInset = 16;
+};
+
+inline constexpr const char* kHudLayoutFile = "ui/hud.json";
+
+HudLayout LoadHudLayout(const engine::Assets& assets);
+
+// The panel's contents under `gameplayPanel`.
+void BuildGameplayHud(engine::World& world, engine::Transform& gameplayPanel, const HudLayout& layout);
+// The pause button and panel on their own canvas above the HUD.
+void BuildPauseHud(engine::World& world, int sortOrder, const HudLayout& layout);

@@ -1,0 +1,107 @@
+#include "ui/hud/pause_panel_builder.h"
+
+#include <functional>
+
+#include "engine/ui.h"
+#include "ui/hud/hud_sprites.h"
+#include "ui/hud/u_pause.h"
+
+namespace {
+
+constexpr engine::Color kCard{0.1f, 0.12f, 0.18f, 0.94f};
+constexpr engine::Color kButton{0.22f, 0.5f, 0.95f, 1};
+constexpr engine::Color kQuitButton{0.85f, 0.3f, 0.25f, 1};
+constexpr float kButtonWidth = 640;
+constexpr float kButtonHeight = 130;
+
+engine::GameObject& Child(engine::World& world, const char* name, engine::GameObject& parent) {
+    return world.CreateObject(name, &parent.GetTransform());
+}
+
+engine::Image& Picture(engine::GameObject& o, engine::Color color, int sprite, bool raycast = false) {
+    auto& image = o.AddComponent<engine::Image>();
+    image.color = color;
+    image.sprite = sprite;
+    image.raycastTarget = raycast;
+    return image;
+}
+
+struct PanelButton {
+    engine::Image* icon;
+    engine::Label* text;
+};
+
+// A wide rounded button: the icon on the left, the text after it.
+PanelButton Button(engine::World& world, engine::GameObject& card, const char* name, float y, int iconSprite,
+                   const char* text, engine::Color color, std::function<void()> onClick, UPause& pause) {
+    engine::GameObject& b = Child(world, name, card);
+    engine::AddRect(b, {0.5f, 1}, {0.5f, 1}, {0, y}, {kButtonWidth, kButtonHeight}, {0.5f, 1});
+    Picture(b, color, sprites::kPanel, true);
+    b.AddComponent<engine::Button>().onClick.AddListener(pause, std::move(onClick));
+    engine::GameObject& icon = Child(world, "Icon", b);
+    engine::AddRect(icon, {0, 0.5f}, {0, 0.5f}, {40, 0}, {84, 84}, {0, 0.5f});
+    engine::Image& image = Picture(icon, {1, 1, 1, 1}, iconSprite);
+    engine::GameObject& label = Child(world, "Text", b);
+    engine::AddRect(label, {0, 0}, {1, 1}, {60, 0}, {-160, 0});
+    auto& l = label.AddComponent<engine::Label>();
+    l.text = text;
+    l.fontSize = 54;
+    l.color = {1, 1, 1, 1};
+    return {&image, &l};
+}
+
+}  // namespace
+
+void BuildPauseCanvas(engine::World& world, int sortOrder) {
+    engine::Template t("PauseCanvas", [&world, sortOrder](engine::GameObject& canvas) {
+        canvas.AddComponent<engine::Canvas>().SetSortOrder(sortOrder);
+        engine::AddRect(canvas, {0, 0}, {1, 1});
+        auto& pause = canvas.AddComponent<UPause>();
+
+        // Between the leaderboard and the counters, clear of the crowd in the middle.
+        engine::GameObject& button = Child(world, "PauseButton", canvas);
+        engine::AddRect(button, {0.5f, 1}, {0.5f, 1}, {0, -30}, {120, 120}, {0.5f, 1});
+        Picture(button, {0.1f, 0.12f, 0.18f, 0.6f}, sprites::kPanel, true);
+        button.AddComponent<engine::Button>().onClick.AddListener(pause, [&pause] { pause.Open(); });
+        engine::GameObject& bars = Child(world, "Icon", button);
+        engine::AddRect(bars, {0.5f, 0.5f}, {0.5f, 0.5f}, {0, 0}, {80, 80});
+        Picture(bars, {1, 1, 1, 1}, hud_sprites::kPause);
+        button.SetActive(false);
+
+        // The dim layer takes every tap, so nothing under the panel reacts while paused.
+        engine::GameObject& panel = Child(world, "PausePanel", canvas);
+        engine::AddRect(panel, {0, 0}, {1, 1});
+        Picture(panel, {0, 0, 0, 0.55f}, sprites::kPlain, true);
+        panel.AddComponent<engine::Button>();
+        engine::GameObject& card = Child(world, "Card", panel);
+        engine::AddRect(card, {0.5f, 0.5f}, {0.5f, 0.5f}, {0, 0}, {760, 900});
+        Picture(card, kCard, sprites::kPanel);
+        engine::GameObject& title = Child(world, "Title", card);
+        engine::AddRect(title, {0.5f, 1}, {0.5f, 1}, {0, -40}, {700, 120}, {0.5f, 1});
+        auto& titleText = title.AddComponent<engine::Label>();
+        titleText.text = "PAUSED";
+        titleText.fontSize = 84;
+        titleText.color = {1, 1, 1, 1};
+
+        Button(
+            world, card, "ResumeButton", -200, hud_sprites::kPlay, "RESUME", kButton,
+            [&pause] { pause.Resume(); }, pause);
+        const PanelButton sound = Button(
+            world, card, "SoundButton", -360, hud_sprites::kSoundOn, "SOUND: ON", kButton,
+            [&pause] { pause.ToggleSound(); }, pause);
+        const PanelButton vibration = Button(
+            world, card, "VibrationButton", -520, hud_sprites::kVibration, "VIBRATION: ON", kButton,
+            [&pause] { pause.ToggleVibration(); }, pause);
+        Button(
+            world, card, "QuitButton", -700, hud_sprites::kHome, "QUIT", kQuitButton,
+            [&pause] { pause.QuitToStart(); }, pause);
+
+        pause.panelObj = &panel;
+        pause.pauseButtonObj = &button;
+        pause.soundIcon = sound.icon;
+        pause.soundText = sound.text;
+        pause.vibrationIcon = vibration.icon;
+        pause.vibrationText = vibration.text;
+    });
+    world.Instantiate(t);
+}

@@ -1,0 +1,105 @@
+#include "ui/hud/u_pause.h"
+
+#include "engine/input.h"
+#include "engine/storage.h"
+#include "engine/world.h"
+#include "frame/game_manager.h"
+#include "frame/stage_manager.h"
+#include "ui/hud/hud_sprites.h"
+
+namespace {
+
+bool ReadFlag(const char* key) {
+    // Anything but a stored 0 is on: a missing or damaged value must not silence the game.
+    const std::optional<int> v = engine::Storage::Settings().GetInt(key);
+    return !v || *v != 0;
+}
+
+}  // namespace
+
+bool UPause::IsSoundOn() {
+    return ReadFlag(kSoundKey);
+}
+bool UPause::IsVibrationOn() {
+    return ReadFlag(kVibrationKey);
+}
+
+void UPause::Awake() {
+    if (engine::GameObject* panel = panelObj.Get()) panel->SetActive(false);
+    Refresh();
+}
+
+bool UPause::CanOpen() const {
+    // Once the level has ended the results take over; there is nothing left to pause.
+    const StageManager* stage = GameManager::StageManager();
+    return stage && !stage->isLevelEnded();
+}
+
+void UPause::Open() {
+    if (open_ || !CanOpen()) return;
+    open_ = true;
+    resumeScale_ = GetWorld().Time().timeScale > 0 ? GetWorld().Time().timeScale : 1.0f;
+    GetWorld().Time().timeScale = 0;
+    if (StageManager* stage = GameManager::StageManager()) stage->PauseGame(true);
+    Refresh();
+    if (engine::GameObject* panel = panelObj.Get()) panel->SetActive(true);
+    if (engine::GameObject* button = pauseButtonObj.Get()) button->SetActive(false);
+}
+
+void UPause::Resume() {
+    if (!open_) return;
+    open_ = false;
+    GetWorld().Time().timeScale = resumeScale_;
+    if (StageManager* stage = GameManager::StageManager()) stage->PauseGame(false);
+    if (engine::GameObject* panel = panelObj.Get()) panel->SetActive(false);
+}
+
+void UPause::ToggleSound() {
+    engine::Storage::Settings().SetInt(kSoundKey, IsSoundOn() ? 0 : 1);
+    Refresh();
+}
+
+void UPause::ToggleVibration() {
+    engine::Storage::Settings().SetInt(kVibrationKey, IsVibrationOn() ? 0 : 1);
+    Refresh();
+}
+
+void UPause::QuitToStart() {
+    Resume();
+    // A reload of the stage as it is: no result was set, so it is neither a win nor a loss.
+    if (StageManager* stage = GameManager::StageManager()) stage->LoadMainScene();
+}
+
+void UPause::Refresh() {
+    const bool sound = IsSoundOn(), vibration = IsVibrationOn();
+    if (engine::Image* i = soundIcon.Get())
+        i->sprite = sound ? hud_sprites::kSoundOn : hud_sprites::kSoundOff;
+    if (engine::Image* i = vibrationIcon.Get())
+        i->sprite = vibration ? hud_sprites::kVibration : hud_sprites::kVibrationOff;
+    if (engine::Label* l = soundText.Get()) l->text = sound ? "SOUND: ON" : "SOUND: OFF";
+    if (engine::Label* l = vibrationText.Get()) l->text = vibration ? "VIBRATION: ON" : "VIBRATION: OFF";
+}
+
+void UPause::Update() {
+    // The pause button belongs to the running match only.
+    const StageManager* stage = GameManager::StageManager();
+    const bool button = !open_ && stage && stage->IsGameplayStarted() && !stage->isLevelEnded();
+    if (engine::GameObject* b = pauseButtonObj.Get(); b && b->ActiveSelf() != button) b->SetActive(button);
+    // Esc on the desktop, the back key on a phone: opens the panel, or closes it again.
+    if (GetWorld().GetInput().GetKeyDown(engine::Key::Escape)) {
+        if (open_)
+            Resume();
+        else
+            Open();
+    }
+}
+
+void UPause::OnApplicationPause(bool paused) {
+    // Back from the background the panel waits for the player; the match does not resume by itself.
+    if (paused) Open();
+}
+
+void UPause::OnDestroy() {
+    // A scene switch while paused must not leave the next stage frozen.
+    if (open_) GetWorld().Time().timeScale = resumeScale_;
+}

@@ -1,0 +1,47 @@
+// The pause panel of the match: opened by its button, by Esc or the phone's back key, and whenever
+// the application goes to the background (the panel is up when the player comes back). While it is
+// open the time scale is 0, so the match stands still while UI motion in unscaled time runs on.
+// It offers resume, sound on/off and vibration on/off (stored settings, read by the players of
+// sound and vibration) and quit to the start screen, which reloads the main scene without the
+// level counting as lost.
+#pragma once
+
+#include "engine/behaviour.h"
+#include "engine/game_object.h"
+#include "engine/ui.h"
+
+class UPause : public engine::Behaviour {
+public:
+    static constexpr const char* kSoundKey = "IsSoundOn";          // int 1 / 0, missing reads as on
+    static constexpr const char* kVibrationKey = "IsVibrationOn";  // int 1 / 0, missing reads as on
+
+    static bool IsSoundOn();
+    static bool IsVibrationOn();
+
+    engine::Ref<engine::GameObject> panelObj;  // the panel, shown while paused
+    engine::Ref<engine::GameObject> pauseButtonObj;
+    engine::Ref<engine::Image> soundIcon;
+    engine::Ref<engine::Image> vibrationIcon;
+    engine::Ref<engine::Label> soundText;
+    engine::Ref<engine::Label> vibrationText;
+
+    bool IsOpen() const { return open_; }
+    void Open();
+    void Resume();
+    void ToggleSound();
+    void ToggleVibration();
+    void QuitToStart();
+
+protected:
+    void Awake() override;
+    void Update() override;
+    void OnDestroy() override;
+    void OnApplicationPause(bool paused) override;
+
+private:
+    bool CanOpen() const;
+    void Refresh();
+
+    bool open_ = false;
+    float resumeScale_ = 1;
+};

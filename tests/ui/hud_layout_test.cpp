@@ -1,0 +1,69 @@
+// The match HUD's authored layout: the shipped file, and the faults it refuses.
+#include <gtest/gtest.h>
+
+#include <string>
+
+#include "content/gameplay_hud.h"
+#include "engine/data_error.h"
+#include "support/temp_dir.h"
+
+namespace {
+
+void ExpectSameRect(const RectSpec& a, const RectSpec& b, const char* what) {
+    EXPECT_EQ(a.anchorMin, b.anchorMin) << what;
+    EXPECT_EQ(a.anchorMax, b.anchorMax) << what;
+    EXPECT_EQ(a.pos, b.pos) << what;
+    EXPECT_EQ(a.size, b.size) << what;
+    EXPECT_EQ(a.pivot, b.pivot) << what;
+}
+
+// Scenes built without the file (tests, tools) look like the game.
+TEST(HudLayout, TheShippedFileIsTheBuiltInLayout) {
+    engine::Assets assets(engine::Assets::Locate(THRONG_SOURCE_DATA_DIR));
+    const HudLayout file = LoadHudLayout(assets);
+    const HudLayout built;
+    ExpectSameRect(file.levelNumber, built.levelNumber, "levelNumber");
+    ExpectSameRect(file.zoneTimer, built.zoneTimer, "zoneTimer");
+    ExpectSameRect(file.pauseButton, built.pauseButton, "pauseButton");
+    EXPECT_EQ(file.levelNumberText.fontSize, built.levelNumberText.fontSize);
+    EXPECT_NEAR(file.levelNumberText.color.r, built.levelNumberText.color.r, 0.003f);
+    EXPECT_EQ(file.markerTopInset, built.markerTopInset);
+    EXPECT_EQ(file.markerBottomInset, built.markerBottomInset);
+    EXPECT_EQ(file.markerSideInset, built.markerSideInset);
+}
+
+TEST(HudLayout, FaultsNameTheFileAndTheField) {
+    const std::string rect = R"({"anchor": [0.5, 1], "size": [10, 10]})";
+    const std::string level = R"({"rect": )" + rect + R"(, "text": {"fontSize": 40}})";
+    auto file = [&](const std::string& markers, const std::string& extra = "") {
+        return R"({"levelNumber": )" + level + R"(, "zoneTimer": )" + rect + R"(, "pauseButton": )" + rect +
+               R"(, "markers": )" + markers + extra + "}";
+    };
+    const std::string goodMarkers = R"({"topInset": 500, "bottomInset": 180, "sideInset": 16})";
+    const struct {
+        std::string json;
+        const char* fragment;
+    } cases[] = {
+        {file(R"({"topInset": -1, "bottomInset": 180, "sideInset": 16})"), "markers.topInset"},
+        {file(R"({"topInset": 500, "bottomInset": 180})"), "markers.sideInset"},
+        {file(goodMarkers, R"(, "extra": 1)"), "extra"},
+        {R"({"levelNumber": )" + level + "}", "zoneTimer"},
+    };
+    for (const auto& c : cases) {
+        test_support::TempDir dir;
+        dir.Write("ui/hud.json", c.json);
+        std::string message;
+        try {
+            LoadHudLayout(engine::Assets(dir.Path()));
+        } catch (const engine::DataError& e) {
+            message = e.what();
+        }
+        EXPECT_NE(message.find("ui/hud.json"), std::string::npos) << c.json << " -> " << message;
+        EXPECT_NE(message.find(c.fragment), std::string::npos) << c.json << " -> " << message;
+    }
+    test_support::TempDir dir;
+    dir.Write("ui/hud.json", file(goodMarkers));
+    EXPECT_EQ(LoadHudLayout(engine::Assets(dir.Path())).markerTopInset, 500);
+}
+
+}  // namespace
