@@ -14,12 +14,15 @@
 struct GameConfig;
 
 struct ArenaContent;
+struct ShopData;
 
 struct MainSceneSettings {
     bool SpawnLevelsFromContainer = true;
     engine::TemplateRef testLevel;  // the level placed in the scene; null: none
     // The player, camera and joystick come from it; null: the scene has none of them.
     std::shared_ptr<const ArenaContent> arena;
+    // The before-match screen (data/ui/shop.json); null: the plain tap-to-start screen.
+    std::shared_ptr<const ShopData> shop;
 };
 
 inline constexpr const char* kMainSceneSettingsFile = "main_scene.json";
