@@ -23,6 +23,9 @@
 #include "frame/game_config.h"
 #include "frame/game_manager.h"
 #include "frame/stage_manager.h"
+#include "persistence/saved_int_variable.h"
+#include "ui/shop/player_upgrade_controllers.h"
+#include "ui/shop/shop_data.h"
 
 namespace {
 
@@ -39,6 +42,7 @@ struct StageReport {
     int place = 0;  // one-based
     int neutrals = 0;
     int power = 0;
+    int upgradeSpeed = 0, upgradeRadius = 0, upgradeStart = 0;  // levels after the stage
 };
 
 // Simulated seconds after which a stage counts as stuck.
@@ -52,8 +56,9 @@ double Round(double v, int decimals) {
 
 class HeadlessStages {
 public:
-    HeadlessStages(engine::World& world, std::ostream& out, std::ostream& err, uint64_t seed)
-        : world_(world), driver_(world), out_(out), err_(err) {
+    HeadlessStages(engine::World& world, std::ostream& out, std::ostream& err, uint64_t seed,
+                   std::shared_ptr<const ShopData> shop)
+        : world_(world), driver_(world), out_(out), err_(err), shop_(std::move(shop)) {
         autopilot_.playScreens = true;
         autopilot_.seed = seed;
     }
@@ -155,6 +160,11 @@ private:
             Player* player = registry->Player();
             r.power = player ? player->CurrentPower() : 0;
         }
+        if (shop_) {
+            r.upgradeSpeed = ReadUpgradeLevel(*shop_->speed.level);
+            r.upgradeRadius = ReadUpgradeLevel(*shop_->radius.level);
+            r.upgradeStart = ReadUpgradeLevel(*shop_->start.level);
+        }
     }
 
     void Print(const StageReport& r) {
@@ -169,6 +179,7 @@ private:
         line["place"] = r.place;
         line["neutrals"] = r.neutrals;
         line["power"] = r.power;
+        line["upgrades"] = {{"speed", r.upgradeSpeed}, {"radius", r.upgradeRadius}, {"start", r.upgradeStart}};
         out_ << line.dump() << "\n";
         out_.flush();
     }
@@ -183,6 +194,7 @@ private:
     Autopilot autopilot_;
     std::ostream& out_;
     std::ostream& err_;
+    std::shared_ptr<const ShopData> shop_;  // the upgrade levels the stage lines report
     int wins_ = 0;
     bool anyTimeout_ = false;
     std::map<int, std::pair<int, int>> sections_;
@@ -227,7 +239,7 @@ int RunHeadlessStages(const AppOptions& options, std::ostream& out, std::ostream
     auto lastProgress = wallStart;
     auto wallSeconds = [&] { return std::chrono::duration<double>(Clock::now() - wallStart).count(); };
 
-    HeadlessStages stages(world, out, err, options.seed.value_or(1));
+    HeadlessStages stages(world, out, err, options.seed.value_or(1), session->Data().mainScene.shop);
     for (int k = 1; k <= options.stages; ++k) {
         if (!stages.PlayStage(k, forced)) return 1;
         // Progress for long runs, at most every two seconds.

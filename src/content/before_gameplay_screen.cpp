@@ -64,6 +64,7 @@ RectSpec Moved(RectSpec r, engine::Vector2 by) {
 
 void BuildStageStrip(Builder& b, engine::GameObject& panel) {
     engine::GameObject& strip = b.Node("stageStrip", panel);
+    Builder::Picture(strip, sprites::kPanel, b.shop.Color("stageStripBg"));
     auto& stages = strip.AddComponent<ULevelStages>();
     engine::GameObject& first = b.Node("stageIconFirst", strip);
     stages.firstIconImg = &Builder::Picture(first, sprites::kCircle, {1, 1, 1, 1});

@@ -87,7 +87,7 @@ const std::vector<std::string>& ShopLayoutColorNames() {
     static const std::vector<std::string> names = {
         "panel",        "moneyBg",       "upgradeIconBg", "upgradeCost", "openShop",    "badge",
         "startReward",  "tabActiveBg",   "tabInactiveBg", "tabActiveText", "tabInactiveText", "itemBg",
-        "frame",        "back",          "stageMarker", "hintTrack"};
+        "frame",        "back",          "stageMarker", "stageStripBg", "hintTrack"};
     return names;
 }
 
