@@ -71,18 +71,22 @@ void Autopilot::DriveBeforeGameplay(engine::World& world) {
         // In the visual shop: maybe the colours tab, then one item tapped twice (the second tap buys
         // what is affordable, selects what is owned, previews again what is not), then back.
         const int step = shop_.browseStep++;
-        if (step == 0 && shop_.pick < 0.5 && VisibleButtonCenter(world, "TabColors", at)) return Tap(world, at);
+        if (step == 0 && shop_.pick < 0.5 && VisibleButtonCenter(world, "TabColors", at))
+            return Tap(world, at);
         if (step <= 2) {
             std::vector<Vector2> items;
             Vector2 c;
             for (int i = 0; i <= static_cast<int>(ColorSchemeName::DarkBlue); ++i)
-                if (VisibleButtonCenter(world, (std::string("Color") + ToString(static_cast<ColorSchemeName>(i))).c_str(), c))
+                if (VisibleButtonCenter(
+                        world, (std::string("Color") + ToString(static_cast<ColorSchemeName>(i))).c_str(), c))
                     items.push_back(c);
             for (int i = 0; i <= static_cast<int>(SkinName::HuggyWuggy); ++i)
-                if (VisibleButtonCenter(world, (std::string("Skin") + ToString(static_cast<SkinName>(i))).c_str(), c))
+                if (VisibleButtonCenter(
+                        world, (std::string("Skin") + ToString(static_cast<SkinName>(i))).c_str(), c))
                     items.push_back(c);
             if (!items.empty()) {
-                const size_t k = static_cast<size_t>(shop_.pick * static_cast<double>(items.size())) % items.size();
+                const size_t k =
+                    static_cast<size_t>(shop_.pick * static_cast<double>(items.size())) % items.size();
                 return Tap(world, items[k]);
             }
         }

@@ -179,7 +179,8 @@ private:
         line["place"] = r.place;
         line["neutrals"] = r.neutrals;
         line["power"] = r.power;
-        line["upgrades"] = {{"speed", r.upgradeSpeed}, {"radius", r.upgradeRadius}, {"start", r.upgradeStart}};
+        line["upgrades"] = {
+            {"speed", r.upgradeSpeed}, {"radius", r.upgradeRadius}, {"start", r.upgradeStart}};
         out_ << line.dump() << "\n";
         out_.flush();
     }

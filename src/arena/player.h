@@ -33,7 +33,9 @@ public:
     // Applies a skin without storing it (the visual shop's preview).
     void PreviewSkin(SkinName skinName);
     // The visual shop's previews: applied to the crowd, never stored.
-    void TemporaryChangeColor(ColorSchemeName colorSchemeName) { CharacterBase::ChangeCharactersColor(colorSchemeName); }
+    void TemporaryChangeColor(ColorSchemeName colorSchemeName) {
+        CharacterBase::ChangeCharactersColor(colorSchemeName);
+    }
     void TemporaryChangeSkin(SkinName skinName) { PreviewSkin(skinName); }
 
     // The crowd's kill event: raised when the player's crowd destroyed another crowd.

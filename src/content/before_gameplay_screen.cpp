@@ -39,7 +39,8 @@ struct Builder {
         return Node(name, parent, shop.Rect(name));
     }
     // A picture; decorations outside buttons let presses through to what lies below.
-    static engine::Image& Picture(engine::GameObject& o, int sprite, engine::Color color, bool raycast = false) {
+    static engine::Image& Picture(engine::GameObject& o, int sprite, engine::Color color,
+                                  bool raycast = false) {
         auto& image = o.AddComponent<engine::Image>();
         image.sprite = sprite;
         image.color = color;
@@ -81,9 +82,11 @@ void BuildStageStrip(Builder& b, engine::GameObject& panel) {
     const float step = area.size.x / static_cast<float>(count);
     const float size = std::min(step * 0.7f, area.size.y);
     for (int i = 0; i < count; ++i) {
-        engine::GameObject& m = b.world.CreateObject("StageMarker" + std::to_string(i), &markers.GetTransform());
+        engine::GameObject& m =
+            b.world.CreateObject("StageMarker" + std::to_string(i), &markers.GetTransform());
         engine::AddRect(m, {0, 0.5f}, {0, 0.5f}, {step * (static_cast<float>(i) + 0.5f), 0}, {size, size});
-        stages.levelStageImgs.emplace_back(&Builder::Picture(m, sprites::kCircle, b.shop.Color("stageMarker")));
+        stages.levelStageImgs.emplace_back(
+            &Builder::Picture(m, sprites::kCircle, b.shop.Color("stageMarker")));
     }
     const ShopData* shop = &b.shop;
     stages.iconSprite = [shop](const std::string& name) { return shop->SectionIconSprite(name); };
@@ -146,7 +149,8 @@ void BuildItemGrid(Builder& b, engine::GameObject& tab, UBaseShopVisualTab& tabB
                    const std::vector<ShopItemPrice>& items, Setup setup) {
     engine::GameObject& grid = b.Node("itemGrid", tab);
     for (size_t k = 0; k < items.size(); ++k) {
-        const int col = static_cast<int>(k) % b.shop.itemColumns, row = static_cast<int>(k) / b.shop.itemColumns;
+        const int col = static_cast<int>(k) % b.shop.itemColumns,
+                  row = static_cast<int>(k) / b.shop.itemColumns;
         const engine::Vector2 at{b.shop.itemStep.x * static_cast<float>(col),
                                  -b.shop.itemStep.y * static_cast<float>(row)};
         engine::GameObject& o = b.world.CreateObject("", &grid.GetTransform());
@@ -201,10 +205,10 @@ void BuildShop(Builder& b, engine::GameObject& panel) {
     startUpgrades.upgradeButtons = {
         &BuildUpgradeButton(b, upgrades, "upgradeSpeed", "UpgradeSpeed", b.shop.speed, sprites::kShopSpeed,
                             startUpgrades),
-        &BuildUpgradeButton(b, upgrades, "upgradeRadius", "UpgradeRadius", b.shop.radius, sprites::kShopRadius,
-                            startUpgrades),
-        &BuildUpgradeButton(b, upgrades, "upgradeStart", "UpgradeStart", b.shop.start, sprites::kShopStartPower,
-                            startUpgrades)};
+        &BuildUpgradeButton(b, upgrades, "upgradeRadius", "UpgradeRadius", b.shop.radius,
+                            sprites::kShopRadius, startUpgrades),
+        &BuildUpgradeButton(b, upgrades, "upgradeStart", "UpgradeStart", b.shop.start,
+                            sprites::kShopStartPower, startUpgrades)};
 
     // Visual shop panel.
     engine::GameObject& visual = b.Node("visualPanel", root);
@@ -221,28 +225,30 @@ void BuildShop(Builder& b, engine::GameObject& panel) {
     engine::GameObject& skinTabObj = b.world.CreateObject("SkinTab", &visual.GetTransform());
     engine::AddRect(skinTabObj, {0, 0}, {1, 1});
     auto& skinTab = skinTabObj.AddComponent<USkinShopTab>();
-    BuildItemGrid<UBuySkinButton>(b, skinTabObj, skinTab, b.shop.skins,
-                                  [](UBuySkinButton& button, engine::GameObject& picture, int value) {
-                                      button.skinName = static_cast<SkinName>(value);
-                                      button.GetGameObject().SetName(std::string("Skin") + ToString(button.skinName));
-                                      const int sprite = sprites::kShopSkinFirst + std::clamp(value, 0, sprites::kShopSkinCount - 1);
-                                      Builder::Picture(picture, sprite, {1, 1, 1, 1}, true);
-                                  });
+    BuildItemGrid<UBuySkinButton>(
+        b, skinTabObj, skinTab, b.shop.skins,
+        [](UBuySkinButton& button, engine::GameObject& picture, int value) {
+            button.skinName = static_cast<SkinName>(value);
+            button.GetGameObject().SetName(std::string("Skin") + ToString(button.skinName));
+            const int sprite = sprites::kShopSkinFirst + std::clamp(value, 0, sprites::kShopSkinCount - 1);
+            Builder::Picture(picture, sprite, {1, 1, 1, 1}, true);
+        });
     engine::GameObject& colorTabObj = b.world.CreateObject("ColorTab", &visual.GetTransform());
     engine::AddRect(colorTabObj, {0, 0}, {1, 1});
     auto& colorTab = colorTabObj.AddComponent<UColorShopTab>();
     const GameConfig* config = GameManager::GameConfig();
     const CharacterColorSchemeContainer* schemes =
         config ? config->additionalAssetsContainer.characterColorSchemeContainer.get() : nullptr;
-    BuildItemGrid<UBuyColorButton>(b, colorTabObj, colorTab, b.shop.colors,
-                                   [schemes](UBuyColorButton& button, engine::GameObject& picture, int value) {
-                                       button.colorName = static_cast<ColorSchemeName>(value);
-                                       button.GetGameObject().SetName(std::string("Color") + ToString(button.colorName));
-                                       const CharacterColorScheme* scheme =
-                                           schemes ? schemes->GetColorScheme(button.colorName) : nullptr;
-                                       engine::Color c = scheme ? scheme->characterMaterial.color : engine::Color{};
-                                       button.insideImg = &Builder::Picture(picture, sprites::kShopSwatch, c, true);
-                                   });
+    BuildItemGrid<UBuyColorButton>(
+        b, colorTabObj, colorTab, b.shop.colors,
+        [schemes](UBuyColorButton& button, engine::GameObject& picture, int value) {
+            button.colorName = static_cast<ColorSchemeName>(value);
+            button.GetGameObject().SetName(std::string("Color") + ToString(button.colorName));
+            const CharacterColorScheme* scheme =
+                schemes ? schemes->GetColorScheme(button.colorName) : nullptr;
+            engine::Color c = scheme ? scheme->characterMaterial.color : engine::Color{};
+            button.insideImg = &Builder::Picture(picture, sprites::kShopSwatch, c, true);
+        });
     auto& visualShop = visual.AddComponent<UVisualShop>();
     visualShop.colorTab = &colorTab;
     visualShop.skinTab = &skinTab;

@@ -108,7 +108,8 @@ void BuildHud(engine::World& world, const ShopData* shop) {
         if (shop) {
             BuildBeforeGameplayScreen(world, before, *shop);
         } else {
-            engine::GameObject& tap = FullScreenButton(world, "TapToStart", before.GetTransform(), {1, 1, 1, 0});
+            engine::GameObject& tap =
+                FullScreenButton(world, "TapToStart", before.GetTransform(), {1, 1, 1, 0});
             tap.AddComponent<UTapToStart>();
             Text(world, "TapToStartText", before.GetTransform(), "TAP TO START", 84, {0.5f, 0.3f}, {0, 0});
             Text(world, "LevelNumber", before.GetTransform(), "", 72, {0.5f, 1}, {0, -140})

@@ -31,12 +31,15 @@ struct Canvas {
     }
 };
 
-float Union(float a, float b) { return std::min(a, b); }
+float Union(float a, float b) {
+    return std::min(a, b);
+}
 
 Rgba Lock(float x, float y) {
     Canvas c;
     const float arch = std::max(Circle(x, y, 0, 0.18f, 0.36f), -(y - 0.18f));  // upper half ring
-    const float legs = Union(Segment(x, y, -0.36f, 0.18f, -0.36f, -0.1f, 0), Segment(x, y, 0.36f, 0.18f, 0.36f, -0.1f, 0));
+    const float legs =
+        Union(Segment(x, y, -0.36f, 0.18f, -0.36f, -0.1f, 0), Segment(x, y, 0.36f, 0.18f, 0.36f, -0.1f, 0));
     c.Line(Union(std::fabs(arch), legs), 0.16f, kInk);
     c.Line(Union(std::fabs(arch), legs), 0.1f, Hex(0xB8C0D0));
     c.Outlined(Box(x, y, 0, -0.35f, 0.62f, 0.45f, 0.14f), Hex(0xFFB020), 0.07f);
@@ -50,8 +53,8 @@ Rgba Shoe(float x, float y) {
         const float ly = 0.25f - 0.3f * static_cast<float>(k);
         c.Fill(Segment(x, y, -0.98f, ly, -0.72f + 0.08f * static_cast<float>(k), ly, 0.06f), Hex(0x7FD4FF));
     }
-    const float shoe[] = {-0.62f, -0.45f, 0.82f, -0.45f, 0.86f, -0.22f, 0.35f, -0.05f, 0.12f, 0.5f,
-                          -0.5f,  0.5f,   -0.62f, 0.0f};
+    const float shoe[] = {-0.62f, -0.45f, 0.82f, -0.45f, 0.86f, -0.22f, 0.35f,
+                          -0.05f, 0.12f,  0.5f,  -0.5f,  0.5f,  -0.62f, 0.0f};
     c.Outlined(Polygon(x, y, shoe, 7) - 0.04f, Hex(0xFF4B4B), 0.06f);
     c.Fill(Box(x, y, 0.1f, -0.5f, 0.78f, 0.1f, 0.08f), kWhite);
     c.Line(Segment(x, y, -0.05f, 0.05f, 0.3f, -0.05f, 0), 0.04f, kWhite);
@@ -67,7 +70,8 @@ Rgba Magnet(float x, float y) {
     c.Fill(body - 0.06f, kInk);
     c.Fill(body, Hex(0xE53935));
     c.Fill(Union(Box(x, y, -0.45f, 0.52f, 0.2f, 0.1f), Box(x, y, 0.45f, 0.52f, 0.2f, 0.1f)), Hex(0xECEFF4));
-    for (float r : {0.8f, 0.95f}) c.Line(std::max(Circle(x, y, 0, 0.62f, r - 0.5f), -(y - 0.75f)), 0.03f, Hex(0xFFD23F));
+    for (float r : {0.8f, 0.95f})
+        c.Line(std::max(Circle(x, y, 0, 0.62f, r - 0.5f), -(y - 0.75f)), 0.03f, Hex(0xFFD23F));
     return c.out;
 }
 
@@ -120,9 +124,9 @@ Rgba Frame(float x, float y) {
 
 Rgba Shirt(float x, float y) {
     Canvas c;
-    const float shirt[] = {-0.9f, 0.35f, -0.42f, 0.72f, -0.16f, 0.72f, 0.0f, 0.52f, 0.16f, 0.72f, 0.42f, 0.72f,
-                           0.9f,  0.35f, 0.66f,  0.02f, 0.46f,  0.16f, 0.46f, -0.78f, -0.46f, -0.78f, -0.46f, 0.16f,
-                           -0.66f, 0.02f};
+    const float shirt[] = {-0.9f, 0.35f,  -0.42f, 0.72f,  -0.16f, 0.72f, 0.0f,   0.52f, 0.16f,
+                           0.72f, 0.42f,  0.72f,  0.9f,   0.35f,  0.66f, 0.02f,  0.46f, 0.16f,
+                           0.46f, -0.78f, -0.46f, -0.78f, -0.46f, 0.16f, -0.66f, 0.02f};
     c.Outlined(Polygon(x, y, shirt, 13), Hex(0xFFD23F), 0.07f);
     c.Fill(Star(x, y, 0, -0.2f, 0.26f, 0.45f, 5), Hex(0xFF7A2F));
     return c.out;
@@ -130,7 +134,8 @@ Rgba Shirt(float x, float y) {
 
 Rgba PowerUp(float x, float y) {
     Canvas c;
-    const float arrow[] = {0, 0.9f, 0.7f, 0.15f, 0.28f, 0.15f, 0.28f, -0.85f, -0.28f, -0.85f, -0.28f, 0.15f, -0.7f, 0.15f};
+    const float arrow[] = {0,      0.9f,   0.7f,   0.15f,  0.28f, 0.15f, 0.28f,
+                           -0.85f, -0.28f, -0.85f, -0.28f, 0.15f, -0.7f, 0.15f};
     c.Outlined(Polygon(x, y, arrow, 7), Hex(0xFFD23F), 0.08f);
     c.Fill(Polygon(x, y, arrow, 7) + 0.2f, Hex(0xFFE88A));
     return c.out;
@@ -195,7 +200,8 @@ Rgba SectionCanyon(float x, float y) {
     Canvas c;
     SectionDisc(x, y, Hex(0xFFD9A0), c);
     const float inside = Circle(x, y, 0, 0, 0.86f);
-    const float back[] = {-0.9f, -0.9f, -0.9f, 0.1f, -0.55f, 0.1f, -0.45f, 0.3f, 0.05f, 0.3f, 0.15f, -0.1f, 0.9f, -0.1f, 0.9f, -0.9f};
+    const float back[] = {-0.9f, -0.9f, -0.9f, 0.1f,  -0.55f, 0.1f,  -0.45f, 0.3f,
+                          0.05f, 0.3f,  0.15f, -0.1f, 0.9f,   -0.1f, 0.9f,   -0.9f};
     c.Fill(std::max(Polygon(x, y, back, 8), inside), Hex(0xD9733B));
     const float front[] = {-0.9f, -0.9f, -0.9f, -0.35f, 0.2f, -0.35f, 0.3f, -0.5f, 0.9f, -0.5f, 0.9f, -0.9f};
     c.Fill(std::max(Polygon(x, y, front, 6), inside), Hex(0xA8481F));
@@ -216,7 +222,8 @@ struct SkinLook {
 };
 
 void Body(Canvas& c, float x, float y, const SkinLook& look, float armsForward = 0) {
-    const float legs = Union(Segment(x, y, -0.16f, -0.45f, -0.2f, -0.85f, 0.1f), Segment(x, y, 0.16f, -0.45f, 0.2f, -0.85f, 0.1f));
+    const float legs = Union(Segment(x, y, -0.16f, -0.45f, -0.2f, -0.85f, 0.1f),
+                             Segment(x, y, 0.16f, -0.45f, 0.2f, -0.85f, 0.1f));
     c.Outlined(legs, look.legs);
     const float arms = armsForward > 0 ? Union(Segment(x, y, -0.32f, 0.05f, -0.75f, 0.12f, 0.09f),
                                                Segment(x, y, 0.32f, 0.05f, 0.75f, 0.12f, 0.09f))
@@ -272,7 +279,8 @@ Rgba BanBan(float x, float y) {
 
 Rgba HuggyWuggy(float x, float y) {
     Canvas c;
-    const float arms = Union(Segment(x, y, -0.3f, 0.05f, -0.85f, -0.6f, 0.07f), Segment(x, y, 0.3f, 0.05f, 0.85f, -0.6f, 0.07f));
+    const float arms = Union(Segment(x, y, -0.3f, 0.05f, -0.85f, -0.6f, 0.07f),
+                             Segment(x, y, 0.3f, 0.05f, 0.85f, -0.6f, 0.07f));
     c.Outlined(arms, Hex(0x2F5BEA));
     c.Outlined(Union(Circle(x, y, -0.85f, -0.65f, 0.1f), Circle(x, y, 0.85f, -0.65f, 0.1f)), Hex(0xFFD23F));
     Body(c, x, y, {Hex(0x2F5BEA), Hex(0x2F5BEA), Hex(0x2F5BEA)});

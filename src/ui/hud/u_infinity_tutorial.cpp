@@ -6,5 +6,6 @@
 
 void UInfinityTutorial::Start() {
     if (StageEventsManager* events = GameManager::StageEventsManager())
-        events->OnTapDownEvent.AddListener(*this, [this] { GetGameObject().GetWorld().Destroy(GetGameObject()); });
+        events->OnTapDownEvent.AddListener(*this,
+                                           [this] { GetGameObject().GetWorld().Destroy(GetGameObject()); });
 }

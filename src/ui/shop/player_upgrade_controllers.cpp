@@ -30,7 +30,8 @@ void BasePlayerUpgradeController::Start() {
 }
 
 void UpgradeSpeed::OnLevelChanged(int currentLevel) {
-    if (Player* p = player.Get()) p->SetMovementSpeedMult(1 + speedMultPerLevel * static_cast<float>(currentLevel));
+    if (Player* p = player.Get())
+        p->SetMovementSpeedMult(1 + speedMultPerLevel * static_cast<float>(currentLevel));
 }
 
 void UpgradeGroupCircle::OnLevelChanged(int currentLevel) {
@@ -49,5 +50,6 @@ void UpgradeStartBoost::Init(int currentLevel) {
 
 void UpgradeStartBoost::OnLevelChanged(int /*currentLevel*/) {
     if (powerPerLevel == 0) return;
-    if (CharactersInsideController* crowd = charactersInsideController.Get()) crowd->AddCharacters(powerPerLevel);
+    if (CharactersInsideController* crowd = charactersInsideController.Get())
+        crowd->AddCharacters(powerPerLevel);
 }

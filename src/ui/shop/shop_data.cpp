@@ -65,29 +65,31 @@ std::map<std::string, T> ReadNamed(const engine::JsonReader& layout, const char*
 
 const std::vector<std::string>& ShopLayoutRectNames() {
     static const std::vector<std::string> names = {
-        "levelNumber",   "stageStrip",     "stageIconFirst", "stageIconSecond", "stageMarkers",
-        "money",         "hint",           "hintTrack",      "hintHand",        "hintText",
-        "startReward",   "startRewardIcon", "startRewardText", "startRewardPlay", "upgradesPanel",
-        "upgradeSpeed",  "upgradeRadius",  "upgradeStart",   "upgradeIconBg",   "upgradeIcon",
-        "upgradeTitle",  "upgradeLevel",   "upgradeCost",    "openShopButton",
-        "openShopIcon",  "openShopText",   "openShopBadge",  "visualPanel",     "tabSkins",
-        "tabColors",     "backButton",     "backIcon",       "itemGrid",        "itemButton",
-        "itemFrame",     "itemPicture",    "itemPrice",      "itemLock"};
+        "levelNumber",     "stageStrip",      "stageIconFirst", "stageIconSecond",
+        "stageMarkers",    "money",           "hint",           "hintTrack",
+        "hintHand",        "hintText",        "startReward",    "startRewardIcon",
+        "startRewardText", "startRewardPlay", "upgradesPanel",  "upgradeSpeed",
+        "upgradeRadius",   "upgradeStart",    "upgradeIconBg",  "upgradeIcon",
+        "upgradeTitle",    "upgradeLevel",    "upgradeCost",    "openShopButton",
+        "openShopIcon",    "openShopText",    "openShopBadge",  "visualPanel",
+        "tabSkins",        "tabColors",       "backButton",     "backIcon",
+        "itemGrid",        "itemButton",      "itemFrame",      "itemPicture",
+        "itemPrice",       "itemLock"};
     return names;
 }
 
 const std::vector<std::string>& ShopLayoutTextNames() {
-    static const std::vector<std::string> names = {"levelNumber", "money",    "hint",      "startReward",
-                                                   "upgradeTitle", "upgradeLevel", "upgradePrice", "openShop",
-                                                   "tab",          "itemPrice"};
+    static const std::vector<std::string> names = {
+        "levelNumber",  "money",        "hint",     "startReward", "upgradeTitle",
+        "upgradeLevel", "upgradePrice", "openShop", "tab",         "itemPrice"};
     return names;
 }
 
 const std::vector<std::string>& ShopLayoutColorNames() {
     static const std::vector<std::string> names = {
-        "panel",        "moneyBg",       "upgradeIconBg", "upgradeCost", "openShop",    "badge",
-        "startReward",  "tabActiveBg",   "tabInactiveBg", "tabActiveText", "tabInactiveText", "itemBg",
-        "frame",        "back",          "stageMarker", "stageStripBg", "hintTrack"};
+        "panel",       "moneyBg",     "upgradeIconBg", "upgradeCost",   "openShop",        "badge",
+        "startReward", "tabActiveBg", "tabInactiveBg", "tabActiveText", "tabInactiveText", "itemBg",
+        "frame",       "back",        "stageMarker",   "stageStripBg",  "hintTrack"};
     return names;
 }
 

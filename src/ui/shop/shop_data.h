@@ -47,7 +47,7 @@ struct ShopData {
     std::map<std::string, RectSpec> rects;
     std::map<std::string, TextStyle> texts;
     std::map<std::string, engine::Color> colorsByName;
-    int itemColumns = 4;           // item grid of the visual shop
+    int itemColumns = 4;                 // item grid of the visual shop
     engine::Vector2 itemStep{250, 270};  // from one cell to the next, UI units
 
     // Layout lookups; the loader has checked every name the screen asks for.

@@ -58,10 +58,13 @@ void UStartUpgrades::TryShowReward(std::function<void()> OnSuccess) {
 
 void UUpgradeButton::Awake() {
     if (PlayerAccount* account = GameManager::PlayerAccount()) money_ = &account->Money();
-    if (money_) money_->OnCurrencyAmountChangedEvent().AddListener(*this, [this](int, int, int) { UpdateInfo(); });
+    if (money_)
+        money_->OnCurrencyAmountChangedEvent().AddListener(*this, [this](int, int, int) { UpdateInfo(); });
 }
 
-void UUpgradeButton::OnEnable() { UpdateInfo(); }
+void UUpgradeButton::OnEnable() {
+    UpdateInfo();
+}
 
 int UUpgradeButton::Level() const {
     return currentUpgradeLevelVariable ? ReadUpgradeLevel(*currentUpgradeLevelVariable) : 0;

@@ -40,6 +40,8 @@ void UStartRWGetBigger::GiveReward() {
     DestroyThis();
 }
 
-void UStartRWGetBigger::DestroyThis() { GetGameObject().GetWorld().Destroy(GetGameObject()); }
+void UStartRWGetBigger::DestroyThis() {
+    GetGameObject().GetWorld().Destroy(GetGameObject());
+}
 
 }  // namespace Velmora::Rewards

@@ -13,7 +13,9 @@
 
 namespace {
 // The account of the game, also for buttons asked before their own creation step (a hidden tab).
-PlayerAccount* Account(PlayerAccount* cached) { return cached ? cached : GameManager::PlayerAccount(); }
+PlayerAccount* Account(PlayerAccount* cached) {
+    return cached ? cached : GameManager::PlayerAccount();
+}
 }  // namespace
 
 // ---- tab selectors ----
@@ -39,8 +41,8 @@ void UVisualShopTabButton::DeactivateButton() {
 void UBaseVisualButton::Awake() {
     playerAccount_ = GameManager::PlayerAccount();
     if (playerAccount_)
-        playerAccount_->Money().OnCurrencyAmountChangedEvent().AddListener(*this,
-                                                                           [this](int, int, int) { UpdateVisual(); });
+        playerAccount_->Money().OnCurrencyAmountChangedEvent().AddListener(
+            *this, [this](int, int, int) { UpdateVisual(); });
 }
 
 void UBaseVisualButton::OnEnable() {
@@ -57,7 +59,9 @@ bool UBaseVisualButton::CanBuyThis() const {
     return account && account->Money().CurrentAmount() >= price && !IsBought();
 }
 
-void UBaseVisualButton::UpdateAvailability() { SetThisVisualButtonActive(IsCurrentUpgradeSelected()); }
+void UBaseVisualButton::UpdateAvailability() {
+    SetThisVisualButtonActive(IsCurrentUpgradeSelected());
+}
 
 void UBaseVisualButton::UpdateVisual() {
     if (engine::GameObject* lock = lockedVisualObj.Get()) lock->SetActive(!IsBought());
@@ -128,7 +132,8 @@ void UBuyColorButton::ProcessPreview() {
 
 void UBuyColorButton::ReportAndAdd() {
     Analytics::AnalyticsManager::SendBuyEvent(ToString(colorName), "color");
-    if (PlayerAccount* account = Account(playerAccount_)) account->AvailablePlayerColors().TryAddUnique(colorName);
+    if (PlayerAccount* account = Account(playerAccount_))
+        account->AvailablePlayerColors().TryAddUnique(colorName);
 }
 
 void UBuyColorButton::StoreAndApply() {
@@ -154,7 +159,8 @@ void UBuySkinButton::ProcessPreview() {
 
 void UBuySkinButton::ReportAndAdd() {
     Analytics::AnalyticsManager::SendBuyEvent(ToString(skinName), "skin");
-    if (PlayerAccount* account = Account(playerAccount_)) account->AvailablePlayerSkinNames().TryAddUnique(skinName);
+    if (PlayerAccount* account = Account(playerAccount_))
+        account->AvailablePlayerSkinNames().TryAddUnique(skinName);
 }
 
 void UBuySkinButton::StoreAndApply() {
@@ -170,8 +176,10 @@ void UBaseShopVisualTab::Awake() {
     for (auto& ref : shopButtons) {
         UBaseVisualButton* button = ref.Get();
         if (!button) continue;
-        button->OnClickedButtonEvent().AddListener(*this, [this](UBaseVisualButton* b) { OnClickedButton(b); });
-        button->OnSetThisUpgradeEvent().AddListener(*this, [this](UBaseVisualButton* b) { OnChangedUpgrade(b); });
+        button->OnClickedButtonEvent().AddListener(*this,
+                                                   [this](UBaseVisualButton* b) { OnClickedButton(b); });
+        button->OnSetThisUpgradeEvent().AddListener(*this,
+                                                    [this](UBaseVisualButton* b) { OnChangedUpgrade(b); });
     }
 }
 
@@ -182,7 +190,8 @@ void UBaseShopVisualTab::OnClickedButton(UBaseVisualButton* clickedButton) {
 
 void UBaseShopVisualTab::OnChangedUpgrade(UBaseVisualButton* buttonWithThisUpgrade) {
     for (auto& ref : shopButtons)
-        if (UBaseVisualButton* b = ref.Get(); b && b != buttonWithThisUpgrade) b->SetThisVisualButtonActive(false);
+        if (UBaseVisualButton* b = ref.Get(); b && b != buttonWithThisUpgrade)
+            b->SetThisVisualButtonActive(false);
 }
 
 bool UBaseShopVisualTab::CanBuySomething() const {

@@ -49,7 +49,8 @@ TEST(ShopData, FaultsAreRejectedWithTheirFileAndField) {
         const char* message;
     };
     const Case cases[] = {
-        {"negative colour price", [](Json& j) { j["colors"][2]["price"] = -5; }, "data/ui/shop.json: colors[2].price: "},
+        {"negative colour price", [](Json& j) { j["colors"][2]["price"] = -5; },
+         "data/ui/shop.json: colors[2].price: "},
         {"negative upgrade price", [](Json& j) { j["upgrades"]["radius"]["startPrice"] = -1; },
          "data/ui/shop.json: upgrades.radius.startPrice: "},
         {"unknown colour", [](Json& j) { j["colors"][0]["name"] = "Pink"; },
@@ -61,7 +62,8 @@ TEST(ShopData, FaultsAreRejectedWithTheirFileAndField) {
         {"duplicate storage key",
          [](Json& j) { j["upgrades"]["start"]["storageKey"] = j["upgrades"]["speed"]["storageKey"]; },
          "data/ui/shop.json: upgrades.start.storageKey: used by another upgrade"},
-        {"missing upgrade", [](Json& j) { j["upgrades"].erase("radius"); }, "data/ui/shop.json: upgrades.radius: "},
+        {"missing upgrade", [](Json& j) { j["upgrades"].erase("radius"); },
+         "data/ui/shop.json: upgrades.radius: "},
         {"missing layout rect", [](Json& j) { j["layout"]["rects"].erase("itemButton"); },
          "data/ui/shop.json: layout.rects.itemButton: missing"},
         {"unknown section icon", [](Json& j) { j["sectionIcons"]["icons/section_meadow"] = "desert"; },

@@ -3,8 +3,8 @@
 #include <gtest/gtest.h>
 
 #include "persistence/saved_int_variable.h"
-#include "ui/shop/shop_fixture.h"
 #include "ui/shop/player_upgrade_controllers.h"
+#include "ui/shop/shop_fixture.h"
 
 namespace {
 
