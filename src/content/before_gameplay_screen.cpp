@@ -96,7 +96,12 @@ void BuildHint(Builder& b, engine::GameObject& panel) {
     engine::GameObject& hint = b.Node("hint", panel);
     hint.AddComponent<UInfinityTutorial>();
     Builder::Picture(b.Node("hintTrack", hint), sprites::kShopSwipe, b.shop.Color("hintTrack"));
-    Builder::Picture(b.Node("hintHand", hint), sprites::kShopHand, {1, 1, 1, 1});
+    engine::GameObject& hand = b.Node("hintHand", hint);
+    Builder::Picture(hand, sprites::kShopHand, {1, 1, 1, 1});
+    auto& motion = hand.AddComponent<HintHandMotion>();
+    const RectSpec& track = b.shop.Rect("hintTrack");
+    motion.center = track.pos;
+    motion.halfSize = track.size * 0.5f;
     b.Text("hintText", hint, "hint", "DRAG TO MOVE");
 }
 
