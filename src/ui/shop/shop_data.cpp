@@ -1,9 +1,11 @@
 #include "ui/shop/shop_data.h"
 
+#include <algorithm>
 #include <set>
 #include <utility>
 
 #include "crowd/crowd_data_loader.h"
+#include "persistence/player_account.h"
 #include "persistence/saved_int_variable.h"
 #include "ui/shop/shop_sprites.h"
 
@@ -55,7 +57,12 @@ std::map<std::string, T> ReadNamed(const engine::JsonReader& layout, const char*
                                    const std::vector<std::string>& required, Read read) {
     engine::JsonReader group = layout.Object(key);
     std::map<std::string, T> out;
-    for (const std::string& name : group.Keys()) out[name] = read(group.Field(name));
+    for (const std::string& name : group.Keys()) {
+        // A misspelt name would be silently unused.
+        if (std::find(required.begin(), required.end(), name) == required.end())
+            group.FailField(name, "not a part of the screen");
+        out[name] = read(group.Field(name));
+    }
     for (const std::string& name : required)
         if (!out.count(name)) group.FailField(name, "missing");
     return out;
@@ -129,12 +136,15 @@ std::shared_ptr<const ShopData> LoadShopData(const engine::Assets& assets) {
         start.FailField("perLevel", "expected a whole power per level");
     upgrades.Finish();
     // Two upgrades on one key would buy each other's levels.
-    std::set<std::string> keys;
+    // The account's own keys are taken too: an upgrade stored on "Money" would be the money.
+    std::set<std::string> keys = {PlayerAccount::kCurrentLevelKey, PlayerAccount::kIsEnabledRenderScaleKey,
+                                  PlayerAccount::kIsEnabledAdsKey, PlayerAccount::kRatingKey,
+                                  PlayerAccount::kMoneyKey};
     const std::pair<const char*, const ShopUpgradeData*> all[] = {
         {"speed", &data->speed}, {"radius", &data->radius}, {"start", &data->start}};
     for (const auto& [name, u] : all)
         if (!keys.insert(u->level->SavingKeyName()).second)
-            upgrades.Object(name).FailField("storageKey", "used by another upgrade");
+            upgrades.Object(name).FailField("storageKey", "used by another upgrade or by the account");
 
     data->colors = ReadItems(root, "colors", ParseColorSchemeName);
     data->skins = ReadItems(root, "skins", ParseSkinName);
