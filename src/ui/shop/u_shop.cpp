@@ -20,6 +20,8 @@ void UShop::Awake() {
     const LevelSectionsContainer* section =
         config && config->levelContainerAsset ? config->levelContainerAsset->CurrentLevelSections() : nullptr;
     if (section && !section->IsEnabledShop) {
+        // Hidden at once, so the buttons under it never wake up and report an advert offer.
+        GetGameObject().SetActive(false);
         GetGameObject().GetWorld().Destroy(GetGameObject());
         return;
     }

@@ -134,8 +134,10 @@ TEST_F(ShopTest, ASectionWithoutTheShopRemovesItButTheStoredLevelsStillApply) {
     NewStage();
     EXPECT_NE(Find("Shop"), nullptr);
     config_->levelContainerAsset->CurrentLevelSections()->IsEnabledShop = false;
-    NewStage();
+    analytics_.ads.clear();
+    NewStage(0);
     EXPECT_EQ(Find("Shop"), nullptr);
+    for (const auto& a : analytics_.ads) EXPECT_NE(a.placement, "start_upgrades");  // never offered
     EXPECT_FLOAT_EQ(player_->MovementSpeedMult(), 1.1f);
 }
 
