@@ -44,6 +44,16 @@ private:
     // A number in [0, 1) from the autopilot's own sequence.
     double Chance();
 
+    // The before-match screen: what this stage's visit still means to do.
+    struct ShopVisit {
+        uint64_t stageId = 0;  // the stage these plans are for
+        bool takeReward = false;
+        bool browse = false;  // open the visual shop once
+        int browseStep = 0;
+        double pick = 0;  // which item to try
+    };
+    ShopVisit shop_;
+
     engine::Vector2 direction_{};
     uint64_t lastPlanFrame_ = 0;
     bool planned_ = false;

@@ -24,6 +24,9 @@
 #include "frame/game_config.h"
 #include "frame/game_manager.h"
 #include "frame/stage_manager.h"
+#include "persistence/saved_int_variable.h"
+#include "ui/shop/player_upgrade_controllers.h"
+#include "ui/shop/shop_data.h"
 
 namespace {
 
@@ -41,6 +44,7 @@ struct StageReport {
     int neutrals = 0;
     int power = 0;
     int botPower = 0;  // the strongest bot left; 0 when none is
+    int upgradeSpeed = 0, upgradeRadius = 0, upgradeStart = 0;  // levels after the stage
 };
 
 // Simulated seconds after which a stage counts as stuck.
@@ -54,8 +58,9 @@ double Round(double v, int decimals) {
 
 class HeadlessStages {
 public:
-    HeadlessStages(engine::World& world, std::ostream& out, std::ostream& err, uint64_t seed)
-        : world_(world), driver_(world), out_(out), err_(err) {
+    HeadlessStages(engine::World& world, std::ostream& out, std::ostream& err, uint64_t seed,
+                   std::shared_ptr<const ShopData> shop)
+        : world_(world), driver_(world), out_(out), err_(err), shop_(std::move(shop)) {
         autopilot_.playScreens = true;
         autopilot_.seed = seed;
     }
@@ -159,6 +164,11 @@ private:
             const std::vector<Enemy*> bots = registry->GetSortedEnemiesByPower();
             r.botPower = bots.empty() ? 0 : bots.front()->CurrentPower();
         }
+        if (shop_) {
+            r.upgradeSpeed = ReadUpgradeLevel(*shop_->speed.level);
+            r.upgradeRadius = ReadUpgradeLevel(*shop_->radius.level);
+            r.upgradeStart = ReadUpgradeLevel(*shop_->start.level);
+        }
     }
 
     void Print(const StageReport& r) {
@@ -174,6 +184,8 @@ private:
         line["neutrals"] = r.neutrals;
         line["power"] = r.power;
         line["bot_power"] = r.botPower;
+        line["upgrades"] = {
+            {"speed", r.upgradeSpeed}, {"radius", r.upgradeRadius}, {"start", r.upgradeStart}};
         out_ << line.dump() << "\n";
         out_.flush();
     }
@@ -188,6 +200,7 @@ private:
     Autopilot autopilot_;
     std::ostream& out_;
     std::ostream& err_;
+    std::shared_ptr<const ShopData> shop_;  // the upgrade levels the stage lines report
     int wins_ = 0;
     bool anyTimeout_ = false;
     std::map<int, std::pair<int, int>> sections_;
@@ -232,7 +245,7 @@ int RunHeadlessStages(const AppOptions& options, std::ostream& out, std::ostream
     auto lastProgress = wallStart;
     auto wallSeconds = [&] { return std::chrono::duration<double>(Clock::now() - wallStart).count(); };
 
-    HeadlessStages stages(world, out, err, options.seed.value_or(1));
+    HeadlessStages stages(world, out, err, options.seed.value_or(1), session->Data().mainScene.shop);
     for (int k = 1; k <= options.stages; ++k) {
         if (!stages.PlayStage(k, forced)) return 1;
         // Progress for long runs, at most every two seconds.

@@ -53,6 +53,7 @@ int RunWithWindow(const AppOptions& options) {
     // --demo: the autopilot plays, through the same touch input a player gives.
     Autopilot autopilot;
     autopilot.playScreens = true;
+    autopilot.seed = options.seed.value_or(1);  // its screen choices vary with --seed, as headless
     std::function<void(engine::World&)> beforeFrame;
     if (options.demo) beforeFrame = [&autopilot](engine::World& world) { autopilot.Drive(world); };
     if (!options.screenshot.empty()) return RunScreenshot(options, setup, beforeFrame);

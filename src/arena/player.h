@@ -32,6 +32,11 @@ public:
     void ChangeCharactersSkin(SkinName skinName);
     // Applies a skin without storing it (the visual shop's preview).
     void PreviewSkin(SkinName skinName);
+    // The visual shop's previews: applied to the crowd, never stored.
+    void TemporaryChangeColor(ColorSchemeName colorSchemeName) {
+        CharacterBase::ChangeCharactersColor(colorSchemeName);
+    }
+    void TemporaryChangeSkin(SkinName skinName) { PreviewSkin(skinName); }
 
     // The crowd's kill event: raised when the player's crowd destroyed another crowd.
     engine::Event<CrowdOwner*>* OnKilledEnemyEvent() const;

@@ -7,6 +7,7 @@
 #include "arena/floating_joystick.h"
 #include "arena/neutral.h"
 #include "arena/player.h"
+#include "content/before_gameplay_screen.h"
 #include "crowd/crowd_data_loader.h"
 #include "crowd/crowd_object.h"
 #include "crowd/group_circle.h"
@@ -135,7 +136,7 @@ std::shared_ptr<const ArenaContent> ArenaContentFor(const engine::Assets& assets
 
 namespace {
 
-void BuildPlayer(engine::World& world, const ArenaContent& content) {
+void BuildPlayer(engine::World& world, const ArenaContent& content, const ShopData* shop) {
     const ArenaContent* c = &content;
     engine::Template t("Player", [c](engine::GameObject& root) {
         auto& player = root.AddComponent<Player>();
@@ -150,6 +151,7 @@ void BuildPlayer(engine::World& world, const ArenaContent& content) {
         BuildCrowdObject(root, desc);
     });
     engine::GameObject& player = world.Instantiate(t);
+    if (shop) AttachPlayerUpgrades(player, *shop);
     // The player's own ring is drawn with a highlight.
     if (auto* circle = player.GetComponentInChildren<GroupCircle>())
         if (circle->rootTransform)
@@ -191,9 +193,9 @@ void BuildJoystick(engine::World& world) {
 
 }  // namespace
 
-void BuildArenaObjects(engine::World& world, const ArenaContent& content) {
+void BuildArenaObjects(engine::World& world, const ArenaContent& content, const ShopData* shop) {
     SetUpCrowdLayerCollisions(world.GetPhysics());
-    BuildPlayer(world, content);
+    BuildPlayer(world, content, shop);
     BuildCamera(world);
     BuildJoystick(world);
 }

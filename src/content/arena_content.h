@@ -52,5 +52,6 @@ engine::TemplateRef MakeNeutralTemplate(const std::string& name, int power, floa
                                         const engine::Material* material);
 
 // The stage's player, follow camera and joystick; called by the main scene after the services and
-// the level exist.
-void BuildArenaObjects(engine::World& world, const ArenaContent& content);
+// the level exist. With the shop, the player carries the upgrade effects.
+struct ShopData;
+void BuildArenaObjects(engine::World& world, const ArenaContent& content, const ShopData* shop = nullptr);

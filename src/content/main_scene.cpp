@@ -6,6 +6,7 @@
 #include "arena/stage_progress_manager.h"
 #include "content/arena_content.h"
 #include "content/gameplay_hud.h"
+#include "content/before_gameplay_screen.h"
 #include "content/level_builder.h"
 #include "engine/audio_source.h"
 #include "engine/ui.h"
@@ -17,6 +18,7 @@
 #include "ui/hud/u_level_number.h"
 #include "ui/hud/u_tap_to_start.h"
 #include "ui/results/u_level_end_panel.h"
+#include "ui/shop/shop_data.h"
 
 MainSceneSettings LoadMainSceneSettings(const engine::Assets& assets) {
     engine::JsonReader root = assets.LoadJson(kMainSceneSettingsFile);
@@ -33,6 +35,7 @@ MainSceneSettings LoadMainSceneSettings(const engine::Assets& assets) {
     settings.arena = ArenaContentFor(assets);
     settings.hud = std::make_shared<const HudLayout>(LoadHudLayout(assets));
     StageProgressManager::SetBotNamesText(settings.arena->botNamesText);
+    settings.shop = LoadShopData(assets);
     return settings;
 }
 
@@ -96,18 +99,23 @@ void BuildCanvas(engine::World& world, const char* name, int sortOrder,
 
 // The match HUD: before gameplay the level number and the tap-to-start screen (the whole screen is
 // the button), during gameplay the level number only; hidden when the results come.
-void BuildHud(engine::World& world, const HudLayout& layout) {
-    BuildCanvas(world, "HUD", 10, [&world, &layout](engine::GameObject& hud) {
+void BuildHud(engine::World& world, const HudLayout& layout, const ShopData* shop) {
+    BuildCanvas(world, "HUD", 10, [&world, &layout, shop](engine::GameObject& hud) {
         engine::Transform& root = hud.GetTransform();
 
         engine::GameObject& before = world.CreateObject("BeforeGameplay", &root);
         engine::AddRect(before, {0, 0}, {1, 1});
-        engine::GameObject& tap = FullScreenButton(world, "TapToStart", before.GetTransform(), {1, 1, 1, 0});
-        tap.AddComponent<UTapToStart>();
-        Text(world, "TapToStartText", before.GetTransform(), "TAP TO START", 84, {0.5f, 0.3f}, {0, 0});
-        Text(world, "LevelNumber", before.GetTransform(), "", 72, {0.5f, 1}, {0, -140})
-            .GetGameObject()
-            .AddComponent<ULevelNumber>();
+        if (shop) {
+            BuildBeforeGameplayScreen(world, before, *shop);
+        } else {
+            engine::GameObject& tap =
+                FullScreenButton(world, "TapToStart", before.GetTransform(), {1, 1, 1, 0});
+            tap.AddComponent<UTapToStart>();
+            Text(world, "TapToStartText", before.GetTransform(), "TAP TO START", 84, {0.5f, 0.3f}, {0, 0});
+            Text(world, "LevelNumber", before.GetTransform(), "", 72, {0.5f, 1}, {0, -140})
+                .GetGameObject()
+                .AddComponent<ULevelNumber>();
+        }
 
         engine::GameObject& gameplay = world.CreateObject("Gameplay", &root);
         engine::AddRect(gameplay, {0, 0}, {1, 1});
@@ -141,10 +149,10 @@ void BuildMainScene(engine::World& world, const std::shared_ptr<const GameConfig
     engine::GameObject* testLevel = BuildTestLevel(world, settings.testLevel);
     BuildGameManager(world, config, settings, testLevel);
     // Everything below finds the services and the level in place.
-    if (settings.arena) BuildArenaObjects(world, *settings.arena);
+    if (settings.arena) BuildArenaObjects(world, *settings.arena, settings.shop.get());
     const HudLayout defaultHud;
     const HudLayout& hud = settings.hud ? *settings.hud : defaultHud;
-    BuildHud(world, hud);
+    BuildHud(world, hud, settings.shop.get());
     BuildResults(world);
     BuildPauseHud(world, 30, hud);
 }

@@ -15,6 +15,7 @@ struct GameConfig;
 
 struct ArenaContent;
 struct HudLayout;
+struct ShopData;
 
 struct MainSceneSettings {
     bool SpawnLevelsFromContainer = true;
@@ -23,6 +24,8 @@ struct MainSceneSettings {
     std::shared_ptr<const ArenaContent> arena;
     // Where the match HUD's parts sit (data/ui/hud.json); null: the built-in layout.
     std::shared_ptr<const HudLayout> hud;
+    // The before-match screen (data/ui/shop.json); null: the plain tap-to-start screen.
+    std::shared_ptr<const ShopData> shop;
 };
 
 inline constexpr const char* kMainSceneSettingsFile = "main_scene.json";

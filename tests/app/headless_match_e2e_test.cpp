@@ -44,7 +44,8 @@ TEST(HeadlessMatchBinary, SameSeedSameLinesAndASummaryAtTheEnd) {
         std::vector<std::string> keys;
         for (auto it = j.begin(); it != j.end(); ++it) keys.push_back(it.key());
         EXPECT_EQ(keys, (std::vector<std::string>{"stage", "level", "section", "result", "seconds", "frames",
-                                                  "kills", "place", "neutrals", "power", "bot_power"}));
+                                                  "kills", "place", "neutrals", "power", "bot_power",
+                                                  "upgrades"}));
         EXPECT_EQ(j["stage"], static_cast<int>(i) + 1);
     }
     auto summary = nlohmann::ordered_json::parse(l1[4]);

@@ -10,6 +10,7 @@
 #include "app/headless_runner.h"
 #include "app/options.h"
 #include "engine/log.h"
+#include "engine/storage.h"
 #include "support/temp_dir.h"
 
 namespace {
@@ -89,8 +90,9 @@ TEST(HeadlessStages, WithoutAForcedResultTheAutopilotPlaysTheMatch) {
     for (auto it = l.begin(); it != l.end(); ++it) keys.push_back(it.key());
     std::sort(keys.begin(), keys.end());
     EXPECT_EQ(keys, (std::vector<std::string>{"bot_power", "frames", "kills", "level", "neutrals", "place",
-                                              "power", "result", "seconds", "section", "stage"}));
+                                              "power", "result", "seconds", "section", "stage", "upgrades"}));
     EXPECT_GE(l["bot_power"].get<int>(), 0);
+    for (const char* upgrade : {"speed", "radius", "start"}) EXPECT_GE(l["upgrades"][upgrade].get<int>(), 0);
     EXPECT_TRUE(l["result"] == "win" || l["result"] == "fail") << l.dump();
     EXPECT_GT(l["frames"].get<int>(), 60) << "a real match, not an instant end";
     EXPECT_NEAR(l["seconds"].get<double>(), l["frames"].get<int>() / 60.0, 0.01);
@@ -114,6 +116,24 @@ TEST(HeadlessStages, AnUnknownForcedResultIsAnOptionError) {
     EXPECT_EQ(run.code, 2);
     EXPECT_TRUE(run.lines.empty());
     EXPECT_NE(run.err.find("--result: expected win or fail"), std::string::npos) << run.err;
+}
+
+}  // namespace
+
+namespace {
+
+TEST(HeadlessStages, TheAutopilotBuysTheCheapestUpgradeWhileTheMoneyCoversIt) {
+    test_support::TempDir dir;
+    ASSERT_EQ(RunStages(3, "win", dir.Path()).code, 0);  // past the tutorial, which has no shop
+    engine::Storage::Open(dir.Path());
+    engine::Storage::Settings().SetInt("Money", 100);
+    engine::Storage::Close();
+    StagesRun run = RunStages(1, "win", dir.Path());
+    ASSERT_EQ(run.code, 0) << run.err;
+    ASSERT_EQ(run.lines.size(), 1u);
+    // 10 + 10 + 10 + 20 + 20 + 20 = 90 of the 100; the next level costs 30. Nothing in the visual
+    // shop costs 100 or less that is not owned already.
+    EXPECT_EQ(run.lines[0]["upgrades"], (nlohmann::json{{"speed", 2}, {"radius", 2}, {"start", 2}}));
 }
 
 }  // namespace
