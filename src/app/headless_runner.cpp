@@ -23,6 +23,7 @@
 #include "frame/game_config.h"
 #include "frame/game_manager.h"
 #include "frame/stage_manager.h"
+#include "persistence/player_account.h"
 
 namespace {
 
@@ -39,6 +40,9 @@ struct StageReport {
     int place = 0;  // one-based
     int neutrals = 0;
     int power = 0;
+    int rating = 0;      // after the stage
+    int money = 0;       // after the stage
+    int64_t reward = 0;  // money awarded on the results screens
 };
 
 // Simulated seconds after which a stage counts as stuck.
@@ -59,6 +63,7 @@ public:
     }
 
     int Wins() const { return wins_; }
+    int64_t MoneyEarned() const { return moneyEarned_; }
     // Per level section: (stages played, stages won), by section index.
     const std::map<int, std::pair<int, int>>& SectionResults() const { return sections_; }
     // The same by band of kLevelBand level numbers (band 0 is levels 1 to kLevelBand).
@@ -125,6 +130,12 @@ public:
             if (world_.IsAlive(stageObject))
                 return Fail(stageNumber, "the results screens never loaded the next stage");
         }
+        if (PlayerAccount* account = GameManager::PlayerAccount()) {
+            report.rating = account->Rating().CurrentAmount();
+            report.money = account->Money().CurrentAmount();
+            if (report.result != Outcome::Timeout) report.reward = static_cast<int64_t>(report.money) - moneyAtEnd_;
+        }
+        moneyEarned_ += report.reward;
         if (report.result == Outcome::Win) ++wins_;
         for (auto* tally :
              {&sections_[report.section], &bands_[(std::max(report.level, 1) - 1) / kLevelBand]}) {
@@ -155,6 +166,8 @@ private:
             Player* player = registry->Player();
             r.power = player ? player->CurrentPower() : 0;
         }
+        PlayerAccount* account = GameManager::PlayerAccount();
+        moneyAtEnd_ = account ? account->Money().CurrentAmount() : 0;
     }
 
     void Print(const StageReport& r) {
@@ -169,6 +182,9 @@ private:
         line["place"] = r.place;
         line["neutrals"] = r.neutrals;
         line["power"] = r.power;
+        line["rating"] = r.rating;
+        line["money"] = r.money;
+        line["reward"] = r.reward;
         out_ << line.dump() << "\n";
         out_.flush();
     }
@@ -184,6 +200,8 @@ private:
     std::ostream& out_;
     std::ostream& err_;
     int wins_ = 0;
+    int64_t moneyAtEnd_ = 0;
+    int64_t moneyEarned_ = 0;
     bool anyTimeout_ = false;
     std::map<int, std::pair<int, int>> sections_;
     std::map<int, std::pair<int, int>> bands_;
@@ -261,6 +279,7 @@ int RunHeadlessStages(const AppOptions& options, std::ostream& out, std::ostream
     nlohmann::ordered_json summary;
     summary["stages"] = options.stages;
     summary["wins"] = stages.Wins();
+    summary["money_earned"] = stages.MoneyEarned();
     summary["sim_seconds"] = Round(sim, 3);
     summary["wall_seconds"] = Round(wall, 3);
     summary["speedup"] = wall > 0 ? Round(sim / wall, 1) : 0.0;

@@ -14,12 +14,15 @@
 struct GameConfig;
 
 struct ArenaContent;
+struct ResultsScreenSettings;
 
 struct MainSceneSettings {
     bool SpawnLevelsFromContainer = true;
     engine::TemplateRef testLevel;  // the level placed in the scene; null: none
     // The player, camera and joystick come from it; null: the scene has none of them.
     std::shared_ptr<const ArenaContent> arena;
+    // The results screens (data/ui/results.json); null: the scene has none.
+    std::shared_ptr<const ResultsScreenSettings> results;
 };
 
 inline constexpr const char* kMainSceneSettingsFile = "main_scene.json";

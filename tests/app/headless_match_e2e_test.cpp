@@ -44,13 +44,14 @@ TEST(HeadlessMatchBinary, SameSeedSameLinesAndASummaryAtTheEnd) {
         std::vector<std::string> keys;
         for (auto it = j.begin(); it != j.end(); ++it) keys.push_back(it.key());
         EXPECT_EQ(keys, (std::vector<std::string>{"stage", "level", "section", "result", "seconds", "frames",
-                                                  "kills", "place", "neutrals", "power"}));
+                                                  "kills", "place", "neutrals", "power", "rating", "money",
+                                                  "reward"}));
         EXPECT_EQ(j["stage"], static_cast<int>(i) + 1);
     }
     auto summary = nlohmann::ordered_json::parse(l1[4]);
     std::vector<std::string> keys;
     for (auto it = summary.begin(); it != summary.end(); ++it) keys.push_back(it.key());
-    EXPECT_EQ(keys, (std::vector<std::string>{"stages", "wins", "sim_seconds", "wall_seconds", "speedup",
+    EXPECT_EQ(keys, (std::vector<std::string>{"stages", "wins", "money_earned", "sim_seconds", "wall_seconds", "speedup",
                                               "peak_rss_mb"}));
     EXPECT_EQ(summary["stages"], 4);
     EXPECT_GT(summary["sim_seconds"].get<double>(), 0);

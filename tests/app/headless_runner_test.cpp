@@ -88,8 +88,8 @@ TEST(HeadlessStages, WithoutAForcedResultTheAutopilotPlaysTheMatch) {
     std::vector<std::string> keys;
     for (auto it = l.begin(); it != l.end(); ++it) keys.push_back(it.key());
     std::sort(keys.begin(), keys.end());
-    EXPECT_EQ(keys, (std::vector<std::string>{"frames", "kills", "level", "neutrals", "place", "power",
-                                              "result", "seconds", "section", "stage"}));
+    EXPECT_EQ(keys, (std::vector<std::string>{"frames", "kills", "level", "money", "neutrals", "place", "power",
+                                              "rating", "result", "reward", "seconds", "section", "stage"}));
     EXPECT_TRUE(l["result"] == "win" || l["result"] == "fail") << l.dump();
     EXPECT_GT(l["frames"].get<int>(), 60) << "a real match, not an instant end";
     EXPECT_NEAR(l["seconds"].get<double>(), l["frames"].get<int>() / 60.0, 0.01);
@@ -100,6 +100,7 @@ TEST(HeadlessStages, WithoutAForcedResultTheAutopilotPlaysTheMatch) {
     }
     EXPECT_EQ(run.summary["stages"], 1);
     EXPECT_EQ(run.summary["wins"], l["result"] == "win" ? 1 : 0);
+    EXPECT_EQ(run.summary["money_earned"], l["reward"]);
     EXPECT_TRUE(run.summary.contains("speedup"));
     EXPECT_TRUE(run.summary.contains("peak_rss_mb"));
 }
