@@ -19,6 +19,7 @@
 #include "engine/data_error.h"
 #include "engine/input.h"
 #include "engine/storage.h"
+#include "engine/url_opener.h"
 #include "engine/world.h"
 #include "frame/game_config.h"
 #include "frame/game_manager.h"
@@ -225,6 +226,7 @@ int RunHeadlessStages(const AppOptions& options, std::ostream& out, std::ostream
         err << "throng: --result: expected win or fail\n";
         return 2;
     }
+    engine::InstallUrlOpener(std::make_unique<engine::RecordingUrlOpener>());  // no browser here
     if (options.stages < 0) {
         err << "throng: --stages needs a number of stages of 0 or more\n";
         return 2;

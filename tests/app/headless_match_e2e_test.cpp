@@ -76,3 +76,63 @@ TEST(HeadlessMatchBinary, AStageThatNeverEndsIsATimeout) {
 }
 
 }  // namespace
+
+namespace {
+
+// The settings value of `key` in --dump-save's output ("key" int value), or -1.
+long long DumpedInt(const std::string& dump, const std::string& key) {
+    const std::string prefix = "\"" + key + "\" int ";
+    for (const std::string& line : Lines(dump))
+        if (line.rfind(prefix, 0) == 0) return std::stoll(line.substr(prefix.size()));
+    return -1;
+}
+
+// Ten stages played through every screen by the autopilot: the tutorial's performance tab, the
+// rating tab and leaderboard, the reward bar, the rate-us prompt. What the stage lines report is
+// what the save holds.
+TEST(HeadlessMatchBinary, TenStagesThroughTheResultsLeaveTheRatingAndMoneyTheLinesReport) {
+    test_support::TempDir save;
+    RunResult run = RunThrong({"--headless", "--stages", "10", "--seed", "7", "--data-dir", save.Path()});
+    ASSERT_EQ(run.exitCode, 0) << run.err;
+    std::vector<std::string> lines = Lines(run.out);
+    ASSERT_EQ(lines.size(), 11u) << run.out;
+
+    long long rating = 0, money = 0, earned = 0;
+    bool reachedLevelFour = false;
+    for (size_t i = 0; i < 10; ++i) {
+        SCOPED_TRACE(lines[i]);
+        auto j = nlohmann::json::parse(lines[i]);
+        const long long gained = j["rating"].get<long long>() - rating;
+        const long long reward = j["reward"].get<long long>();
+        EXPECT_EQ(j["money"].get<long long>() - money, reward) << "the reward is what the money grew by";
+        EXPECT_EQ(gained % 10, 0);
+        EXPECT_GE(gained, 0);
+        EXPECT_LE(gained, 90);
+        if (j["section"] == 0) {
+            EXPECT_EQ(gained, 0) << "no rating in the tutorial";
+        } else if (gained > 0) {
+            EXPECT_EQ(reward % gained, 0) << "the money is the rating gain, maybe multiplied";
+            EXPECT_LE(reward / gained, 5);
+        }
+        if (j["result"] == "win") {
+            EXPECT_EQ(reward % 90, 0);
+            EXPECT_GE(reward, 90);
+        }
+        rating = j["rating"].get<long long>();
+        money = j["money"].get<long long>();
+        earned += reward;
+        reachedLevelFour = reachedLevelFour || j["level"].get<int>() >= 5;
+    }
+    auto summary = nlohmann::json::parse(lines[10]);
+    EXPECT_EQ(summary["money_earned"].get<long long>(), earned);
+    EXPECT_EQ(money, earned) << "a new save starts with no money";
+
+    RunResult dump = RunThrong({"--data-dir", save.Path(), "--dump-save"});
+    ASSERT_EQ(dump.exitCode, 0) << dump.err;
+    EXPECT_EQ(DumpedInt(dump.out, "Rating"), rating) << dump.out;
+    EXPECT_EQ(DumpedInt(dump.out, "Money"), money) << dump.out;
+    ASSERT_TRUE(reachedLevelFour) << "the prompt comes at the results of stored level 4";
+    EXPECT_EQ(DumpedInt(dump.out, "RateUsWasShowed"), 1) << dump.out;
+}
+
+}  // namespace
