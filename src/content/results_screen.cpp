@@ -3,10 +3,12 @@
 #include <cmath>
 #include <functional>
 #include <set>
+#include <type_traits>
 
 #include "engine/ui.h"
 #include "engine/url_opener.h"
 #include "engine/world.h"
+#include "ui/motion/motion_effects.h"
 #include "ui/motion/u_button_animation.h"
 #include "ui/results/results_sprites.h"
 #include "ui/results/u_rate_us.h"
@@ -239,7 +241,7 @@ public:
         auto& rating = tab.AddComponent<UResultRating>();
         Node(tab, "RatingTitle");
         engine::GameObject& card = Node(tab, "PlaceCard");
-        Node(card, "PlaceIcon");
+        Node(card, "PlaceIcon").AddComponent<BouncingTween>().isIndependentUpdate = true;
         Node(card, "PlaceCaption");
         rating.playerPlaceText = &Text(card, "PlaceText");
         Node(card, "AddedRatingCaption");
@@ -341,6 +343,7 @@ public:
             auto& s = sticker.AddComponent<UResultSticker>();
             s.stickerSprites = s_.stickerSprites;
             s.stickerImg = sticker.GetComponent<engine::Image>();
+            sticker.AddComponent<BouncingTween>().isIndependentUpdate = true;
         }
     }
 

@@ -22,6 +22,7 @@ engine::Vector3 Rotator::Normalised(engine::Vector3 v) {
 }
 
 void Rotator::Awake() {
+    rotationVector = Normalised(rotationVector);  // authored data may give any length
     frameTime_ = isIndependentUpdate ? &engine::Time::UnscaledDeltaTime : &engine::Time::DeltaTime;
 }
 

@@ -109,6 +109,30 @@ TEST_F(MotionTest, ARotatorOnScaledTimeStopsAtTimeScaleZero) {
     EXPECT_EQ(Rotator::Normalised({0, 3, 4}), (engine::Vector3{0, 0.6f, 0.8f}));
 }
 
+TEST_F(MotionTest, ABounceGoesOnWithoutEndAndOnlyUnscaledOnesMoveWhilePaused) {
+    const struct {
+        bool independent;
+        bool moves;
+    } cases[] = {{false, false}, {true, true}};
+    for (const auto& c : cases) {
+        engine::Template t("Sticker", [&](engine::GameObject& root) {
+            root.AddComponent<BouncingTween>().isIndependentUpdate = c.independent;
+        });
+        engine::GameObject& sticker = world_.Instantiate(t);
+        driver_.Frames(100);  // past one 0.7 s punch: it repeats
+        engine::Time::SetTimeScale(0);
+        float low = 10, high = 0;
+        for (int i = 0; i < 60; ++i) {
+            driver_.Frames(1);
+            low = std::fmin(low, sticker.GetTransform().LocalScale().x);
+            high = std::fmax(high, sticker.GetTransform().LocalScale().x);
+        }
+        engine::Time::SetTimeScale(1);
+        EXPECT_EQ(high - low > 0.05f, c.moves) << (c.independent ? "unscaled" : "scaled");
+        engine::Destroy(sticker);
+    }
+}
+
 TEST_F(MotionTest, AMeshRandomizerPicksFromItsListAndWarnsWhenItIsEmpty) {
     engine::Template t("Rock", [](engine::GameObject& root) {
         auto& mesh = root.AddComponent<engine::MeshRenderer>();

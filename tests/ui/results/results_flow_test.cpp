@@ -3,6 +3,7 @@
 // tutorial variant, the interstitial requests and the scene reload.
 #include <gtest/gtest.h>
 
+#include <climits>
 #include <string>
 
 #include "results_fixture.h"
@@ -133,6 +134,19 @@ TEST_F(ResultsTest, TheWorstResultShowsFivePercentAndOneBotMeansNoBase) {
             EXPECT_EQ(Text("PercentText"), "5%") << c.bots << " bots";
         }
     }
+}
+
+TEST_F(ResultsTest, RatingAndMoneyNearTheIntLimitStopThere) {
+    engine::Storage::Settings().SetInt(PlayerAccount::kRatingKey, INT_MAX - 5);
+    engine::Storage::Settings().SetInt(PlayerAccount::kMoneyKey, INT_MAX - 50);
+    StartWithResults(0);
+    EndMatch(true);
+    Seconds(1.6);
+    EXPECT_EQ(Rating(), INT_MAX);
+    PressAndAct("RatingNext");
+    PressAndAct("PerformanceNext");
+    Seconds(1.1);
+    EXPECT_EQ(Money(), INT_MAX);
 }
 
 TEST_F(ResultsTest, ATutorialSectionSkipsTheRatingTab) {
