@@ -140,7 +140,11 @@ int RunWindow(const AppOptions& options, const std::function<bool(engine::World&
     // Touch arrives as touch; SDL's made-up mouse events would press the pointer twice.
     SDL_SetHint(SDL_HINT_TOUCH_MOUSE_EVENTS, "0");
     SDL_SetHint(SDL_HINT_MOUSE_TOUCH_EVENTS, "0");
-    engine::InstallUrlOpener(std::make_unique<SdlUrlOpener>());
+    // The demo's autopilot rates the game too; it must not open the player's browser.
+    if (options.demo)
+        engine::InstallUrlOpener(std::make_unique<engine::RecordingUrlOpener>());
+    else
+        engine::InstallUrlOpener(std::make_unique<SdlUrlOpener>());
     render::WindowConfig config;
     config.width = options.width;
     config.height = options.height;
