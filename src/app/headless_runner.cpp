@@ -134,7 +134,8 @@ public:
         if (PlayerAccount* account = GameManager::PlayerAccount()) {
             report.rating = account->Rating().CurrentAmount();
             report.money = account->Money().CurrentAmount();
-            if (report.result != Outcome::Timeout) report.reward = static_cast<int64_t>(report.money) - moneyAtEnd_;
+            if (report.result != Outcome::Timeout)
+                report.reward = static_cast<int64_t>(report.money) - moneyAtEnd_;
         }
         moneyEarned_ += report.reward;
         if (report.result == Outcome::Win) ++wins_;

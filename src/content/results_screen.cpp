@@ -29,16 +29,16 @@ namespace {
 const char* const kElements[] = {
     "ResultRoot", "ResultTutorialRoot", "Sticker",
     // rating tab
-    "RatingTitle", "PlaceCard", "PlaceIcon", "PlaceCaption", "PlaceText", "AddedRatingCaption", "AddedRatingText",
-    "AddedRatingIcon", "LeaderboardPanel", "Leaderboard", "RatingNext", "RatingNextText",
+    "RatingTitle", "PlaceCard", "PlaceIcon", "PlaceCaption", "PlaceText", "AddedRatingCaption",
+    "AddedRatingText", "AddedRatingIcon", "LeaderboardPanel", "Leaderboard", "RatingNext", "RatingNextText",
     // leaderboard rows
     "Row", "RowRank", "RowFlag", "RowName", "RowRating", "RowRatingIcon", "PlayerRow", "PlayerRowRank",
     "PlayerRowName", "PlayerRowIcon",
     // performance tab
-    "PerformanceTitle", "StatsCard", "PerfPlaceCaption", "PerfPlaceText", "KillsCaption", "KillsText", "PerfBar",
-    "PerfBarLow", "PerfBarMid", "PerfBarHigh", "PerfPointer", "PercentText", "RewardDial", "DialDot", "DialHub",
-    "NeedleDot", "DialLabel", "RewardBarButton", "RewardBarCaption", "ClaimAmountText", "EarnedCaption",
-    "PerformanceNext", "AddedMoneyText",
+    "PerformanceTitle", "StatsCard", "PerfPlaceCaption", "PerfPlaceText", "KillsCaption", "KillsText",
+    "PerfBar", "PerfBarLow", "PerfBarMid", "PerfBarHigh", "PerfPointer", "PercentText", "RewardDial",
+    "DialDot", "DialHub", "NeedleDot", "DialLabel", "RewardBarButton", "RewardBarCaption", "ClaimAmountText",
+    "EarnedCaption", "PerformanceNext", "AddedMoneyText",
     // rate-us prompt
     "RateUsRoot", "RateUsPanel", "RateUsTitle", "RateUsText", "RateStars", "NoThanks", "NoThanksText",
     // the older pair
@@ -73,7 +73,8 @@ ResultsElement ReadElement(const engine::JsonReader& r) {
     return e;
 }
 
-std::vector<int> ReadSpriteList(const engine::JsonReader& root, const char* key, int (*byName)(std::string_view)) {
+std::vector<int> ReadSpriteList(const engine::JsonReader& root, const char* key,
+                                int (*byName)(std::string_view)) {
     const engine::JsonReader list = root.Field(key);
     if (!list.IsArray()) list.Fail("expected a list of names");
     std::vector<int> out;
@@ -93,7 +94,8 @@ ResultsScreenSettings ReadResultsScreenSettings(const engine::JsonReader& root) 
     ResultsScreenSettings s;
     const engine::JsonReader idField = root.Field("storeApplicationId");
     s.storeApplicationId = idField.AsString();
-    if (!engine::IsStoreLinkId(s.storeApplicationId)) idField.Fail("expected letters, digits, '.' and '_' only");
+    if (!engine::IsStoreLinkId(s.storeApplicationId))
+        idField.Fail("expected letters, digits, '.' and '_' only");
 
     const engine::JsonReader board = root.Object("leaderboard");
     const engine::JsonReader anchors = board.Field("anchors");
@@ -136,7 +138,8 @@ ResultsScreenSettings ReadResultsScreenSettings(const engine::JsonReader& root) 
 }
 
 std::shared_ptr<const ResultsScreenSettings> LoadResultsScreenSettings(const engine::Assets& assets) {
-    return std::make_shared<const ResultsScreenSettings>(ReadResultsScreenSettings(assets.LoadJson(kResultsScreenFile)));
+    return std::make_shared<const ResultsScreenSettings>(
+        ReadResultsScreenSettings(assets.LoadJson(kResultsScreenFile)));
 }
 
 namespace {
@@ -149,7 +152,8 @@ public:
     const ResultsElement& El(const std::string& name) const { return s_.layout.at(name); }
 
     // An object placed and dressed by its element; `as` names the object when it differs.
-    engine::GameObject& Node(engine::GameObject& parent, const std::string& element, const std::string& as = "") {
+    engine::GameObject& Node(engine::GameObject& parent, const std::string& element,
+                             const std::string& as = "") {
         const ResultsElement& e = El(element);
         engine::GameObject& o = world_.CreateObject(as.empty() ? element : as, &parent.GetTransform());
         AddRect(o, e.rect);
@@ -179,9 +183,9 @@ public:
         return o;
     }
     // A button whose action runs after its squash; `caption` is the element of its text.
-    engine::GameObject& Button(engine::GameObject& parent, const std::string& element, const std::string& caption,
-                               const engine::Component& owner, std::function<void()> action,
-                               const std::string& as = "") {
+    engine::GameObject& Button(engine::GameObject& parent, const std::string& element,
+                               const std::string& caption, const engine::Component& owner,
+                               std::function<void()> action, const std::string& as = "") {
         engine::GameObject& o = Node(parent, element, as);
         if (auto* image = o.GetComponent<engine::Image>()) image->raycastTarget = true;
         auto& button = o.AddComponent<engine::Button>();
@@ -207,33 +211,33 @@ public:
     }
 
     void Row(engine::GameObject& row) {
-            const ResultsElement& e = El("Row");
-            auto& rect = AddRect(row, e.rect);
-            auto& bg = row.AddComponent<engine::Image>();
-            bg.sprite = e.sprite;
-            bg.color = e.color;
-            bg.raycastTarget = false;
-            auto& section = row.AddComponent<UResultLeaderboardSection>();
-            section.rectTransform = &rect;
-            section.rankText = &Text(row, "RowRank");
-            section.flagImg = Node(row, "RowFlag").GetComponent<engine::Image>();
-            section.playerText = &Text(row, "RowName");
-            section.ratingText = &Text(row, "RowRating");
-            Node(row, "RowRatingIcon");
-            section.flagSprites = s_.flagSprites;
+        const ResultsElement& e = El("Row");
+        auto& rect = AddRect(row, e.rect);
+        auto& bg = row.AddComponent<engine::Image>();
+        bg.sprite = e.sprite;
+        bg.color = e.color;
+        bg.raycastTarget = false;
+        auto& section = row.AddComponent<UResultLeaderboardSection>();
+        section.rectTransform = &rect;
+        section.rankText = &Text(row, "RowRank");
+        section.flagImg = Node(row, "RowFlag").GetComponent<engine::Image>();
+        section.playerText = &Text(row, "RowName");
+        section.ratingText = &Text(row, "RowRating");
+        Node(row, "RowRatingIcon");
+        section.flagSprites = s_.flagSprites;
     }
     void PlayerRow(engine::GameObject& row) {
-            const ResultsElement& e = El("PlayerRow");
-            auto& rect = AddRect(row, e.rect);
-            auto& bg = row.AddComponent<engine::Image>();
-            bg.sprite = e.sprite;
-            bg.color = e.color;
-            bg.raycastTarget = false;
-            auto& section = row.AddComponent<UResultLeaderboardPlayerSection>();
-            section.rectTransform = &rect;
-            section.rankText = &Text(row, "PlayerRowRank");
-            section.playerText = &Text(row, "PlayerRowName");
-            Node(row, "PlayerRowIcon");
+        const ResultsElement& e = El("PlayerRow");
+        auto& rect = AddRect(row, e.rect);
+        auto& bg = row.AddComponent<engine::Image>();
+        bg.sprite = e.sprite;
+        bg.color = e.color;
+        bg.raycastTarget = false;
+        auto& section = row.AddComponent<UResultLeaderboardPlayerSection>();
+        section.rectTransform = &rect;
+        section.rankText = &Text(row, "PlayerRowRank");
+        section.playerText = &Text(row, "PlayerRowName");
+        Node(row, "PlayerRowIcon");
     }
 
     UResultRating& RatingTab(engine::GameObject& root) {
@@ -271,10 +275,11 @@ public:
 
         // The arc of zone dots, each coloured by the zone it sits in.
         constexpr int kDots = 41;
-        constexpr engine::Color kZoneColors[] = {{0.35f, 0.62f, 0.95f, 1}, {0.3f, 0.8f, 0.35f, 1},
-                                                 {1, 0.72f, 0.15f, 1}, {0.95f, 0.3f, 0.35f, 1}};
+        constexpr engine::Color kZoneColors[] = {
+            {0.35f, 0.62f, 0.95f, 1}, {0.3f, 0.8f, 0.35f, 1}, {1, 0.72f, 0.15f, 1}, {0.95f, 0.3f, 0.35f, 1}};
         for (int i = 0; i < kDots; ++i) {
-            const float z = bar.minZRotation + (bar.maxZRotation - bar.minZRotation) * static_cast<float>(i) / (kDots - 1);
+            const float z = bar.minZRotation +
+                            (bar.maxZRotation - bar.minZRotation) * static_cast<float>(i) / (kDots - 1);
             engine::GameObject& dot = Node(dialObj, "DialDot");
             auto* rect = dot.GetComponent<engine::RectTransform>();
             rect->anchoredPosition = UWinRWBarDial::PointAt(z, radius);
@@ -360,9 +365,11 @@ public:
         engine::GameObject& stars = Node(panel, "RateStars");
         const engine::Vector2 row = El("RateStars").rect.size;
         for (int i = 1; i <= 5; ++i) {
-            engine::GameObject& star = world_.CreateObject("RateStar" + std::to_string(i), &stars.GetTransform());
+            engine::GameObject& star =
+                world_.CreateObject("RateStar" + std::to_string(i), &stars.GetTransform());
             const float size = std::fmin(row.y, row.x / 5);
-            engine::AddRect(star, {0.5f, 0.5f}, {0.5f, 0.5f}, {(static_cast<float>(i) - 3) * row.x / 5, 0}, {size, size});
+            engine::AddRect(star, {0.5f, 0.5f}, {0.5f, 0.5f}, {(static_cast<float>(i) - 3) * row.x / 5, 0},
+                            {size, size});
             auto& image = star.AddComponent<engine::Image>();
             image.sprite = sprites::results::kStar;
             image.color = {0.78f, 0.8f, 0.86f, 1};
@@ -382,12 +389,15 @@ public:
         root.SetActive(false);
         auto& panel = obj.AddComponent<Panel>();
         Text(root, "OldTitle").text = title;
-        Button(root, "OldNext", "OldNextText", panel, [&panel] {
-            if constexpr (std::is_same_v<Panel, UWin>)
-                panel.OnWinButtonClick();
-            else
-                panel.OnLoseButtonClick();
-        }, button);
+        Button(
+            root, "OldNext", "OldNextText", panel,
+            [&panel] {
+                if constexpr (std::is_same_v<Panel, UWin>)
+                    panel.OnWinButtonClick();
+                else
+                    panel.OnLoseButtonClick();
+            },
+            button);
     }
 
 private:

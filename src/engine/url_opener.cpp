@@ -19,8 +19,12 @@ bool IsIdChar(char c) {
 
 }  // namespace
 
-void InstallUrlOpener(std::unique_ptr<UrlOpener> opener) { Slot() = std::move(opener); }
-UrlOpener* InstalledUrlOpener() { return Slot().get(); }
+void InstallUrlOpener(std::unique_ptr<UrlOpener> opener) {
+    Slot() = std::move(opener);
+}
+UrlOpener* InstalledUrlOpener() {
+    return Slot().get();
+}
 
 bool IsStoreLinkId(const std::string& id) {
     if (id.empty()) return false;
@@ -31,7 +35,8 @@ bool IsStoreLinkId(const std::string& id) {
 
 bool IsStoreLink(const std::string& url) {
     const size_t prefix = std::strlen(kStoreLinkPrefix);
-    return url.size() > prefix && url.compare(0, prefix, kStoreLinkPrefix) == 0 && IsStoreLinkId(url.substr(prefix));
+    return url.size() > prefix && url.compare(0, prefix, kStoreLinkPrefix) == 0 &&
+           IsStoreLinkId(url.substr(prefix));
 }
 
 bool OpenUrl(const std::string& url) {

@@ -71,7 +71,8 @@ void AddFlags(std::vector<IconDef>& out) {
     out.push_back({f + 7, Sun(0x1E9A4E, 0xF2C21B)});
     out.push_back({f + 8, StarFlag(0xD8343C, 0xD8343C, 0xF2C21B)});
     out.push_back({f + 9, StarFlag(0xF4F4F4, 0x2456C8, 0xF4F4F4)});
-    out.push_back({f + 10, Flag([](float u, float v) { return Hex(u * 0.6f + v * 0.9f > 0 ? 0x1E9A4E : 0x2F2F8F); })});
+    out.push_back(
+        {f + 10, Flag([](float u, float v) { return Hex(u * 0.6f + v * 0.9f > 0 ? 0x1E9A4E : 0x2F2F8F); })});
     out.push_back({f + 11, Flag([](float u, float v) {
                        const bool chevron = u + 1 < 0.9f * (1 - std::fabs(v));
                        return Hex(chevron ? 0xF4F4F4 : (v > 0 ? 0x2456C8 : 0xF2C21B));
@@ -101,7 +102,8 @@ Rgba Burst(float x, float y) {
 }
 
 Rgba Crown(float x, float y) {
-    const float pts[] = {-0.8f, -0.5f, -0.85f, 0.45f, -0.42f, 0.05f, 0, 0.7f, 0.42f, 0.05f, 0.85f, 0.45f, 0.8f, -0.5f};
+    const float pts[] = {-0.8f, -0.5f, -0.85f, 0.45f, -0.42f, 0.05f, 0,
+                         0.7f,  0.42f, 0.05f,  0.85f, 0.45f,  0.8f,  -0.5f};
     const float d = Polygon(x, y, pts, 7);
     Rgba c = Over(Paint(kOutline, Stroke(d, 0.04f)), Paint(Hex(0xF5B921), Cov(d)));
     c = Over(Paint(Hex(0xD8343C), Cov(Circle(x, y, 0, -0.15f, 0.13f))), c);
@@ -117,7 +119,8 @@ Rgba Heart(float x, float y) {
 }
 
 Rgba Bolt(float x, float y) {
-    const float pts[] = {0.15f, 0.95f, -0.55f, -0.1f, -0.05f, -0.1f, -0.2f, -0.95f, 0.55f, 0.15f, 0.05f, 0.15f};
+    const float pts[] = {0.15f, 0.95f,  -0.55f, -0.1f, -0.05f, -0.1f,
+                         -0.2f, -0.95f, 0.55f,  0.15f, 0.05f,  0.15f};
     const float d = Polygon(x, y, pts, 6);
     return Over(Paint(kOutline, Stroke(d, 0.045f)), Paint(Hex(0xFFD23F), Cov(d)));
 }
@@ -125,8 +128,9 @@ Rgba Bolt(float x, float y) {
 }  // namespace
 
 void AddResultsIcons(std::vector<IconDef>& out) {
-    out.push_back({sprites::results::kStar,
-                   [](float x, float y) { return Paint(kWhite, Cov(Star(x, y, 0, -0.05f, 0.95f, 0.48f, 5))); }});
+    out.push_back({sprites::results::kStar, [](float x, float y) {
+                       return Paint(kWhite, Cov(Star(x, y, 0, -0.05f, 0.95f, 0.48f, 5)));
+                   }});
     out.push_back({sprites::results::kTrophy, Trophy});
     AddFlags(out);
     const int s = sprites::results::kStickerFirst;

@@ -75,7 +75,8 @@ TEST(CommandLine, FaultyResultsScreenDataStopsStartUpWithExit2) {
     ASSERT_NE(at, std::string::npos);
     text.replace(at, from.size(), "\"stickerz\":");
     assets.Write("ui/results.json", text);
-    RunResult r = RunThrong({"--headless", "--stages", "1", "--data-dir", data.Path()}, {"THRONG_ASSETS=" + assets.Path()});
+    RunResult r = RunThrong({"--headless", "--stages", "1", "--data-dir", data.Path()},
+                            {"THRONG_ASSETS=" + assets.Path()});
     EXPECT_EQ(r.exitCode, 2) << r.err;
     EXPECT_NE(r.err.find("data/ui/results.json: stickers: "), std::string::npos) << r.err;
     EXPECT_TRUE(r.out.empty());

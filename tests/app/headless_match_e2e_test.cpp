@@ -51,8 +51,8 @@ TEST(HeadlessMatchBinary, SameSeedSameLinesAndASummaryAtTheEnd) {
     auto summary = nlohmann::ordered_json::parse(l1[4]);
     std::vector<std::string> keys;
     for (auto it = summary.begin(); it != summary.end(); ++it) keys.push_back(it.key());
-    EXPECT_EQ(keys, (std::vector<std::string>{"stages", "wins", "money_earned", "sim_seconds", "wall_seconds", "speedup",
-                                              "peak_rss_mb"}));
+    EXPECT_EQ(keys, (std::vector<std::string>{"stages", "wins", "money_earned", "sim_seconds", "wall_seconds",
+                                              "speedup", "peak_rss_mb"}));
     EXPECT_EQ(summary["stages"], 4);
     EXPECT_GT(summary["sim_seconds"].get<double>(), 0);
 }

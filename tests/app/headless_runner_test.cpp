@@ -88,8 +88,9 @@ TEST(HeadlessStages, WithoutAForcedResultTheAutopilotPlaysTheMatch) {
     std::vector<std::string> keys;
     for (auto it = l.begin(); it != l.end(); ++it) keys.push_back(it.key());
     std::sort(keys.begin(), keys.end());
-    EXPECT_EQ(keys, (std::vector<std::string>{"frames", "kills", "level", "money", "neutrals", "place", "power",
-                                              "rating", "result", "reward", "seconds", "section", "stage"}));
+    EXPECT_EQ(keys,
+              (std::vector<std::string>{"frames", "kills", "level", "money", "neutrals", "place", "power",
+                                        "rating", "result", "reward", "seconds", "section", "stage"}));
     EXPECT_TRUE(l["result"] == "win" || l["result"] == "fail") << l.dump();
     EXPECT_GT(l["frames"].get<int>(), 60) << "a real match, not an instant end";
     EXPECT_NEAR(l["seconds"].get<double>(), l["frames"].get<int>() / 60.0, 0.01);

@@ -2,10 +2,10 @@
 // real pointer input.
 #include <gtest/gtest.h>
 
-#include "engine/input.h"
-#include "engine/ui.h"
 #include "content/results_screen.h"
 #include "engine/assets.h"
+#include "engine/input.h"
+#include "engine/ui.h"
 #include "frame/frame_fixture.h"
 
 namespace {

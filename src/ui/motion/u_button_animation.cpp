@@ -11,7 +11,8 @@ void UButtonAnimation::Awake() {
 }
 
 void UButtonAnimation::Init() {
-    if (const GameConfig* config = GameManager::GameConfig()) buttonAnimSettings = config->resultButtonAnimationSettings;
+    if (const GameConfig* config = GameManager::GameConfig())
+        buttonAnimSettings = config->resultButtonAnimationSettings;
     buttonTransform_ = GetGameObject().GetComponent<engine::RectTransform>();
 }
 
@@ -21,7 +22,9 @@ void UButtonAnimation::OnEnable() {
     engine::TweenManager& tweens = engine::Tweens();
     tweens.Kill(t);
     t.SetLocalScale({0, 0, 0});
-    tweens.Scale(t, startScale_ * buttonAnimSettings.maxAppearanceScaleMult, buttonAnimSettings.appearenceDuration)
+    tweens
+        .Scale(t, startScale_ * buttonAnimSettings.maxAppearanceScaleMult,
+               buttonAnimSettings.appearenceDuration)
         .SetUnscaled()
         .OnComplete([this] { EnableButtonPunching(); });
 }
@@ -30,8 +33,9 @@ void UButtonAnimation::EnableButtonPunching() {
     const ButtonAnimationSettings& s = buttonAnimSettings;
     engine::TweenManager& tweens = engine::Tweens();
     engine::Tween pulse = tweens.Sequence();
-    pulse.Append(tweens.PunchScale(GetTransform(), s.punchScaleOffset, s.punchDuration, s.punchVibrato,
-                                   s.punchElasticity))
+    pulse
+        .Append(tweens.PunchScale(GetTransform(), s.punchScaleOffset, s.punchDuration, s.punchVibrato,
+                                  s.punchElasticity))
         .AppendInterval(s.punchInterval)
         .SetLoops(-1)
         .SetUnscaled();

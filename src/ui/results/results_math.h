@@ -12,7 +12,9 @@ inline int ClampToInt(int64_t v) {
     return v > INT_MAX ? INT_MAX : (v < INT_MIN ? INT_MIN : static_cast<int>(v));
 }
 
-inline int SaturatingAdd(int a, int b) { return ClampToInt(static_cast<int64_t>(a) + b); }
+inline int SaturatingAdd(int a, int b) {
+    return ClampToInt(static_cast<int64_t>(a) + b);
+}
 
 // start + (target - start) x min(t, 1), truncated toward zero.
 inline int CountUp(int start, int target, float t) {

@@ -16,8 +16,8 @@ inline constexpr int kStickerCount = 4;
 
 // The names used in data, in sprite order.
 inline constexpr std::string_view kFlagNames[kFlagCount] = {
-    "tricolor_blue", "tricolor_green", "bands_red",  "bands_gold", "nordic_blue", "nordic_red",
-    "sun_white",     "sun_green",      "star_red",   "star_blue",  "diagonal",    "chevron"};
+    "tricolor_blue", "tricolor_green", "bands_red", "bands_gold", "nordic_blue", "nordic_red",
+    "sun_white",     "sun_green",      "star_red",  "star_blue",  "diagonal",    "chevron"};
 inline constexpr std::string_view kStickerNames[kStickerCount] = {"burst", "crown", "heart", "bolt"};
 
 // The sprite of a name, or -1.

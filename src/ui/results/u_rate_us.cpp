@@ -11,7 +11,9 @@
 
 engine::Ref<URateUs> URateUs::instance_;
 
-bool URateUs::WasShowed() { return PentarcLib::PlayerPrefsX::GetInt(kRateUsWasShowedKey, 0) == 1; }
+bool URateUs::WasShowed() {
+    return PentarcLib::PlayerPrefsX::GetInt(kRateUsWasShowedKey, 0) == 1;
+}
 
 void URateUs::Awake() {
     if (WasShowed()) {

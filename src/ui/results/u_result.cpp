@@ -49,12 +49,14 @@ void UResult::OnLevelEnd() {
 }
 
 void UResult::ActivateLeaderboardTab() {
-    if (UResultRating* tab = resultRating.Get()) tab->Activate([this] { ActivatePerformanceTab(); }, addedRating);
+    if (UResultRating* tab = resultRating.Get())
+        tab->Activate([this] { ActivatePerformanceTab(); }, addedRating);
 }
 
 void UResult::ActivatePerformanceTab() {
     AdsController::TryShowInterstitial(kLeaderboardNextPlacement);
-    if (UYourPerformance* tab = yourPerformanceTab.Get()) tab->Activate([this] { LoadMainScene(); }, addedRating);
+    if (UYourPerformance* tab = yourPerformanceTab.Get())
+        tab->Activate([this] { LoadMainScene(); }, addedRating);
 }
 
 void UResult::LoadMainScene() {

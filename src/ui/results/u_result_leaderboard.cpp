@@ -21,7 +21,8 @@ void UResultLeaderboard::Init(int currentRating, int targetRating) {
     const int start = resultLeaderboardSettings.GetPlayerRankByRating(currentRating);
     const int newRank = resultLeaderboardSettings.GetPlayerRankByRating(targetRating);
     const int raised = SaturatingSubtract(start, newRank);
-    std::vector<LeaderboardPosition> positions = resultLeaderboardSettings.GetCurrentLeaderboardPositions(start, newRank);
+    std::vector<LeaderboardPosition> positions =
+        resultLeaderboardSettings.GetCurrentLeaderboardPositions(start, newRank);
     const int row = SpawnBelowPlayerSections(positions, start, raised);
     SpawnAbovePlayerSections(positions, row + 1, start, newRank, raised);
     SpawnPlayerSection(row, start, newRank);
@@ -30,7 +31,8 @@ void UResultLeaderboard::Init(int currentRating, int targetRating) {
 void UResultLeaderboard::ActivateAnimation() {
     for (auto& section : resultLeaderboardSections)
         if (UResultLeaderboardSection* s = section.Get()) s->ActivateAnimation();
-    if (UResultLeaderboardPlayerSection* player = playerResultLeaderboardSection.Get()) player->ActivateAnimation();
+    if (UResultLeaderboardPlayerSection* player = playerResultLeaderboardSection.Get())
+        player->ActivateAnimation();
 }
 
 void UResultLeaderboard::ClearLeaderboard() {
@@ -55,8 +57,8 @@ int UResultLeaderboard::SpawnBelowPlayerSections(std::vector<LeaderboardPosition
     return row;
 }
 
-void UResultLeaderboard::SpawnAbovePlayerSections(std::vector<LeaderboardPosition>& positions, int row, int start,
-                                                  int newRank, int raised) {
+void UResultLeaderboard::SpawnAbovePlayerSections(std::vector<LeaderboardPosition>& positions, int row,
+                                                  int start, int newRank, int raised) {
     while (!positions.empty()) {
         const LeaderboardPosition p = positions.back();
         if (p.rank >= start) {

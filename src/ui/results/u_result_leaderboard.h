@@ -32,8 +32,8 @@ public:
 private:
     void ClearLeaderboard();
     int SpawnBelowPlayerSections(std::vector<LeaderboardPosition>& positions, int start, int raised);
-    void SpawnAbovePlayerSections(std::vector<LeaderboardPosition>& positions, int row, int start, int newRank,
-                                  int raised);
+    void SpawnAbovePlayerSections(std::vector<LeaderboardPosition>& positions, int row, int start,
+                                  int newRank, int raised);
     void SpawnPlayerSection(int row, int start, int newRank);
     UResultLeaderboardSection* SpawnLeaderboardSection(const LeaderboardPosition& position, float spawnYPos);
 };

@@ -17,11 +17,13 @@ void UResultLeaderboardSection::Init(const LeaderboardPosition& position) {
     if (engine::Label* label = ratingText.Get()) label->text = std::to_string(position.rating);
     if (engine::Label* label = playerText.Get()) {
         const StageProgressManager* registry = GameManager::StageProgressManager();
-        label->text = registry ? registry->GetRandomBotName() : std::string(StageProgressManager::kFallbackBotName);
+        label->text =
+            registry ? registry->GetRandomBotName() : std::string(StageProgressManager::kFallbackBotName);
     }
     engine::Image* flag = flagImg.Get();
     if (flag && !flagSprites.empty())
-        flag->sprite = flagSprites[static_cast<size_t>(engine::Rng().Range(0, static_cast<int>(flagSprites.size())))];
+        flag->sprite =
+            flagSprites[static_cast<size_t>(engine::Rng().Range(0, static_cast<int>(flagSprites.size())))];
 }
 
 void UResultLeaderboardSection::SetLeaderboardPositionAnimationOffset(float offset, bool decreaseRank) {

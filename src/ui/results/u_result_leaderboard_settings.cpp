@@ -58,7 +58,8 @@ std::vector<LeaderboardPosition> UResultLeaderboardSettings::GetCurrentLeaderboa
     int playerStartRank, int playerNewRank) const {
     // 64-bit bounds: ranks near the int limits must not wrap.
     const int64_t first = static_cast<int64_t>(playerNewRank) - GetPlayerNewRankOffset(playerNewRank);
-    const int64_t last = static_cast<int64_t>(playerStartRank) + GetPlayerStartRankOffset(playerStartRank) - 1;
+    const int64_t last =
+        static_cast<int64_t>(playerStartRank) + GetPlayerStartRankOffset(playerStartRank) - 1;
     std::vector<LeaderboardPosition> positions;
     for (int64_t rank = std::max<int64_t>(first, INT_MIN); rank <= std::min<int64_t>(last, INT_MAX); ++rank) {
         const int r = static_cast<int>(rank);

@@ -14,7 +14,8 @@ struct UResultLeaderboardSettings {
     int GetPlayerRankByRating(int playerRating) const;
     // Every rank from playerNewRank minus its offset to playerStartRank plus its offset minus one,
     // ascending, with its rating.
-    std::vector<LeaderboardPosition> GetCurrentLeaderboardPositions(int playerStartRank, int playerNewRank) const;
+    std::vector<LeaderboardPosition> GetCurrentLeaderboardPositions(int playerStartRank,
+                                                                    int playerNewRank) const;
 
     static int GetPlayerStartRankOffset(int playerStartRank);
     static int GetPlayerNewRankOffset(int playerNewRank);

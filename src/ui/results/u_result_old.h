@@ -9,7 +9,7 @@ class StageManager;
 
 class UResult_Old : public engine::Behaviour {
 public:
-    engine::Ref<StageManager> stageManager;          // set on the first frame
+    engine::Ref<StageManager> stageManager;         // set on the first frame
     engine::Ref<engine::GameObject> resultRootObj;  // the first child, set at creation
 
     virtual void OnLevelEnd(bool isVictory) = 0;

@@ -10,7 +10,9 @@
 #include "ui/results/results_math.h"
 #include "ui/results/u_result_leaderboard.h"
 
-void UResultRating::Awake() { playerAccount = GameManager::PlayerAccount(); }
+void UResultRating::Awake() {
+    playerAccount = GameManager::PlayerAccount();
+}
 
 void UResultRating::Activate(std::function<void()> onNext, int addedRating) {
     GetGameObject().SetActive(true);

@@ -15,7 +15,8 @@ void UWinRWBar::Start() {
 }
 
 void UWinRWBar::Update() {
-    if (currentRotationZ == targetRotation) targetRotation = currentRotationZ == minZRotation ? maxZRotation : minZRotation;
+    if (currentRotationZ == targetRotation)
+        targetRotation = currentRotationZ == minZRotation ? maxZRotation : minZRotation;
     const float step = rotationSpeed * engine::Time::DeltaTime();
     const float gap = targetRotation - currentRotationZ;
     currentRotationZ = std::fabs(gap) <= step ? targetRotation : currentRotationZ + (gap > 0 ? step : -step);
@@ -51,7 +52,9 @@ void UWinRWBar::TryStopArrow() {
         });
 }
 
-void UWinRWBar::StopArrow() { GiveReward(GetCurrentMultiplier()); }
+void UWinRWBar::StopArrow() {
+    GiveReward(GetCurrentMultiplier());
+}
 
 void UWinRWBar::GiveReward(float multiplier) {
     UYourPerformance* tab = yourPerformanceTab.Get();

@@ -16,5 +16,6 @@ void UWinRWBarDial::LateUpdate() {
     const size_t n = needleDots.size();
     for (size_t i = 0; i < n; ++i)
         if (engine::RectTransform* dot = needleDots[i].Get())
-            dot->anchoredPosition = PointAt(b->currentRotationZ, radius * 0.9f * static_cast<float>(i + 1) / static_cast<float>(n));
+            dot->anchoredPosition = PointAt(
+                b->currentRotationZ, radius * 0.9f * static_cast<float>(i + 1) / static_cast<float>(n));
 }

@@ -11,7 +11,9 @@
 #include "persistence/player_account.h"
 #include "ui/results/results_math.h"
 
-void UYourPerformance::Awake() { playerAccount = GameManager::PlayerAccount(); }
+void UYourPerformance::Awake() {
+    playerAccount = GameManager::PlayerAccount();
+}
 
 void UYourPerformance::Activate(std::function<void()> onNext, int addedMoney) {
     GetGameObject().SetActive(true);
@@ -19,7 +21,8 @@ void UYourPerformance::Activate(std::function<void()> onNext, int addedMoney) {
     const StageProgressManager* registry = GameManager::StageProgressManager();
     if (engine::Label* label = killedNumberText.Get())
         label->text = std::to_string(registry ? registry->KilledEnemiesByPlayer() : 0);
-    if (engine::Label* label = addedMoneyText.Get()) label->text = "+" + std::to_string(addedMoney) + " <sprite=0>";
+    if (engine::Label* label = addedMoneyText.Get())
+        label->text = "+" + std::to_string(addedMoney) + " <sprite=0>";
     UpdatePerformance();
     earnedMoney_ = addedMoney;
 }
@@ -44,8 +47,9 @@ float UYourPerformance::GetPerformanceCoef(int playerPlace) const {
     const int n = registry ? registry->MaxEnemyAmount() : 1;
     float base = 0;
     if (n != 1)
-        base = std::clamp((static_cast<float>(playerPlace) - static_cast<float>(n)) / (1.0f - static_cast<float>(n)),
-                          0.0f, 1.0f);
+        base = std::clamp(
+            (static_cast<float>(playerPlace) - static_cast<float>(n)) / (1.0f - static_cast<float>(n)), 0.0f,
+            1.0f);
     const float jitter = engine::Rng().Range(-0.05f, 0.05f);
     return std::clamp(base + jitter, 0.05f, 0.99f);
 }

@@ -107,12 +107,9 @@ TEST(StoreLinks, OnlyStorePagesOfAnApplicationIdAreOpened) {
     const struct {
         const char* url;
         bool ok;
-    } cases[] = {{"market://details?id=com.throng.arena", true},
-                 {"market://details?id=", false},
-                 {"market://details?id=com.x; rm -rf ~", false},
-                 {"https://example.com", false},
-                 {"market://details?id=a&b=c", false},
-                 {"MARKET://details?id=a", false}};
+    } cases[] = {{"market://details?id=com.throng.arena", true}, {"market://details?id=", false},
+                 {"market://details?id=com.x; rm -rf ~", false}, {"https://example.com", false},
+                 {"market://details?id=a&b=c", false},           {"MARKET://details?id=a", false}};
     for (const auto& c : cases) {
         log.Clear();
         EXPECT_EQ(engine::OpenUrl(c.url), c.ok) << c.url;

@@ -101,7 +101,8 @@ protected:
             stack.pop_back();
             if (o->Name() == name && o->ActiveInHierarchy() && !o->IsDestroying()) return o;
             const auto& children = o->GetTransform().Children();
-            for (auto it = children.rbegin(); it != children.rend(); ++it) stack.push_back(&(*it)->GetGameObject());
+            for (auto it = children.rbegin(); it != children.rend(); ++it)
+                stack.push_back(&(*it)->GetGameObject());
         }
         return World().FindByName(name);
     }

@@ -20,7 +20,7 @@ TEST(ResultsMath, PlacesTakeTheirSuffixes) {
     const struct {
         int place;
         const char* text;
-    } cases[] = {{0, "0th"},   {1, "1st"},   {2, "2nd"},   {3, "3rd"},   {4, "4th"},  {11, "11th"},
+    } cases[] = {{0, "0th"},   {1, "1st"},   {2, "2nd"},   {3, "3rd"},   {4, "4th"},   {11, "11th"},
                  {12, "12th"}, {13, "13th"}, {21, "21th"}, {22, "22th"}, {23, "23th"}, {101, "101th"}};
     for (const auto& c : cases) EXPECT_EQ(results::PlaceText(c.place), c.text);
 }
@@ -84,7 +84,7 @@ TEST_F(ResultsTest, TheRatingTabShowsPlaceAndGainAndCountsTheRatingUp) {
 
 TEST_F(ResultsTest, NextDuringTheFirstHalfSecondAwardsTheWholeGainOnce) {
     StartWithResults(3);
-    EndMatch(false);  // 3 bots left: 60
+    EndMatch(false);      // 3 bots left: 60
     Press("RatingNext");  // as soon as the button takes taps, before the count-up starts
     Frames(8);
     EXPECT_EQ(Rating(), 60);
@@ -108,7 +108,8 @@ TEST_F(ResultsTest, ThePerformanceTabCountsTheMoneyThenReloadsTheStage) {
     EXPECT_LE(value, 99) << percent;
     const auto* tab = Find("PerformanceTab")->GetComponent<UYourPerformance>();
     const float pointerY = tab->pointerTransform->anchoredPosition.y;
-    EXPECT_GT(pointerY, tab->minMaxBarPointerYPos.x + 0.9f * (tab->minMaxBarPointerYPos.y - tab->minMaxBarPointerYPos.x));
+    EXPECT_GT(pointerY, tab->minMaxBarPointerYPos.x +
+                            0.9f * (tab->minMaxBarPointerYPos.y - tab->minMaxBarPointerYPos.x));
 
     engine::Ref<StageManager> stage(&Stage());
     PressAndAct("PerformanceNext");
@@ -190,9 +191,11 @@ TEST_F(RewardBarTest, TheArrowSweepsBetweenItsEndsAtItsSpeed) {
     EXPECT_EQ(bar.currentRotationZ, -78) << "stops exactly at the end";
     Frames(1);
     EXPECT_NEAR(bar.currentRotationZ, -78 + 175.0f / 60, 1e-3) << "then turns back";
-    const float multipliers[] = {bar.MultiplierAt(-78), bar.MultiplierAt(bar.x4ZMax), bar.MultiplierAt(bar.x3ZMax),
-                                 bar.MultiplierAt(bar.x2ZMax), bar.MultiplierAt(78)};
-    EXPECT_EQ(std::vector<float>(std::begin(multipliers), std::end(multipliers)), (std::vector<float>{5, 5, 4, 3, 2}));
+    const float multipliers[] = {bar.MultiplierAt(-78), bar.MultiplierAt(bar.x4ZMax),
+                                 bar.MultiplierAt(bar.x3ZMax), bar.MultiplierAt(bar.x2ZMax),
+                                 bar.MultiplierAt(78)};
+    EXPECT_EQ(std::vector<float>(std::begin(multipliers), std::end(multipliers)),
+              (std::vector<float>{5, 5, 4, 3, 2}));
 }
 
 TEST_F(RewardBarTest, StoppingInTheLowestZoneAddsFiveTimesTheMoney) {

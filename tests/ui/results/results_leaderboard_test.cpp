@@ -28,13 +28,12 @@ TEST(ResultLeaderboardSettings, MapsRanksAndRatingsAlongTheAnchorsClampedAndRoun
         int rating;
         int rank;
     } ranks[] = {
-        {Anchors(0, 1000, 100, 0), 900, 10},   // rank = 100 - rating / 10
-        {Anchors(0, 1000, 100, 0), 930, 7},
-        {Anchors(0, 1000, 100, 0), 5000, 0},   // beyond the top anchor
-        {Anchors(0, 1000, 100, 0), -50, 100},  // below the bottom anchor
-        {Anchors(1, 0, 4, 2), 1, 2},           // 2.5 -> 2
-        {Anchors(1, 0, 6, 2), 1, 4},           // 3.5 -> 4
-        {Anchors(7, 50, 1, 50), 0, 7},         // equal ratings: always rank A
+        {Anchors(0, 1000, 100, 0), 900, 10},  // rank = 100 - rating / 10
+        {Anchors(0, 1000, 100, 0), 930, 7},   {Anchors(0, 1000, 100, 0), 5000, 0},  // beyond the top anchor
+        {Anchors(0, 1000, 100, 0), -50, 100},                                       // below the bottom anchor
+        {Anchors(1, 0, 4, 2), 1, 2},                                                // 2.5 -> 2
+        {Anchors(1, 0, 6, 2), 1, 4},                                                // 3.5 -> 4
+        {Anchors(7, 50, 1, 50), 0, 7},  // equal ratings: always rank A
         {Anchors(7, 50, 1, 50), 99999, 7},
     };
     for (const auto& c : ranks) EXPECT_EQ(c.s.GetPlayerRankByRating(c.rating), c.rank) << c.rating;
@@ -43,8 +42,8 @@ TEST(ResultLeaderboardSettings, MapsRanksAndRatingsAlongTheAnchorsClampedAndRoun
     EXPECT_EQ(line.GetRatingByRank(11), 890);
     EXPECT_EQ(line.GetRatingByRank(-5), 1000);
     EXPECT_EQ(line.GetRatingByRank(500), 0);
-    EXPECT_EQ(Anchors(0, 0, 4, 10).GetRatingByRank(1), 2);  // 2.5 -> 2
-    EXPECT_EQ(Anchors(0, 0, 4, 14).GetRatingByRank(1), 4);  // 3.5 -> 4
+    EXPECT_EQ(Anchors(0, 0, 4, 10).GetRatingByRank(1), 2);      // 2.5 -> 2
+    EXPECT_EQ(Anchors(0, 0, 4, 14).GetRatingByRank(1), 4);      // 3.5 -> 4
     EXPECT_EQ(Anchors(3, 10, 3, 20).GetRatingByRank(100), 10);  // equal ranks read anchor A
 }
 
@@ -77,12 +76,13 @@ protected:
             auto& board = o.AddComponent<UResultLeaderboard>();
             board.resultLeaderboardSettings = Anchors(1, 1000, 101, 0);
             board.sectionYOffset = sectionYOffset;
-            board.resultLeaderboardSectionTemplate = std::make_shared<engine::Template>("Row", [](engine::GameObject& r) {
-                auto& s = r.AddComponent<UResultLeaderboardSection>();
-                s.rectTransform = &engine::AddRect(r, {0.5f, 0.5f}, {0.5f, 0.5f}, {}, {900, 80});
-                s.rankText = &r.AddComponent<engine::Label>();
-                s.flagSprites = {110, 111};
-            });
+            board.resultLeaderboardSectionTemplate =
+                std::make_shared<engine::Template>("Row", [](engine::GameObject& r) {
+                    auto& s = r.AddComponent<UResultLeaderboardSection>();
+                    s.rectTransform = &engine::AddRect(r, {0.5f, 0.5f}, {0.5f, 0.5f}, {}, {900, 80});
+                    s.rankText = &r.AddComponent<engine::Label>();
+                    s.flagSprites = {110, 111};
+                });
             board.playerResultLeaderboardSectionTemplate =
                 std::make_shared<engine::Template>("PlayerRow", [](engine::GameObject& r) {
                     auto& s = r.AddComponent<UResultLeaderboardPlayerSection>();
@@ -104,12 +104,14 @@ protected:
         std::vector<Row> rows;
         for (const auto& ref : board_->resultLeaderboardSections)
             if (const UResultLeaderboardSection* s = ref.Get())
-                rows.push_back({(s->rectTransform->anchoredPosition.y - board_->startYPos) / board_->sectionYOffset,
-                                s->rankText->text});
+                rows.push_back(
+                    {(s->rectTransform->anchoredPosition.y - board_->startYPos) / board_->sectionYOffset,
+                     s->rankText->text});
         return rows;
     }
     float PlayerRow() const {
-        return (board_->playerResultLeaderboardSection->rectTransform->anchoredPosition.y - board_->startYPos) /
+        return (board_->playerResultLeaderboardSection->rectTransform->anchoredPosition.y -
+                board_->startYPos) /
                board_->sectionYOffset;
     }
     std::string PlayerShows() const { return board_->playerResultLeaderboardSection->rankText->text; }
@@ -129,16 +131,17 @@ TEST_F(ResultLeaderboardTest, TheClimbFromTenToSevenComesOutRowByRow) {
     UResultLeaderboard& board = Board(50);  // short rows, so no row reaches -400
     board.Init(910, 940);
     // Spawn order: below the player from the bottom up, then above it from the player up.
-    EXPECT_EQ(Rivals(), (std::vector<Row>{{0, "#12"}, {1, "#11"}, {3, "#9"}, {4, "#8"}, {5, "#7"}, {6, "#6"},
-                                          {7, "#5"}}));
+    EXPECT_EQ(Rivals(), (std::vector<Row>{
+                            {0, "#12"}, {1, "#11"}, {3, "#9"}, {4, "#8"}, {5, "#7"}, {6, "#6"}, {7, "#5"}}));
     EXPECT_EQ(PlayerRow(), 2);
     EXPECT_EQ(PlayerShows(), "#10");
 
     board.ActivateAnimation();
     EXPECT_EQ(PlayerShows(), "#9") << "10 - 3 x (1/60), truncated, on the first frame of the count";
     driver_.Frames(61);
-    EXPECT_EQ(Rivals(), (std::vector<Row>{{-3, "#12"}, {-2, "#11"}, {-1, "#10"}, {0, "#9"}, {1, "#8"}, {3, "#6"},
-                                          {4, "#5"}}));
+    EXPECT_EQ(Rivals(),
+              (std::vector<Row>{
+                  {-3, "#12"}, {-2, "#11"}, {-1, "#10"}, {0, "#9"}, {1, "#8"}, {3, "#6"}, {4, "#5"}}));
     EXPECT_EQ(PlayerRow(), 2) << "the player's row stays";
     EXPECT_EQ(PlayerShows(), "#7");
     EXPECT_TRUE(log_.Errors().empty());
@@ -163,12 +166,27 @@ TEST_F(ResultLeaderboardTest, EdgeRanks) {
         float playerRow;
         std::string playerAfter;
     } cases[] = {
-        {"no rating gained", 960, 960, {{0, "#7"}, {1, "#6"}, {3, "#4"}, {4, "#3"}}, {{0, "#7"}, {1, "#6"}, {3, "#4"}, {4, "#3"}},
-         2, "#5"},
-        {"rank 1 before and after", 1000, 1050, {{0, "#5"}, {1, "#4"}, {2, "#3"}, {3, "#2"}},
-         {{0, "#5"}, {1, "#4"}, {2, "#3"}, {3, "#2"}}, 4, "#1"},
-        {"rank 2 staying", 990, 994, {{0, "#5"}, {1, "#4"}, {2, "#3"}, {4, "#1"}},
-         {{0, "#5"}, {1, "#4"}, {2, "#3"}, {4, "#1"}}, 3, "#2"},
+        {"no rating gained",
+         960,
+         960,
+         {{0, "#7"}, {1, "#6"}, {3, "#4"}, {4, "#3"}},
+         {{0, "#7"}, {1, "#6"}, {3, "#4"}, {4, "#3"}},
+         2,
+         "#5"},
+        {"rank 1 before and after",
+         1000,
+         1050,
+         {{0, "#5"}, {1, "#4"}, {2, "#3"}, {3, "#2"}},
+         {{0, "#5"}, {1, "#4"}, {2, "#3"}, {3, "#2"}},
+         4,
+         "#1"},
+        {"rank 2 staying",
+         990,
+         994,
+         {{0, "#5"}, {1, "#4"}, {2, "#3"}, {4, "#1"}},
+         {{0, "#5"}, {1, "#4"}, {2, "#3"}, {4, "#1"}},
+         3,
+         "#2"},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.what);
@@ -189,11 +207,12 @@ TEST_F(ResultLeaderboardTest, EdgeRanks) {
 TEST_F(ResultLeaderboardTest, RatingsOfTheRowsComeFromTheirRanks) {
     UResultLeaderboard& board = Board(50);
     // Rows with rating labels this time.
-    board.resultLeaderboardSectionTemplate = std::make_shared<engine::Template>("Row", [](engine::GameObject& r) {
-        auto& s = r.AddComponent<UResultLeaderboardSection>();
-        s.rectTransform = &engine::AddRect(r, {0.5f, 0.5f}, {0.5f, 0.5f}, {}, {900, 80});
-        s.ratingText = &r.AddComponent<engine::Label>();
-    });
+    board.resultLeaderboardSectionTemplate =
+        std::make_shared<engine::Template>("Row", [](engine::GameObject& r) {
+            auto& s = r.AddComponent<UResultLeaderboardSection>();
+            s.rectTransform = &engine::AddRect(r, {0.5f, 0.5f}, {0.5f, 0.5f}, {}, {900, 80});
+            s.ratingText = &r.AddComponent<engine::Label>();
+        });
     board.Init(990, 994);  // rank 2 staying: rivals #5 #4 #3 carry the ratings of ranks 4, 3, 2; then rank 1
     std::vector<std::string> ratings;
     for (const auto& s : board.resultLeaderboardSections) ratings.push_back(s->ratingText->text);

@@ -15,7 +15,8 @@ namespace {
 using results_test::ResultsTest;
 
 std::string LoadError(const std::function<void(nlohmann::json&)>& edit) {
-    nlohmann::json j = nlohmann::json::parse(engine::Assets(THRONG_SOURCE_DATA_DIR).ReadBytes(kResultsScreenFile));
+    nlohmann::json j =
+        nlohmann::json::parse(engine::Assets(THRONG_SOURCE_DATA_DIR).ReadBytes(kResultsScreenFile));
     edit(j);
     try {
         ReadResultsScreenSettings(engine::JsonReader::Parse(j.dump(), "data/ui/results.json"));
@@ -39,7 +40,9 @@ TEST(ResultsScreenData, FaultsNameTheFileAndField) {
         std::function<void(J&)> edit;
         const char* message;
     } cases[] = {
-        {[](J& j) { j["leaderboard"]["anchors"] = J::array({{{"rank", 5}, {"rating", 0}}}); },
+        {[](J& j) {
+             j["leaderboard"]["anchors"] = J::array({{{"rank", 5}, {"rating", 0}}});
+         },
          "data/ui/results.json: leaderboard.anchors: at least two anchor points are needed"},
         {[](J& j) { j["leaderboard"]["anchors"][1]["rank"] = j["leaderboard"]["anchors"][0]["rank"]; },
          "data/ui/results.json: leaderboard.anchors: the first two anchor points need different ranks"},
@@ -48,7 +51,8 @@ TEST(ResultsScreenData, FaultsNameTheFileAndField) {
         {[](J& j) { j["rewardBar"]["x4ZMax"] = 50; },
          "data/ui/results.json: rewardBar.x2ZMax: zone thresholds must rise"},
         {[](J& j) { j.erase("flags"); }, "data/ui/results.json: flags: "},
-        {[](J& j) { j["stickers"] = J::array(); }, "data/ui/results.json: stickers: at least one name is needed"},
+        {[](J& j) { j["stickers"] = J::array(); },
+         "data/ui/results.json: stickers: at least one name is needed"},
         {[](J& j) { j["flags"][0] = "pirate"; }, "data/ui/results.json: flags[0]: unknown name 'pirate'"},
         {[](J& j) { j["storeApplicationId"] = "com.x/../y"; }, "data/ui/results.json: storeApplicationId: "},
         {[](J& j) { j["layout"].erase("RatingNext"); }, "data/ui/results.json: layout.RatingNext: missing"},
@@ -68,7 +72,8 @@ TEST_F(ResultsTest, EveryResultsButtonCarriesItsMotion) {
         if (canvas->Name() != "Results") continue;
         for (engine::Button* b : canvas->GetComponentsInChildren<engine::Button>(true)) {
             ++buttons;
-            EXPECT_NE(b->GetGameObject().GetComponent<UButtonAnimation>(), nullptr) << b->GetGameObject().Name();
+            EXPECT_NE(b->GetGameObject().GetComponent<UButtonAnimation>(), nullptr)
+                << b->GetGameObject().Name();
         }
     }
     EXPECT_EQ(buttons, 10) << "two Next, the reward bar, the tutorial Next, five stars, no thanks";
@@ -85,7 +90,9 @@ TEST_F(ResultsTest, TheOlderPairShowsItsPanelForItsOutcomeAndGoesOn) {
         StartWithResults(2);
         BuildOldResultsScreen(World(), results_test::AuthoredResults());
         Frames(1);
-        auto root = [&](const char* name) { return Find(name)->GetTransform().GetChild(0)->GetGameObject().ActiveSelf(); };
+        auto root = [&](const char* name) {
+            return Find(name)->GetTransform().GetChild(0)->GetGameObject().ActiveSelf();
+        };
         EXPECT_FALSE(root("UWin"));
         EXPECT_FALSE(root("ULose"));
         EndMatch(c.win);
