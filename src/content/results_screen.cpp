@@ -106,8 +106,12 @@ ResultsScreenSettings ReadResultsScreenSettings(const engine::JsonReader& root) 
         a.Finish();
     }
     if (s.leaderboard.leaderboardPositions.size() < 2) anchors.Fail("at least two anchor points are needed");
-    if (s.leaderboard.leaderboardPositions[0].rank == s.leaderboard.leaderboardPositions[1].rank)
-        anchors.Fail("the first two anchor points need different ranks");
+    const LeaderboardPosition& a = s.leaderboard.leaderboardPositions[0];
+    const LeaderboardPosition& b = s.leaderboard.leaderboardPositions[1];
+    if (a.rank == b.rank) anchors.Fail("the first two anchor points need different ranks");
+    // The climb relies on a higher rating never giving a larger rank number.
+    if ((a.rank < b.rank && a.rating < b.rating) || (a.rank > b.rank && a.rating > b.rating))
+        anchors.Fail("the better rank (the smaller number) needs the higher rating");
     s.startYPos = board.Float("startYPos", -10000, 10000);
     s.sectionYOffset = board.Float("sectionYOffset", 1, 1000);
     board.Finish();

@@ -46,6 +46,8 @@ TEST(ResultsScreenData, FaultsNameTheFileAndField) {
          "data/ui/results.json: leaderboard.anchors: at least two anchor points are needed"},
         {[](J& j) { j["leaderboard"]["anchors"][1]["rank"] = j["leaderboard"]["anchors"][0]["rank"]; },
          "data/ui/results.json: leaderboard.anchors: the first two anchor points need different ranks"},
+        {[](J& j) { j["leaderboard"]["anchors"][0]["rating"] = 100000; },
+         "data/ui/results.json: leaderboard.anchors: the better rank (the smaller number) needs the higher rating"},
         {[](J& j) { j["rewardBar"]["x3ZMax"] = j["rewardBar"]["x2ZMax"]; },
          "data/ui/results.json: rewardBar.x2ZMax: zone thresholds must rise from x4ZMax to x3ZMax to x2ZMax"},
         {[](J& j) { j["rewardBar"]["x4ZMax"] = 50; },
