@@ -61,6 +61,8 @@ private:
     bool tapUpNext_ = false;
     uint64_t nextLookFrame_ = 0;
     uint64_t chanceState_ = 0;
+    // Results: whether the reward bar was already tried (or passed up) on this screen.
+    bool rewardBarDecided_ = false;
 };
 
 // What the autopilot can see of the screen: the middle of the first active, enabled and

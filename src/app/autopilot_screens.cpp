@@ -12,6 +12,8 @@
 #include "engine/world.h"
 #include "frame/game_manager.h"
 #include "frame/stage_manager.h"
+#include "services/ad_network.h"
+#include "services/services.h"
 
 using engine::Vector2;
 
@@ -118,8 +120,36 @@ void Autopilot::DriveBeforeGameplay(engine::World& world) {
     Tap(world, at);
 }
 
-// After the match: go on to the next stage.
+// After the match: answer the rate-us prompt if it is up (a star or "no, thanks"), sometimes try
+// to stop the reward bar once (the network decides whether an advert comes), otherwise press Next.
 void Autopilot::DriveResults(engine::World& world) {
-    Vector2 at{world.ScreenWidth() * 0.5f, world.ScreenHeight() * 0.5f};
-    Tap(world, at, 30);
+    // An advert on screen is watched, not tapped through.
+    if (const AdNetwork* network = Services::Network(); network && network->Overlay().Showing()) return;
+    Vector2 at{};
+    if (VisibleButtonCenter(world, "RateStar1", at)) {
+        if (Chance() < 0.25) {
+            if (VisibleButtonCenter(world, "NoThanks", at)) Tap(world, at);
+            return;
+        }
+        const int stars = 1 + static_cast<int>(Chance() * 5);
+        const std::string name = "RateStar" + std::to_string(stars > 5 ? 5 : stars);
+        if (VisibleButtonCenter(world, name.c_str(), at)) Tap(world, at);
+        return;
+    }
+    if (VisibleButtonCenter(world, "RatingNext", at)) {
+        rewardBarDecided_ = false;
+        Tap(world, at);
+        return;
+    }
+    if (VisibleButtonCenter(world, "RewardBarButton", at) && !rewardBarDecided_) {
+        rewardBarDecided_ = true;
+        if (Chance() < 0.4) {
+            Tap(world, at, 60);
+            return;
+        }
+    }
+    if (VisibleButtonCenter(world, "PerformanceNext", at)) {
+        rewardBarDecided_ = false;
+        Tap(world, at);
+    }
 }

@@ -20,6 +20,7 @@
 #include "engine/data_error.h"
 #include "engine/input.h"
 #include "engine/storage.h"
+#include "engine/url_opener.h"
 #include "engine/world.h"
 #include "frame/game_config.h"
 #include "frame/game_manager.h"
@@ -27,6 +28,7 @@
 #include "persistence/saved_int_variable.h"
 #include "ui/shop/player_upgrade_controllers.h"
 #include "ui/shop/shop_data.h"
+#include "persistence/player_account.h"
 
 namespace {
 
@@ -45,6 +47,9 @@ struct StageReport {
     int power = 0;
     int botPower = 0;  // the strongest bot left; 0 when none is
     int upgradeSpeed = 0, upgradeRadius = 0, upgradeStart = 0;  // levels after the stage
+    int rating = 0;      // after the stage
+    int money = 0;       // after the stage
+    int64_t reward = 0;  // money awarded on the results screens
 };
 
 // Simulated seconds after which a stage counts as stuck.
@@ -66,6 +71,7 @@ public:
     }
 
     int Wins() const { return wins_; }
+    int64_t MoneyEarned() const { return moneyEarned_; }
     // Per level section: (stages played, stages won), by section index.
     const std::map<int, std::pair<int, int>>& SectionResults() const { return sections_; }
     // The same by band of kLevelBand level numbers (band 0 is levels 1 to kLevelBand).
@@ -132,6 +138,13 @@ public:
             if (world_.IsAlive(stageObject))
                 return Fail(stageNumber, "the results screens never loaded the next stage");
         }
+        if (PlayerAccount* account = GameManager::PlayerAccount()) {
+            report.rating = account->Rating().CurrentAmount();
+            report.money = account->Money().CurrentAmount();
+            if (report.result != Outcome::Timeout)
+                report.reward = static_cast<int64_t>(report.money) - moneyAtEnd_;
+        }
+        moneyEarned_ += report.reward;
         if (report.result == Outcome::Win) ++wins_;
         for (auto* tally :
              {&sections_[report.section], &bands_[(std::max(report.level, 1) - 1) / kLevelBand]}) {
@@ -169,6 +182,8 @@ private:
             r.upgradeRadius = ReadUpgradeLevel(*shop_->radius.level);
             r.upgradeStart = ReadUpgradeLevel(*shop_->start.level);
         }
+        PlayerAccount* account = GameManager::PlayerAccount();
+        moneyAtEnd_ = account ? account->Money().CurrentAmount() : 0;
     }
 
     void Print(const StageReport& r) {
@@ -184,6 +199,9 @@ private:
         line["neutrals"] = r.neutrals;
         line["power"] = r.power;
         line["bot_power"] = r.botPower;
+        line["rating"] = r.rating;
+        line["money"] = r.money;
+        line["reward"] = r.reward;
         line["upgrades"] = {
             {"speed", r.upgradeSpeed}, {"radius", r.upgradeRadius}, {"start", r.upgradeStart}};
         out_ << line.dump() << "\n";
@@ -202,6 +220,8 @@ private:
     std::ostream& err_;
     std::shared_ptr<const ShopData> shop_;  // the upgrade levels the stage lines report
     int wins_ = 0;
+    int64_t moneyAtEnd_ = 0;
+    int64_t moneyEarned_ = 0;
     bool anyTimeout_ = false;
     std::map<int, std::pair<int, int>> sections_;
     std::map<int, std::pair<int, int>> bands_;
@@ -225,6 +245,7 @@ int RunHeadlessStages(const AppOptions& options, std::ostream& out, std::ostream
         err << "throng: --result: expected win or fail\n";
         return 2;
     }
+    engine::InstallUrlOpener(std::make_unique<engine::RecordingUrlOpener>());  // no browser here
     if (options.stages < 0) {
         err << "throng: --stages needs a number of stages of 0 or more\n";
         return 2;
@@ -279,6 +300,7 @@ int RunHeadlessStages(const AppOptions& options, std::ostream& out, std::ostream
     nlohmann::ordered_json summary;
     summary["stages"] = options.stages;
     summary["wins"] = stages.Wins();
+    summary["money_earned"] = stages.MoneyEarned();
     summary["sim_seconds"] = Round(sim, 3);
     summary["wall_seconds"] = Round(wall, 3);
     summary["speedup"] = wall > 0 ? Round(sim / wall, 1) : 0.0;

@@ -13,9 +13,12 @@
 #include "app/options.h"
 #include "engine/data_dir.h"
 #include "engine/data_error.h"
+#include "engine/input.h"
 #include "engine/log.h"
 #include "engine/random.h"
 #include "engine/world.h"
+#include "frame/game_manager.h"
+#include "frame/stage_manager.h"
 
 #if defined(THRONG_HAVE_WINDOW)
 #include "render/window_app.h"
@@ -56,6 +59,34 @@ int RunWithWindow(const AppOptions& options) {
     autopilot.seed = options.seed.value_or(1);  // its screen choices vary with --seed, as headless
     std::function<void(engine::World&)> beforeFrame;
     if (options.demo) beforeFrame = [&autopilot](engine::World& world) { autopilot.Drive(world); };
+    // --result: each match ends with it as soon as it starts, so the results screens can be seen
+    // (and photographed); without --demo a tap on the start screen starts the match.
+    if (!options.forcedResult.empty()) {
+        const bool win = options.forcedResult == "win";
+        const bool tapToStart = !options.demo;
+        beforeFrame = [demo = beforeFrame, win, tapToStart, down = false](engine::World& world) mutable {
+            if (demo) demo(world);
+            StageManager* stage = GameManager::StageManager();
+            if (!stage) return;
+            engine::Input& input = world.GetInput();
+            const engine::Vector2 centre{world.ScreenWidth() * 0.5f, world.ScreenHeight() * 0.5f};
+            if (!stage->IsGameplayStarted()) {
+                if (!tapToStart) return;
+                if (down)
+                    input.PointerUp(centre);
+                else
+                    input.PointerDown(centre);
+                down = !down;
+            } else if (!stage->isLevelEnded()) {
+                if (down) input.PointerUp(centre);
+                down = false;
+                if (win)
+                    stage->WinGame();
+                else
+                    stage->FailGame();
+            }
+        };
+    }
     if (!options.screenshot.empty()) return RunScreenshot(options, setup, beforeFrame);
     return RunWindow(options, setup, beforeFrame);
 }

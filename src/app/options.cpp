@@ -39,7 +39,7 @@ const char* UsageText() {
            "  --headless              no window; simulate as fast as the CPU allows\n"
            "  --frames N              frames to run (headless: of an empty scene unless --stages)\n"
            "  --stages N              headless: play N stages in a row, one JSON line each\n"
-           "  --result win|fail       headless: end each stage with this result once gameplay starts\n"
+           "  --result win|fail       end each stage with this result once gameplay starts\n"
            "  --seed S                seed of the random source (repeatable runs)\n"
            "  --data-dir DIR          where saves and logs live (default $XDG_DATA_HOME/throng)\n"
            "  --dump-save             print every stored key with its type and value, then exit\n"

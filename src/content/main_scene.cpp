@@ -8,6 +8,7 @@
 #include "content/gameplay_hud.h"
 #include "content/before_gameplay_screen.h"
 #include "content/level_builder.h"
+#include "content/results_screen.h"
 #include "engine/audio_source.h"
 #include "engine/ui.h"
 #include "frame/audio_player.h"
@@ -17,7 +18,6 @@
 #include "ui/hud/u_in_game.h"
 #include "ui/hud/u_level_number.h"
 #include "ui/hud/u_tap_to_start.h"
-#include "ui/results/u_level_end_panel.h"
 #include "ui/shop/shop_data.h"
 
 MainSceneSettings LoadMainSceneSettings(const engine::Assets& assets) {
@@ -34,6 +34,7 @@ MainSceneSettings LoadMainSceneSettings(const engine::Assets& assets) {
     root.Finish();
     settings.arena = ArenaContentFor(assets);
     settings.hud = std::make_shared<const HudLayout>(LoadHudLayout(assets));
+    settings.results = LoadResultsScreenSettings(assets);
     StageProgressManager::SetBotNamesText(settings.arena->botNamesText);
     settings.shop = LoadShopData(assets);
     return settings;
@@ -127,21 +128,6 @@ void BuildHud(engine::World& world, const HudLayout& layout, const ShopData* sho
     });
 }
 
-// The results: the outcome and a tap anywhere to go on to the next stage.
-void BuildResults(engine::World& world) {
-    BuildCanvas(world, "Results", 20, [&world](engine::GameObject& canvas) {
-        engine::GameObject& panel =
-            FullScreenButton(world, "LevelEndPanel", canvas.GetTransform(), {1, 1, 1, 0.55f});
-        engine::Label& title = Text(world, "Outcome", panel.GetTransform(), "", 120, {0.5f, 0.62f}, {0, 0});
-        Text(world, "Continue", panel.GetTransform(), "TAP TO CONTINUE", 64, {0.5f, 0.4f}, {0, 0});
-        auto& results = canvas.AddComponent<ULevelEndPanel>();
-        results.panel = &panel;
-        results.title = &title;
-        panel.GetComponent<engine::Button>()->onClick.AddListener(results,
-                                                                  [&results] { results.OnContinueClick(); });
-    });
-}
-
 }  // namespace
 
 void BuildMainScene(engine::World& world, const std::shared_ptr<const GameConfig>& config,
@@ -153,7 +139,7 @@ void BuildMainScene(engine::World& world, const std::shared_ptr<const GameConfig
     const HudLayout defaultHud;
     const HudLayout& hud = settings.hud ? *settings.hud : defaultHud;
     BuildHud(world, hud, settings.shop.get());
-    BuildResults(world);
+    if (settings.results) BuildResultsScreen(world, settings.results);
     BuildPauseHud(world, 30, hud);
 }
 

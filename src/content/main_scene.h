@@ -16,6 +16,7 @@ struct GameConfig;
 struct ArenaContent;
 struct HudLayout;
 struct ShopData;
+struct ResultsScreenSettings;
 
 struct MainSceneSettings {
     bool SpawnLevelsFromContainer = true;
@@ -26,6 +27,8 @@ struct MainSceneSettings {
     std::shared_ptr<const HudLayout> hud;
     // The before-match screen (data/ui/shop.json); null: the plain tap-to-start screen.
     std::shared_ptr<const ShopData> shop;
+    // The results screens (data/ui/results.json); null: the scene has none.
+    std::shared_ptr<const ResultsScreenSettings> results;
 };
 
 inline constexpr const char* kMainSceneSettingsFile = "main_scene.json";

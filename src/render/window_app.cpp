@@ -13,6 +13,7 @@
 #include "engine/frame_rate.h"
 #include "engine/input.h"
 #include "engine/log.h"
+#include "engine/url_opener.h"
 #include "engine/world.h"
 #include "render/audio.h"
 #include "render/gl_window.h"
@@ -20,6 +21,17 @@
 #include "render/ui_atlas.h"
 
 namespace {
+
+// Store pages open in the system's handler through SDL; no shell is involved.
+class SdlUrlOpener final : public engine::UrlOpener {
+public:
+    bool Open(const std::string& url) override {
+        if (SDL_OpenURL(url.c_str()) == 0) return true;
+        engine::Log::Error(std::string("Could not open the store page: ") + SDL_GetError());
+        return false;
+    }
+};
+
 
 using Clock = std::chrono::steady_clock;
 
@@ -129,6 +141,11 @@ int RunWindow(const AppOptions& options, const std::function<bool(engine::World&
     // Touch arrives as touch; SDL's made-up mouse events would press the pointer twice.
     SDL_SetHint(SDL_HINT_TOUCH_MOUSE_EVENTS, "0");
     SDL_SetHint(SDL_HINT_MOUSE_TOUCH_EVENTS, "0");
+    // The demo's autopilot rates the game too; it must not open the player's browser.
+    if (options.demo)
+        engine::InstallUrlOpener(std::make_unique<engine::RecordingUrlOpener>());
+    else
+        engine::InstallUrlOpener(std::make_unique<SdlUrlOpener>());
     render::WindowConfig config;
     config.width = options.width;
     config.height = options.height;
@@ -250,6 +267,7 @@ int RunScreenshot(const AppOptions& options, const std::function<bool(engine::Wo
         engine::Log::Error("--screenshot needs a file name");
         return 1;
     }
+    engine::InstallUrlOpener(std::make_unique<engine::RecordingUrlOpener>());  // a picture opens nothing
     render::WindowConfig config;
     config.width = options.width;
     config.height = options.height;

@@ -62,3 +62,24 @@ TEST(CommandLine, FaultyDataFileStopsStartUpWithOneLineAndExit2) {
     }
     EXPECT_EQ(data.Read("save.db"), saveBefore);
 }
+
+namespace {
+
+// The results screens' data is read at start-up too: a fault there stops the game before it runs.
+TEST(CommandLine, FaultyResultsScreenDataStopsStartUpWithExit2) {
+    test_support::TempDir assets, data;
+    std::filesystem::copy(THRONG_SOURCE_DATA_DIR, assets.Path(), std::filesystem::copy_options::recursive);
+    std::string text = assets.Read("ui/results.json");
+    const std::string from = "\"stickers\":";
+    const size_t at = text.find(from);
+    ASSERT_NE(at, std::string::npos);
+    text.replace(at, from.size(), "\"stickerz\":");
+    assets.Write("ui/results.json", text);
+    RunResult r = RunThrong({"--headless", "--stages", "1", "--data-dir", data.Path()},
+                            {"THRONG_ASSETS=" + assets.Path()});
+    EXPECT_EQ(r.exitCode, 2) << r.err;
+    EXPECT_NE(r.err.find("data/ui/results.json: stickers: "), std::string::npos) << r.err;
+    EXPECT_TRUE(r.out.empty());
+}
+
+}  // namespace

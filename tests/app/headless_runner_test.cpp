@@ -89,8 +89,9 @@ TEST(HeadlessStages, WithoutAForcedResultTheAutopilotPlaysTheMatch) {
     std::vector<std::string> keys;
     for (auto it = l.begin(); it != l.end(); ++it) keys.push_back(it.key());
     std::sort(keys.begin(), keys.end());
-    EXPECT_EQ(keys, (std::vector<std::string>{"bot_power", "frames", "kills", "level", "neutrals", "place",
-                                              "power", "result", "seconds", "section", "stage", "upgrades"}));
+    EXPECT_EQ(keys, (std::vector<std::string>{"bot_power", "frames", "kills", "level", "money", "neutrals",
+                                              "place", "power", "rating", "result", "reward", "seconds",
+                                              "section", "stage", "upgrades"}));
     EXPECT_GE(l["bot_power"].get<int>(), 0);
     for (const char* upgrade : {"speed", "radius", "start"}) EXPECT_GE(l["upgrades"][upgrade].get<int>(), 0);
     EXPECT_TRUE(l["result"] == "win" || l["result"] == "fail") << l.dump();
@@ -106,6 +107,7 @@ TEST(HeadlessStages, WithoutAForcedResultTheAutopilotPlaysTheMatch) {
     }
     EXPECT_EQ(run.summary["stages"], 1);
     EXPECT_EQ(run.summary["wins"], l["result"] == "win" ? 1 : 0);
+    EXPECT_EQ(run.summary["money_earned"], l["reward"]);
     EXPECT_TRUE(run.summary.contains("speedup"));
     EXPECT_TRUE(run.summary.contains("peak_rss_mb"));
 }

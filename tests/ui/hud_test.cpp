@@ -1,7 +1,9 @@
-// The match HUD and the results panel of the main scene, driven through the stage lifecycle and the
+// The match HUD and the results screens of the main scene, driven through the stage lifecycle and the
 // real pointer input.
 #include <gtest/gtest.h>
 
+#include "content/results_screen.h"
+#include "engine/assets.h"
 #include "engine/input.h"
 #include "engine/ui.h"
 #include "frame/frame_fixture.h"
@@ -45,36 +47,33 @@ TEST_F(HudTest, BeforeGameplayPanelShowsTheLevelUntilTheTapThenTheGameplayPanel)
     EXPECT_TRUE(Shown("Gameplay"));
 }
 
-TEST_F(HudTest, ResultsReplaceTheHudAfterTheDelayAndATapStartsTheNextStage) {
-    StartMainScene(MakeConfig(MakeCatalogue({{10}}, 0), 0.5f, 0.5f));
+TEST_F(HudTest, ResultsReplaceTheHudAfterTheDelayAndNextStartsTheNextStage) {
+    MainSceneSettings scene = frame_test::TestScene();
+    scene.results = LoadResultsScreenSettings(engine::Assets(THRONG_SOURCE_DATA_DIR));
+    StartMainScene(MakeConfig(MakeCatalogue({{10}}, 0), 0.5f, 0.5f), scene);
     Frames(1);
     Tap();
     GameManager::StageManager()->WinGame();
     EXPECT_TRUE(Shown("HUD"));  // not at the moment the level ends
-    EXPECT_FALSE(Shown("LevelEndPanel"));
-    Tap();  // too early: the results are not up yet
-    EXPECT_EQ(StoredLevel(), 1);
+    EXPECT_FALSE(Shown("ResultRoot"));
     Frames(30);
     EXPECT_FALSE(Shown("HUD"));
-    ASSERT_TRUE(Shown("LevelEndPanel"));
-    EXPECT_EQ(LabelOf(Find("Outcome")), "VICTORY!");
+    ASSERT_TRUE(Shown("RatingTab"));
+    EXPECT_EQ(LabelOf(Find("PlaceText")), "1st");
 
     engine::Ref<StageManager> finished(GameManager::StageManager());
-    Tap();
+    for (const char* next : {"RatingNext", "PerformanceNext"}) {
+        Frames(30);  // the button has grown in
+        Find(next)->GetComponent<engine::Button>()->onClick.Invoke();
+        Frames(10);  // its squash, then its action
+    }
+    Frames(70);  // the money counts up for a second
     EXPECT_FALSE(finished);  // that stage is gone...
     ASSERT_NE(GameManager::StageManager(), nullptr);  // ...and a new one runs
     EXPECT_TRUE(Shown("BeforeGameplay"));
     EXPECT_EQ(LabelOf(Find("LevelNumber")), "LEVEL 2");
-}
-
-TEST_F(HudTest, ALostLevelSaysDefeat) {
-    StartMainScene(MakeConfig(MakeCatalogue({{10}}, 0), 0.5f, 0.25f));
-    Frames(1);
-    Tap();
-    GameManager::StageManager()->FailGame();
-    Frames(20);
-    ASSERT_TRUE(Shown("LevelEndPanel"));
-    EXPECT_EQ(LabelOf(Find("Outcome")), "DEFEAT");
+    EXPECT_EQ(GameManager::PlayerAccount()->Money().CurrentAmount(), 90);
+    EXPECT_EQ(GameManager::PlayerAccount()->Rating().CurrentAmount(), 90);
 }
 
 // Everything the HUD draws during the match stays off the middle of the screen, where the camera

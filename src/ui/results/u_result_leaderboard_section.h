@@ -1,0 +1,63 @@
+// The rows of the results leaderboard: a rival row slides down past the player during the climb and
+// may lose one rank; the player's row stays in place and counts its rank down.
+#pragma once
+
+#include <vector>
+
+#include "engine/behaviour.h"
+#include "engine/game_object.h"
+#include "ui/results/leaderboard_position.h"
+
+namespace engine {
+class Image;
+class Label;
+class RectTransform;
+}  // namespace engine
+
+class UResultLeaderboardSection : public engine::Behaviour {
+public:
+    // Rows whose anchored y reaches this are gone from the board.
+    static constexpr float kDestroyY = -400;
+
+    // Authored.
+    engine::Ref<engine::RectTransform> rectTransform;
+    engine::Ref<engine::Label> rankText;
+    engine::Ref<engine::Label> ratingText;
+    engine::Ref<engine::Label> playerText;
+    engine::Ref<engine::Image> flagImg;
+    std::vector<int> flagSprites;
+
+    int currentRank = 0;
+    float animationYOffset = 0;
+    bool shouldDecreaseRank = false;
+
+    void Init(const LeaderboardPosition& position);
+    void SetLeaderboardPositionAnimationOffset(float animationYOffset, bool shouldDecreaseRank);
+    void ActivateAnimation();
+
+private:
+    engine::Task ProcessUpdatingPosition();
+    void RefreshRankText();
+
+    engine::TaskHandle positionTask_;
+};
+
+class UResultLeaderboardPlayerSection : public engine::Behaviour {
+public:
+    // Authored.
+    engine::Ref<engine::RectTransform> rectTransform;
+    engine::Ref<engine::Label> rankText;
+    engine::Ref<engine::Label> playerText;
+
+    int startRank = 0;
+    int targetRank = 0;
+
+    void Init(int startRank, int targetRank);
+    void ActivateAnimation();
+
+private:
+    engine::Task ProcessUpdatingRank();
+    void ShowRank(int rank);
+
+    engine::TaskHandle rankTask_;
+};
