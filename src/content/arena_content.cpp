@@ -1,5 +1,7 @@
 #include "content/arena_content.h"
 
+#include "arena/match_sounds.h"
+
 #include <map>
 
 #include "arena/camera_controller.h"
@@ -103,6 +105,7 @@ std::shared_ptr<const ArenaContent> LoadArenaContent(const engine::Assets& asset
     const float chase = bot.Float("chasingPlayerDistance", 0, 1000);
     const float speed = bot.Float("movementSpeed", 0, 1000);
     std::vector<int> botHPs = ReadHPs(bot, "startMemberHPs", *content->skins);
+    content->botSafeStartDistance = bot.FloatOr("safeStartDistance", 0, 0, 1000);
     bot.Finish();
     content->enemyTemplate = MakeEnemyTemplate(content->skins, chase, speed, botHPs);
 
@@ -191,4 +194,5 @@ void BuildArenaObjects(engine::World& world, const ArenaContent& content) {
     BuildPlayer(world, content);
     BuildCamera(world);
     BuildJoystick(world);
+    world.CreateObject("MatchSounds").AddComponent<MatchSounds>();
 }

@@ -5,7 +5,8 @@
 //
 // data/arena.json:
 //   { "player": { "movementSpeed": 6, "skin": "Soldier", "startMemberHPs": [1] },
-//     "bot": { "chasingPlayerDistance": 12, "movementSpeed": 2, "startMemberHPs": [1] },
+//     "bot": { "chasingPlayerDistance": 12, "movementSpeed": 2, "startMemberHPs": [1],
+//              "safeStartDistance": 14 },   optional: no bot starts nearer the player (0: no rule)
 //     "pickups": { "small":  { "power": 1,  "radius": 0.45, "scale": 0.55 },
 //                  "middle": { "power": 5,  "radius": 0.7,  "scale": 0.85 },
 //                  "big":    { "power": 15, "radius": 1.0,  "scale": 1.2 } } }
@@ -27,6 +28,7 @@ struct ArenaContent {
     float playerMovementSpeed = 6;
     SkinName playerSkin = SkinName::Soldier;
     std::vector<int> playerStartMemberHPs{1};
+    float botSafeStartDistance = 0;
     engine::TemplateRef enemyTemplate;
     engine::TemplateRef smallNeutralTemplate;
     engine::TemplateRef middleNeutralTemplate;

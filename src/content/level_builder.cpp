@@ -129,6 +129,7 @@ void BuildLevel(engine::GameObject& root, const LevelDescription& level) {
         spawner.settingsOverride = settings;
     }
     spawner.scanLayerMask = ArenaScanMask();
+    spawner.safeStartDistance = content->botSafeStartDistance;
     spawner.enemyTemplate = content->enemyTemplate;
     spawner.charactersInsideContainersData = content->skins;
     spawner.smallNeutralTemplate = content->smallNeutralTemplate;

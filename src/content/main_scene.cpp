@@ -33,6 +33,7 @@ MainSceneSettings LoadMainSceneSettings(const engine::Assets& assets) {
     root.Finish();
     settings.arena = ArenaContentFor(assets);
     StageProgressManager::SetBotNamesText(settings.arena->botNamesText);
+    settings.sounds = LoadSoundTable(assets);
     return settings;
 }
 
@@ -54,7 +55,7 @@ void BuildGameManager(engine::World& world, const std::shared_ptr<const GameConf
         // Child 0 carries the one-shot sound player.
         engine::GameObject& audio = world.CreateObject("AudioPlayer", &root.GetTransform());
         audio.AddComponent<engine::AudioSource>();
-        audio.AddComponent<AudioPlayer>();
+        audio.AddComponent<AudioPlayer>().sounds = settings.sounds;
         auto& manager = root.AddComponent<GameManager>();
         manager.gameConfig = config;
         manager.SpawnLevelsFromContainer = settings.SpawnLevelsFromContainer;

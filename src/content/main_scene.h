@@ -14,12 +14,14 @@
 struct GameConfig;
 
 struct ArenaContent;
+struct SoundTable;
 
 struct MainSceneSettings {
     bool SpawnLevelsFromContainer = true;
     engine::TemplateRef testLevel;  // the level placed in the scene; null: none
     // The player, camera and joystick come from it; null: the scene has none of them.
     std::shared_ptr<const ArenaContent> arena;
+    std::shared_ptr<const SoundTable> sounds;  // data/audio.json
 };
 
 inline constexpr const char* kMainSceneSettingsFile = "main_scene.json";

@@ -214,6 +214,7 @@ engine::Task BaseCharactersInsideController::ProcessMerging(std::vector<engine::
             merged->SetCharacterColor(characterBase ? characterBase->CharacterColorScheme() : nullptr);
             charactersInside.emplace_back(merged);
             merged->InitByMerge();
+            onMerged_.Invoke();
         }
     }
     if (OnComplete) OnComplete();

@@ -35,6 +35,8 @@ public:
     CharactersInsideContainerRef charactersInsideContainer;
 
     engine::Event<>& OnChangedCharacterAmount() { return onChangedCharacterAmount_; }
+    // A group of members has become one bigger member (sound and effects listen).
+    engine::Event<>& OnMergedEvent() { return onMerged_; }
     ::Health& Health() { return *health_; }
     const ::Health& Health() const { return *health_; }
 
@@ -75,6 +77,7 @@ private:
     CharacterInside* InstantiateMember(const engine::Template& prefab);
 
     engine::Event<> onChangedCharacterAmount_;
+    engine::Event<> onMerged_;
     std::unique_ptr<::Health> health_ = std::make_unique<::Health>(0);
     int currentMainCharacterHP_ = 0;
     int maxMainCharacterHP_ = 0;
