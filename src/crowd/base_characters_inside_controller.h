@@ -49,6 +49,8 @@ public:
 
     void ChangeCharactersInsideSkin(CharactersInsideContainerRef newCharactersInsideContainer);
     void ChangeCharactersInsideColor(ColorSchemeName colorSchemeName);
+    // The level has ended: every member, and any made later (merges), cheers or stops.
+    void PlayLevelEnd(bool cheer);
 
 protected:
     void Awake() override;
@@ -81,4 +83,5 @@ private:
     std::unique_ptr<::Health> health_ = std::make_unique<::Health>(0);
     int currentMainCharacterHP_ = 0;
     int maxMainCharacterHP_ = 0;
+    int levelEndPose_ = -1;  // -1 playing, 0 stop, 1 cheer
 };

@@ -39,7 +39,7 @@ layout(location=4) in vec3 iPos;
 layout(location=5) in vec4 iRot;
 layout(location=6) in vec3 iScale;
 layout(location=7) in vec4 iColor;
-layout(location=8) in vec3 iAnim;   // state (-1 none, 0 idle, 1 run, 2 attack), seconds in state, phase
+layout(location=8) in vec3 iAnim;   // state (-1 none, 0 idle, 1 run, 2 attack, 3 cheer, 4 stop), seconds in state, phase
 uniform mat4 uViewProj;
 uniform vec2 uPivots;               // hip and shoulder heights of this figure kind
 uniform vec3 uLight;
@@ -60,10 +60,15 @@ void main() {
         } else if (iAnim.x < 1.5) {
             float w = sin(t * 13.0 + ph);
             leg = 0.75 * w; armL = -0.65 * w; armR = 0.65 * w; lean = 0.24; bob = 0.07 * abs(w);
-        } else {
+        } else if (iAnim.x < 2.5) {
             float k = fract(t * 2.4 + iAnim.z * 0.3);
             armR = k < 0.35 ? -2.6 * (k / 0.35) : -2.6 * (1.0 - (k - 0.35) / 0.65);
             armL = -0.4; lean = 0.08 + 0.18 * sin(k * 6.2831);
+        } else if (iAnim.x < 3.5) {
+            // Cheer: both arms up, waving, and little hops out of step with the neighbours.
+            float raise = min(t * 5.0, 1.0), w = sin(t * 9.0 + ph);
+            armL = -2.7 * raise + 0.25 * w; armR = -2.7 * raise - 0.25 * w;
+            bob = 0.16 * abs(sin(t * 6.0 + ph)) * raise; lean = -0.06 * raise;
         }
         if (part == 1 || part == 2) {
             vec3 pivot = vec3(0.0, uPivots.y, 0.0);
@@ -319,6 +324,8 @@ Color MaterialColor(const engine::MeshRenderer& mr, size_t slot, Color fallback)
 float AnimState(const std::string& s) {
     if (s == "Run") return 1;
     if (s == "Attack") return 2;
+    if (s == "Cheer") return 3;
+    if (s == "Stop") return 4;  // stands still
     return 0;
 }
 
