@@ -6,6 +6,7 @@
 #include "engine/data_error.h"
 #include "engine/log.h"
 #include "engine/storage.h"
+#include "frame/render_scale_manager.h"
 #include "frame/stage_manager.h"
 #include "services/ad_network_settings_loader.h"
 #include "services/services.h"
@@ -30,6 +31,13 @@ GameSession::~GameSession() {
     engine::Storage::Close();
 }
 
+void GameSession::AddDeviceTuning(engine::World& world) {
+    // Lives for the whole session, outside every scene.
+    engine::GameObject& tuning = world.CreateObject("RenderScaleManager");
+    world.DontDestroyOnLoad(tuning);
+    tuning.AddComponent<RenderScaleManager>();
+}
+
 bool GameSession::Start(engine::World& world, std::ostream& err) {
     dataDir_ = OpenStorage(options_.dataDir);
     started_ = true;
@@ -43,6 +51,7 @@ bool GameSession::Start(engine::World& world, std::ostream& err) {
         err << e.what() << "\n";
         return false;
     }
+    AddDeviceTuning(world);
     RegisterScenes(world, data_);
     world.LoadSceneImmediate(StageManager::kMainSceneName);
     return true;

@@ -386,8 +386,16 @@ struct SceneRenderer::Impl {
     Color background{0.85f, 0.9f, 0.95f, 1};
     int drawCalls = 0;
 
+    // The reduced-size target of the 3D scene, made on first use and when the size changes.
+    GLuint sceneFbo = 0, sceneColor = 0, sceneDepth = 0;
+    int sceneWidth = 0, sceneHeight = 0;
+    bool sceneTargetFailed = false;
+    bool EnsureSceneTarget(int w, int h);
+    void FreeSceneTarget();
+
     ~Impl() {
         if (!gl::DeleteProgram) return;  // never initialised
+        FreeSceneTarget();
         for (GLuint p : {litProgram, groundProgram, flatProgram, particleProgram, uiProgram})
             if (p) gl::DeleteProgram(p);
         for (LitMesh& m : lit) {
@@ -881,6 +889,49 @@ void SceneRenderer::Impl::DrawUi(int width, int height) {
     gl::Enable(GL_DEPTH_TEST);
 }
 
+void SceneRenderer::Impl::FreeSceneTarget() {
+    if (sceneFbo) gl::DeleteFramebuffers(1, &sceneFbo);
+    GLuint buffers[] = {sceneColor, sceneDepth};
+    if (sceneColor || sceneDepth) gl::DeleteRenderbuffers(2, buffers);
+    sceneFbo = sceneColor = sceneDepth = 0;
+    sceneWidth = sceneHeight = 0;
+}
+
+bool SceneRenderer::Impl::EnsureSceneTarget(int w, int h) {
+    if (sceneTargetFailed) return false;
+    if (sceneFbo && sceneWidth == w && sceneHeight == h) return true;
+    FreeSceneTarget();
+    gl::GenFramebuffers(1, &sceneFbo);
+    gl::GenRenderbuffers(1, &sceneColor);
+    gl::GenRenderbuffers(1, &sceneDepth);
+    gl::BindRenderbuffer(GL_RENDERBUFFER, sceneColor);
+    gl::RenderbufferStorage(GL_RENDERBUFFER, GL_RGBA8, w, h);
+    gl::BindRenderbuffer(GL_RENDERBUFFER, sceneDepth);
+    gl::RenderbufferStorage(GL_RENDERBUFFER, GL_DEPTH_COMPONENT24, w, h);
+    gl::BindRenderbuffer(GL_RENDERBUFFER, 0);
+    GLint previous = 0;
+    gl::GetIntegerv(GL_DRAW_FRAMEBUFFER_BINDING, &previous);
+    gl::BindFramebuffer(GL_FRAMEBUFFER, sceneFbo);
+    gl::FramebufferRenderbuffer(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_RENDERBUFFER, sceneColor);
+    gl::FramebufferRenderbuffer(GL_FRAMEBUFFER, GL_DEPTH_ATTACHMENT, GL_RENDERBUFFER, sceneDepth);
+    const bool complete = gl::CheckFramebufferStatus(GL_FRAMEBUFFER) == GL_FRAMEBUFFER_COMPLETE;
+    gl::BindFramebuffer(GL_FRAMEBUFFER, static_cast<GLuint>(previous));
+    if (!complete) {
+        // Drawn at full size from now on; say so once.
+        engine::Log::Warning("The reduced-size scene target is not supported here: drawing at full size");
+        FreeSceneTarget();
+        sceneTargetFailed = true;
+        return false;
+    }
+    sceneWidth = w;
+    sceneHeight = h;
+    return true;
+}
+
+void SceneRenderer::SetRenderScale(float scale) {
+    renderScale_ = scale == scale ? std::clamp(scale, 0.25f, 1.0f) : 1.0f;
+}
+
 SceneRenderer::SceneRenderer() : impl_(std::make_unique<Impl>()) {}
 SceneRenderer::~SceneRenderer() = default;
 
@@ -897,7 +948,19 @@ void SceneRenderer::Render(const engine::World& world, int width, int height, st
     d.Gather(world);
     auto own = std::chrono::steady_clock::now() - t0;
 
-    gl::Viewport(0, 0, width, height);
+    // A reduced scene goes to its own target, then is stretched over the whole frame.
+    const int sceneWidth = std::max(1, static_cast<int>(static_cast<float>(width) * renderScale_ + 0.5f));
+    const int sceneHeight = std::max(1, static_cast<int>(static_cast<float>(height) * renderScale_ + 0.5f));
+    const bool reduced =
+        (sceneWidth < width || sceneHeight < height) && d.EnsureSceneTarget(sceneWidth, sceneHeight);
+    GLint target = 0;
+    if (reduced) {
+        gl::GetIntegerv(GL_DRAW_FRAMEBUFFER_BINDING, &target);
+        gl::BindFramebuffer(GL_FRAMEBUFFER, d.sceneFbo);
+        gl::Viewport(0, 0, sceneWidth, sceneHeight);
+    } else {
+        gl::Viewport(0, 0, width, height);
+    }
     gl::ClearColor(d.background.r, d.background.g, d.background.b, 1);
     gl::DepthMask(GL_TRUE);
     gl::Clear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
@@ -905,6 +968,14 @@ void SceneRenderer::Render(const engine::World& world, int width, int height, st
     gl::DepthFunc(GL_LEQUAL);
     gl::BlendFuncSeparate(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA, GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
     d.DrawScene();
+    if (reduced) {
+        gl::BindFramebuffer(GL_READ_FRAMEBUFFER, d.sceneFbo);
+        gl::BindFramebuffer(GL_DRAW_FRAMEBUFFER, static_cast<GLuint>(target));
+        gl::BlitFramebuffer(0, 0, sceneWidth, sceneHeight, 0, 0, width, height, GL_COLOR_BUFFER_BIT, GL_LINEAR);
+        gl::BindFramebuffer(GL_FRAMEBUFFER, static_cast<GLuint>(target));
+        gl::Viewport(0, 0, width, height);
+        ++d.drawCalls;
+    }
     const auto t1 = std::chrono::steady_clock::now();
     d.BuildUi(width, height, overlay);
     own += std::chrono::steady_clock::now() - t1;

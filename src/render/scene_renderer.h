@@ -65,6 +65,10 @@ public:
     // One frame into the bound framebuffer of the given size. `overlay`, when not empty, is drawn
     // as text in the top-left corner (the F3 statistics).
     void Render(const engine::World& world, int width, int height, std::string_view overlay = {});
+    // The 3D scene is drawn at this fraction of the size and stretched to it; the UI and the
+    // overlay stay sharp at full size. 1 (the default) draws straight into the target.
+    void SetRenderScale(float scale);
+    float RenderScale() const { return renderScale_; }
     const FrameStats& Stats() const { return stats_; }
     bool HasFont() const;
 
@@ -72,6 +76,7 @@ private:
     struct Impl;
     std::unique_ptr<Impl> impl_;
     FrameStats stats_;
+    float renderScale_ = 1;
 };
 
 }  // namespace render
