@@ -1,6 +1,7 @@
 #include "content/arena_content.h"
 
 #include "arena/match_sounds.h"
+#include "content/arena_looks.h"
 
 #include <map>
 
@@ -123,6 +124,7 @@ std::shared_ptr<const ArenaContent> LoadArenaContent(const engine::Assets& asset
     content->bigNeutralTemplate =
         MakeNeutralTemplate("BigNeutral", big.power, big.radius, big.scale, material);
 
+    content->looks = LoadArenaLooks(assets);
     if (assets.Exists("bot_names.txt"))
         content->botNamesText = std::make_shared<const std::string>(assets.LoadText("bot_names"));
     return content;

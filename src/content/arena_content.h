@@ -1,6 +1,6 @@
 // What the arena reads from authored data besides the tuning records: the skins, the player's and
 // the bots' templates, the three pickup templates and the bot names (data/arena.json,
-// data/crowd/skins.json, data/bot_names.txt). Loaded once per data folder; the level and main
+// data/crowd/skins.json, data/bot_names.txt, data/arena_looks.json). Loaded once per data folder; the level and main
 // scene builders share it.
 //
 // data/arena.json:
@@ -23,6 +23,8 @@
 
 inline constexpr const char* kArenaFile = "arena.json";
 
+struct ArenaLooks;
+
 struct ArenaContent {
     std::shared_ptr<const CharactersInsideContainersData> skins;
     float playerMovementSpeed = 6;
@@ -36,6 +38,7 @@ struct ArenaContent {
     // Null when data/bot_names.txt is missing (the registry falls back to one name).
     std::shared_ptr<const std::string> botNamesText;
     engine::Material neutralMaterial{"Neutral", {0.62f, 0.64f, 0.68f, 1}};
+    std::shared_ptr<const ArenaLooks> looks;  // data/arena_looks.json; null: default colours
 };
 
 // The physics layers bots and spawners look at: crowd circles and pickups.
