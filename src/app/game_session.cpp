@@ -2,10 +2,12 @@
 
 #include <filesystem>
 
+#include "content/cheat_scene.h"
 #include "engine/data_dir.h"
 #include "engine/data_error.h"
 #include "engine/log.h"
 #include "engine/storage.h"
+#include "frame/game_manager.h"
 #include "frame/render_scale_manager.h"
 #include "frame/stage_manager.h"
 #include "services/ad_network_settings_loader.h"
@@ -36,6 +38,9 @@ void GameSession::AddDeviceTuning(engine::World& world) {
     engine::GameObject& tuning = world.CreateObject("RenderScaleManager");
     world.DontDestroyOnLoad(tuning);
     tuning.AddComponent<RenderScaleManager>();
+    // The corner gesture only where a person taps: never where the autopilot or a script does.
+    const bool interactive = !options_.headless && options_.screenshot.empty() && !options_.demo;
+    if (interactive) AddCheatGesture(world);
 }
 
 bool GameSession::Start(engine::World& world, std::ostream& err) {
@@ -53,6 +58,6 @@ bool GameSession::Start(engine::World& world, std::ostream& err) {
     }
     AddDeviceTuning(world);
     RegisterScenes(world, data_);
-    world.LoadSceneImmediate(StageManager::kMainSceneName);
+    world.LoadSceneImmediate(options_.cheats ? GameManager::kCheatSceneName : StageManager::kMainSceneName);
     return true;
 }

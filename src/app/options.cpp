@@ -32,6 +32,8 @@ const char* UsageText() {
     return "usage: throng [options]\n"
            "  (no options)            open the game window\n"
            "  --demo                  let the autopilot play in the window\n"
+           "  --cheats                open the developer cheat menu first (also: five taps in the\n"
+           "                          top-left corner)\n"
            "  --size WxH              window size in pixels (default 540x960); headless: the\n"
            "                          screen the camera projects onto (default 1080x1920)\n"
            "  --fullscreen            fullscreen window\n"
@@ -66,6 +68,8 @@ bool ParseOptions(int argc, char** argv, AppOptions& o, std::string& error) {
             o.headless = true;
         } else if (a == "--demo") {
             o.demo = true;
+        } else if (a == "--cheats") {
+            o.cheats = true;
         } else if (a == "--fullscreen") {
             o.fullscreen = true;
         } else if (a == "--verbose") {
