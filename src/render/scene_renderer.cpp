@@ -390,8 +390,13 @@ struct SceneRenderer::Impl {
     GLuint sceneFbo = 0, sceneColor = 0, sceneDepth = 0;
     int sceneWidth = 0, sceneHeight = 0;
     bool sceneTargetFailed = false;
+    GLint sceneReturnTarget = 0;
     bool EnsureSceneTarget(int w, int h);
     void FreeSceneTarget();
+    // Below scale 1 the scene goes to its own smaller target (bound, with its viewport, when this
+    // returns true); the end stretches it over the whole frame and binds the frame's target again.
+    bool BeginReducedScene(int width, int height, float scale);
+    void EndReducedScene(int width, int height);
 
     ~Impl() {
         if (!gl::DeleteProgram) return;  // never initialised
@@ -928,6 +933,26 @@ bool SceneRenderer::Impl::EnsureSceneTarget(int w, int h) {
     return true;
 }
 
+bool SceneRenderer::Impl::BeginReducedScene(int width, int height, float scale) {
+    const int w = std::max(1, static_cast<int>(static_cast<float>(width) * scale + 0.5f));
+    const int h = std::max(1, static_cast<int>(static_cast<float>(height) * scale + 0.5f));
+    if ((w >= width && h >= height) || !EnsureSceneTarget(w, h)) return false;
+    gl::GetIntegerv(GL_DRAW_FRAMEBUFFER_BINDING, &sceneReturnTarget);
+    gl::BindFramebuffer(GL_FRAMEBUFFER, sceneFbo);
+    gl::Viewport(0, 0, w, h);
+    return true;
+}
+
+void SceneRenderer::Impl::EndReducedScene(int width, int height) {
+    const auto target = static_cast<GLuint>(sceneReturnTarget);
+    gl::BindFramebuffer(GL_READ_FRAMEBUFFER, sceneFbo);
+    gl::BindFramebuffer(GL_DRAW_FRAMEBUFFER, target);
+    gl::BlitFramebuffer(0, 0, sceneWidth, sceneHeight, 0, 0, width, height, GL_COLOR_BUFFER_BIT, GL_LINEAR);
+    gl::BindFramebuffer(GL_FRAMEBUFFER, target);
+    gl::Viewport(0, 0, width, height);
+    ++drawCalls;
+}
+
 void SceneRenderer::SetRenderScale(float scale) {
     renderScale_ = scale == scale ? std::clamp(scale, 0.25f, 1.0f) : 1.0f;
 }
@@ -948,19 +973,8 @@ void SceneRenderer::Render(const engine::World& world, int width, int height, st
     d.Gather(world);
     auto own = std::chrono::steady_clock::now() - t0;
 
-    // A reduced scene goes to its own target, then is stretched over the whole frame.
-    const int sceneWidth = std::max(1, static_cast<int>(static_cast<float>(width) * renderScale_ + 0.5f));
-    const int sceneHeight = std::max(1, static_cast<int>(static_cast<float>(height) * renderScale_ + 0.5f));
-    const bool reduced =
-        (sceneWidth < width || sceneHeight < height) && d.EnsureSceneTarget(sceneWidth, sceneHeight);
-    GLint target = 0;
-    if (reduced) {
-        gl::GetIntegerv(GL_DRAW_FRAMEBUFFER_BINDING, &target);
-        gl::BindFramebuffer(GL_FRAMEBUFFER, d.sceneFbo);
-        gl::Viewport(0, 0, sceneWidth, sceneHeight);
-    } else {
-        gl::Viewport(0, 0, width, height);
-    }
+    const bool reduced = d.BeginReducedScene(width, height, renderScale_);
+    if (!reduced) gl::Viewport(0, 0, width, height);
     gl::ClearColor(d.background.r, d.background.g, d.background.b, 1);
     gl::DepthMask(GL_TRUE);
     gl::Clear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
@@ -968,14 +982,7 @@ void SceneRenderer::Render(const engine::World& world, int width, int height, st
     gl::DepthFunc(GL_LEQUAL);
     gl::BlendFuncSeparate(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA, GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
     d.DrawScene();
-    if (reduced) {
-        gl::BindFramebuffer(GL_READ_FRAMEBUFFER, d.sceneFbo);
-        gl::BindFramebuffer(GL_DRAW_FRAMEBUFFER, static_cast<GLuint>(target));
-        gl::BlitFramebuffer(0, 0, sceneWidth, sceneHeight, 0, 0, width, height, GL_COLOR_BUFFER_BIT, GL_LINEAR);
-        gl::BindFramebuffer(GL_FRAMEBUFFER, static_cast<GLuint>(target));
-        gl::Viewport(0, 0, width, height);
-        ++d.drawCalls;
-    }
+    if (reduced) d.EndReducedScene(width, height);
     const auto t1 = std::chrono::steady_clock::now();
     d.BuildUi(width, height, overlay);
     own += std::chrono::steady_clock::now() - t1;

@@ -238,6 +238,27 @@ TEST_F(RenderTest, EveryFigureKindDraws) {
     }
 }
 
+// Seen from the side, a cheering figure reaches higher than a standing one (arms up, hopping).
+TEST_F(RenderTest, CheerRaisesTheArms) {
+    auto top = [&](const char* state) {
+        engine::World world;
+        AddCamera(world, {0, 1.2f, -9});
+        auto& f = AddMesh(world, "figure", &kRed, {0, 0, 0}, 4, "Soldier");
+        f.AddComponent<engine::Animator>().CrossFade(state, 0);
+        world.Step(0.5f);
+        render::SceneRenderer r;
+        EXPECT_TRUE(r.Init(render::kDefaultFontPath));
+        Draw(r, world);
+        for (int y = 0; y < height_; ++y)
+            if (Count(0, y, width_, y + 1, Reddish) > 0) return y;
+        return height_;
+    };
+    const int idle = top("Idle"), stop = top("Stop"), cheer = top("Cheer");
+    EXPECT_LT(cheer, idle - 10) << "rows from the top";
+    EXPECT_LT(idle, height_);
+    EXPECT_NEAR(stop, idle, 6) << "a stopped figure stands like an idle one";
+}
+
 TEST_F(RenderTest, CanvasImagesAndLabelsAreDrawnWhereTheirRectsAre) {
     engine::World world;
     world.SetScreenSize(width_, height_);
