@@ -28,6 +28,8 @@
 #include "engine/random.h"
 #include "engine/storage.h"
 #include "engine/world.h"
+#include "engine/audio_source.h"
+#include "frame/audio_player.h"
 #include "frame/frame_rate_settings.h"
 #include "frame/game_config.h"
 #include "frame/game_manager.h"
@@ -120,6 +122,10 @@ protected:
             level.AddComponent<::Level>().SetArenaSize(arenaSize);
             if (buildLevel) buildLevel(level);
             engine::Template gm("GameManager", [this, &level](engine::GameObject& root) {
+                // Child 0: the sound player (silent until a test gives it a table).
+                engine::GameObject& audio = root.GetWorld().CreateObject("AudioPlayer", &root.GetTransform());
+                audio.AddComponent<engine::AudioSource>();
+                audio.AddComponent<AudioPlayer>();
                 auto& manager = root.AddComponent<GameManager>();
                 manager.gameConfig = config_;
                 manager.SpawnLevelsFromContainer = false;
