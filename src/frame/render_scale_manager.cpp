@@ -31,10 +31,18 @@ void RenderScaleManager::OnDestroy() {
     engine::RenderScale::SetFrameTimeListener(nullptr);
 }
 
+void RenderScaleManager::OnApplicationPause(bool paused) {
+    paused_ = paused;
+    frames_ = 0;  // a window straddling the pause would mix two paces
+    sum_ = 0;
+}
+
 void RenderScaleManager::OnFrameTime(float seconds) {
     if (!active_) return;
-    if (!(seconds >= 0)) return;  // not a number, or a clock that went back
-    sum_ += std::min(seconds, kLongestCountedFrame);
+    if (paused_) return;
+    if (!(seconds >= 0) || seconds > kLongestCountedFrame)
+        return;  // not a number, a clock gone back, a hitch
+    sum_ += seconds;
     if (++frames_ < kWindowFrames) return;
     const float mean = sum_ / static_cast<float>(frames_);
     frames_ = 0;

@@ -3,10 +3,11 @@
 // or none, is taken as level 4), so a slow phone starts where it left off. Off, at full
 // resolution, unless "IsEnabledRenderScale" reads true.
 //
-// Frame times come in one by one (the window reports them); every kWindowFrames frames their mean
-// decides: slower than kSlowFrameSeconds steps down at once, faster than kFastFrameSeconds for
-// kFastWindowsToStepUp windows in a row steps back up. The slow side is quick so a struggling
-// device recovers within a second; the fast side is patient so the level does not flicker.
+// Frame times come in one by one (the window reports them; frames while the game is paused in
+// the background are left out); every kWindowFrames frames their mean decides: slower than
+// kSlowFrameSeconds steps down at once, faster than kFastFrameSeconds for kFastWindowsToStepUp
+// windows in a row steps back up. The slow side is quick so a struggling device recovers within a
+// second; the fast side is patient so the level does not flicker.
 #pragma once
 
 #include <array>
@@ -23,8 +24,8 @@ public:
     static constexpr float kSlowFrameSeconds = 1.0f / 40;
     static constexpr float kFastFrameSeconds = 1.0f / 55;
     static constexpr int kFastWindowsToStepUp = 3;
-    static constexpr float kLongestCountedFrame =
-        0.25f;  // a hitch (loading, a dragged window) counts as this
+    // Longer frames are hitches (loading, a dragged window), not the device's pace: not counted.
+    static constexpr float kLongestCountedFrame = 0.25f;
 
     bool IsActive() const { return active_; }
     int Level() const { return level_; }
@@ -36,11 +37,14 @@ public:
 protected:
     void Awake() override;
     void OnDestroy() override;
+    // Hidden, the window sleeps between frames: that says nothing about the device.
+    void OnApplicationPause(bool paused) override;
 
 private:
     void SetLevel(int level);
 
     bool active_ = false;
+    bool paused_ = false;
     int level_ = kStoredZeroLevel;
     int frames_ = 0;
     float sum_ = 0;

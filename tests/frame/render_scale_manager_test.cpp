@@ -77,10 +77,16 @@ TEST_F(RenderScaleManagerTest, SlowFramesStepDownAndFastOnesBackUp) {
     EXPECT_EQ(Stored(), RenderScaleManager::kMaxLevel);
     EXPECT_FLOAT_EQ(engine::RenderScale::Current(), 1.0f);
 
-    // One long hitch among fast frames counts as a short one.
+    // Hitches, and the slow frames of a game paused in the background, are not the device's pace.
     engine::RenderScale::ReportFrameTime(30.0f);
     Frames(1, 1.0f / 60);
     EXPECT_EQ(m.Level(), RenderScaleManager::kMaxLevel);
+    world_->SetApplicationPaused(true);
+    Frames(3, 0.2f);
+    world_->SetApplicationPaused(false);
+    EXPECT_EQ(m.Level(), RenderScaleManager::kMaxLevel);
+    Frames(1, 0.2f);
+    EXPECT_EQ(m.Level(), RenderScaleManager::kMaxLevel - 1) << "counted again once back";
 }
 
 TEST_F(RenderScaleManagerTest, OffUnlessTheSwitchReadsTrue) {
