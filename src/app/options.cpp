@@ -26,6 +26,13 @@ bool ParseFloat(const char* s, float min, float max, float& out) {
     return true;
 }
 
+// The cheat menu waits for taps: headless nothing would ever leave it.
+bool CheckCheatsFlag(const AppOptions& o, std::string& error) {
+    if (!o.cheats || !o.headless) return true;
+    error = "--cheats: the cheat menu needs the window (or --screenshot), not --headless";
+    return false;
+}
+
 }  // namespace
 
 const char* UsageText() {
@@ -143,5 +150,5 @@ bool ParseOptions(int argc, char** argv, AppOptions& o, std::string& error) {
             return false;
         }
     }
-    return true;
+    return CheckCheatsFlag(o, error);
 }
