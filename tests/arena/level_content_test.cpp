@@ -184,8 +184,17 @@ TEST_F(RealStageTest, TheMainSceneBuildsAPlayableNormalStage) {
     ASSERT_NE(Registry().BattleCircle(), nullptr);
     EXPECT_LT(Registry().SafeZoneRadius(), 100.0f);
     EXPECT_LT(p->Position().Magnitude(), Registry().SafeZoneRadius()) << "on a spawn point inside the zone";
+    const ArenaLook* meadow = scene.arena->looks->Find("Meadow");
+    ASSERT_NE(meadow, nullptr);
+    engine::GameObject* ground = nullptr;  // of the level being played (the scene's own waits unused)
+    for (engine::Transform* c : Registry().Level()->GetTransform().Children())
+        if (c->GetGameObject().Name() == "Ground") ground = &c->GetGameObject();
+    ASSERT_NE(ground, nullptr);
+    EXPECT_EQ(ground->GetComponent<engine::MeshRenderer>()->MaterialAt(0), &meadow->floor) << "the section's look";
     Stage().StartGameplay();
     EXPECT_EQ(Registry().CurrentEnemyAmount(), 6);
+    for (const auto& e : Registry().Enemies())
+        EXPECT_GE(engine::Vector3::Distance(e->Position(), p->Position()), 14.0f) << "a fair start";
     EXPECT_TRUE(log_.Errors().empty()) << log_.Errors().front();
     Seconds(2);
     int pickups = 0;
