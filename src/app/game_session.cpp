@@ -2,10 +2,13 @@
 
 #include <filesystem>
 
+#include "content/cheat_scene.h"
 #include "engine/data_dir.h"
 #include "engine/data_error.h"
 #include "engine/log.h"
 #include "engine/storage.h"
+#include "frame/game_manager.h"
+#include "frame/render_scale_manager.h"
 #include "frame/stage_manager.h"
 #include "services/ad_network_settings_loader.h"
 #include "services/services.h"
@@ -30,6 +33,16 @@ GameSession::~GameSession() {
     engine::Storage::Close();
 }
 
+void GameSession::AddDeviceTuning(engine::World& world) {
+    // Lives for the whole session, outside every scene.
+    engine::GameObject& tuning = world.CreateObject("RenderScaleManager");
+    world.DontDestroyOnLoad(tuning);
+    tuning.AddComponent<RenderScaleManager>();
+    // The corner gesture only where a person taps: never where the autopilot or a script does.
+    const bool interactive = !options_.headless && options_.screenshot.empty() && !options_.demo;
+    if (interactive) AddCheatGesture(world);
+}
+
 bool GameSession::Start(engine::World& world, std::ostream& err) {
     dataDir_ = OpenStorage(options_.dataDir);
     started_ = true;
@@ -43,7 +56,8 @@ bool GameSession::Start(engine::World& world, std::ostream& err) {
         err << e.what() << "\n";
         return false;
     }
+    AddDeviceTuning(world);
     RegisterScenes(world, data_);
-    world.LoadSceneImmediate(StageManager::kMainSceneName);
+    world.LoadSceneImmediate(options_.cheats ? GameManager::kCheatSceneName : StageManager::kMainSceneName);
     return true;
 }

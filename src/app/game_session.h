@@ -29,6 +29,7 @@ public:
     const std::string& DataDir() const { return dataDir_; }
 
 private:
+    void AddDeviceTuning(engine::World& world);
     GameSession() = default;
     AppOptions options_;
     std::shared_ptr<const GameData> data_;

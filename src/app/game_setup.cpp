@@ -1,5 +1,6 @@
 #include "app/game_setup.h"
 
+#include "content/cheat_scene.h"
 #include "content/level_builder.h"
 #include "engine/data_dir.h"
 #include "engine/storage.h"
@@ -25,4 +26,5 @@ std::string OpenStorage(const std::optional<std::string>& dataDirFlag) {
 
 void RegisterScenes(engine::World& world, std::shared_ptr<const GameData> data) {
     RegisterMainScene(world, data->gameConfig, data->mainScene);
+    RegisterCheatScene(world, data->gameConfig, data->mainScene);
 }

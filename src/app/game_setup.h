@@ -28,5 +28,5 @@ std::shared_ptr<const GameData> LoadGameData(const engine::Assets& assets);
 // default); returns the folder used.
 std::string OpenStorage(const std::optional<std::string>& dataDirFlag);
 
-// Registers every scene of the game on the world ("MainScene").
+// Registers every scene of the game on the world ("MainScene", "CheatScene").
 void RegisterScenes(engine::World& world, std::shared_ptr<const GameData> data);

@@ -26,12 +26,21 @@ bool ParseFloat(const char* s, float min, float max, float& out) {
     return true;
 }
 
+// The cheat menu waits for taps: headless nothing would ever leave it.
+bool CheckCheatsFlag(const AppOptions& o, std::string& error) {
+    if (!o.cheats || !o.headless) return true;
+    error = "--cheats: the cheat menu needs the window (or --screenshot), not --headless";
+    return false;
+}
+
 }  // namespace
 
 const char* UsageText() {
     return "usage: throng [options]\n"
            "  (no options)            open the game window\n"
            "  --demo                  let the autopilot play in the window\n"
+           "  --cheats                open the developer cheat menu first (also: five taps in the\n"
+           "                          top-left corner)\n"
            "  --size WxH              window size in pixels (default 540x960); headless: the\n"
            "                          screen the camera projects onto (default 1080x1920)\n"
            "  --fullscreen            fullscreen window\n"
@@ -66,6 +75,8 @@ bool ParseOptions(int argc, char** argv, AppOptions& o, std::string& error) {
             o.headless = true;
         } else if (a == "--demo") {
             o.demo = true;
+        } else if (a == "--cheats") {
+            o.cheats = true;
         } else if (a == "--fullscreen") {
             o.fullscreen = true;
         } else if (a == "--verbose") {
@@ -139,5 +150,5 @@ bool ParseOptions(int argc, char** argv, AppOptions& o, std::string& error) {
             return false;
         }
     }
-    return true;
+    return CheckCheatsFlag(o, error);
 }

@@ -16,6 +16,7 @@ struct AppOptions {
     bool dumpAnalytics = false;
     std::optional<float> adsFill;  // --ads-fill 0..1
     bool demo = false;
+    bool cheats = false;     // --cheats: open the developer cheat menu first
     std::string screenshot;  // --screenshot out.png
     int width = 540, height = 960;
     bool sizeGiven = false;

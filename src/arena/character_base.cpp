@@ -49,6 +49,10 @@ void CharacterBase::Awake() {
     charactersInsideController_ = GetGameObject().GetComponent<::CharactersInsideController>();
     stageProgressManager_ = GameManager::StageProgressManager();
     if (StageProgressManager* registry = stageProgressManager_.Get()) level_ = registry->Level();
+    if (StageManager* stageManager = GameManager::StageManager())
+        stageManager->OnLevelEndEvent.AddListener(*this, [this](bool isVictory) {
+            if (charactersInsideController_) charactersInsideController_->PlayLevelEnd(IsLevelWinner(isVictory));
+        });
     characterInsideZoneChecker_.Init(*this);
     characterInsideZoneChecker_.OnCharacterEnteredOutsideZoneEvent().AddListener(
         *this, [this] { OnEnteredOutsideZone(); });

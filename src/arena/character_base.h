@@ -43,6 +43,11 @@ protected:
     void Awake() override;
     void Start() override;
     virtual void OnGameplayStart() {}
+    // Whether this crowd won the level that just ended (its members cheer; the others stop).
+    virtual bool IsLevelWinner(bool isVictory) const {
+        (void)isVictory;
+        return false;
+    }
     virtual void OnEnteredOutsideZone();
     virtual void OnOutsideZone();
     virtual void OnExitedOutsideZone();

@@ -62,6 +62,14 @@ void Enemy::InitColor() {
     InitColor(registry ? registry->GetEnemyColorName() : ColorSchemeName::Red);
 }
 
+bool Enemy::IsLevelWinner(bool isVictory) const {
+    if (isVictory || IsDead()) return false;
+    StageProgressManager* registry = stageProgressManager_.Get();
+    if (!registry) return false;
+    const std::vector<Enemy*> ranking = registry->GetSortedEnemiesByPower();
+    return !ranking.empty() && ranking.front() == this;
+}
+
 void Enemy::OnGameplayStart() {
     switch (movementLogic) {
         case EnemyMovementLogic::LimitedMovement:

@@ -46,6 +46,8 @@ protected:
     void Awake() override;
     void Start() override;
     void OnGameplayStart() override;
+    // A lost level is the strongest bot's win.
+    bool IsLevelWinner(bool isVictory) const override;
 
 private:
     int Query(float radius);

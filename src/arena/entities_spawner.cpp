@@ -1,6 +1,7 @@
 #include "arena/entities_spawner.h"
 
 #include <algorithm>
+#include <cmath>
 #include <limits>
 
 #include "arena/extensions.h"
@@ -54,7 +55,20 @@ void EntitiesSpawner::Start() {
 
 void EntitiesSpawner::OnGameplayStart() {
     if (StageProgressManager* registry = stageProgressManager_.Get()) registry->InitEnemyColorList();
-    for (int i = 1; i < spawnerSettings_.enemyCount; ++i) TrySpawnEnemyTemplate(i);
+    const int bots = spawnerSettings_.enemyCount - 1;
+    if (bots > 0 && static_cast<size_t>(bots) < spawnPoints_.size()) {
+        std::vector<Vector3> points;
+        for (const auto& p : spawnPoints_) points.push_back(p ? p->Position() : Vector3{});
+        StageProgressManager* registry = stageProgressManager_.Get();
+        Player* player = registry ? registry->Player() : nullptr;
+        Vector3 from = player ? player->Position() : points[0];
+        std::vector<int32_t> powers;
+        for (int i = 0; i < bots; ++i) powers.push_back(GetEnemyPower());
+        for (const BotStart& s : PlanBotStarts(points, from, safeStartDistance, std::move(powers)))
+            TrySpawnEnemyTemplate(s.point, s.power);
+    } else {
+        for (int i = 1; i < spawnerSettings_.enemyCount; ++i) TrySpawnEnemyTemplate(i);
+    }
     for (int i = 0; i < spawnerSettings_.startNeutralCount; ++i) TrySpawnNeutralTemplate();
     StartTask(ProcessSpawningNeutrals());
 }
@@ -64,7 +78,61 @@ engine::GameObject& EntitiesSpawner::SpawnTemplate(const engine::Template& t, Ve
     return engine::Instantiate(t, position, engine::Quaternion::Euler(0, yaw, 0));
 }
 
+std::vector<EntitiesSpawner::BotStart> EntitiesSpawner::PlanBotStarts(const std::vector<Vector3>& points,
+                                                                      Vector3 player, float safeDistance,
+                                                                      std::vector<int32_t> powers) {
+    const size_t bots = std::min(powers.size(), points.empty() ? 0 : points.size() - 1);
+    auto distance = [&](size_t i) {
+        Vector3 d = points[i] - player;
+        return std::sqrt(d.x * d.x + d.z * d.z);
+    };
+    auto far = [&](size_t i) { return distance(i) >= safeDistance; };
+    std::vector<size_t> chosen;
+    for (size_t i = 1; i <= bots; ++i) chosen.push_back(i);
+    size_t spare = bots + 1;
+    for (size_t& c : chosen) {
+        if (far(c)) continue;
+        while (spare < points.size() && !far(spare)) ++spare;
+        if (spare == points.size()) break;
+        c = spare++;
+    }
+    // The near points that are left go to the weakest bots, the nearest to the weakest.
+    std::vector<size_t> near;
+    for (size_t k = 0; k < chosen.size(); ++k)
+        if (!far(chosen[k])) near.push_back(k);
+    std::stable_sort(near.begin(), near.end(),
+                     [&](size_t a, size_t b) { return distance(chosen[a]) < distance(chosen[b]); });
+    std::vector<size_t> byPower(bots);
+    for (size_t k = 0; k < bots; ++k) byPower[k] = k;
+    std::stable_sort(byPower.begin(), byPower.end(),
+                     [&](size_t a, size_t b) { return powers[a] < powers[b]; });
+    std::vector<int32_t> assigned(bots, 0);
+    std::vector<bool> taken(bots, false);
+    for (size_t n = 0; n < near.size(); ++n) {
+        assigned[near[n]] = powers[byPower[n]];
+        taken[byPower[n]] = true;
+    }
+    size_t next = 0;
+    for (size_t k = 0; k < bots; ++k) {
+        if (!far(chosen[k])) continue;
+        while (taken[next]) ++next;
+        assigned[k] = powers[next];
+        taken[next] = true;
+    }
+    std::vector<BotStart> plan;
+    for (size_t k = 0; k < bots; ++k) plan.push_back({static_cast<int>(chosen[k]), assigned[k]});
+    return plan;
+}
+
 void EntitiesSpawner::TrySpawnEnemyTemplate(int index) {
+    SpawnEnemyAt(index, nullptr);
+}
+
+void EntitiesSpawner::TrySpawnEnemyTemplate(int index, int32_t power) {
+    SpawnEnemyAt(index, &power);
+}
+
+void EntitiesSpawner::SpawnEnemyAt(int index, const int32_t* plannedPower) {
     if (index < 0 || static_cast<size_t>(index) >= spawnPoints_.size()) {
         engine::Log::Error("Add child transforms to spawn enemies!!! - " + GetGameObject().Name());
         return;
@@ -78,7 +146,7 @@ void EntitiesSpawner::TrySpawnEnemyTemplate(int index) {
         if (CharactersInsideContainerRef skin = charactersInsideContainersData->GetRandomContainer())
             crowd->ChangeCharactersInsideSkin(skin);
     }
-    int32_t power = GetEnemyPower();
+    const int32_t power = plannedPower ? *plannedPower : GetEnemyPower();
     if (power > 0) crowd->Health().Regenerate(power);
 }
 

@@ -48,6 +48,7 @@ protected:
     void Start() override;
     void LateUpdate() override;
     void OnGameplayStart() override;
+    bool IsLevelWinner(bool isVictory) const override { return isVictory; }
 
 private:
     void UpdateColor();

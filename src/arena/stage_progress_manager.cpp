@@ -3,12 +3,15 @@
 #include <algorithm>
 #include <limits>
 #include <memory>
+#include <string_view>
+#include <unordered_set>
 
 #include "arena/battle_circle.h"
 #include "arena/enemy.h"
 #include "arena/level.h"
 #include "arena/player.h"
 #include "crowd/characters_inside_controller.h"
+#include "crowd/crowd_config.h"
 #include "engine/log.h"
 #include "engine/random.h"
 #include "frame/game_manager.h"
@@ -66,9 +69,18 @@ void StageProgressManager::SetBattleCircle(::BattleCircle* battleCircle) {
     battleCircle_ = battleCircle;
 }
 
-std::string StageProgressManager::GetRandomBotName() const {
+std::string StageProgressManager::GetRandomBotName() {
     if (botNames_.empty()) return kFallbackBotName;
-    return botNames_[static_cast<size_t>(engine::Rng().Range(0, static_cast<int>(botNames_.size())))];
+    if (unusedBotNames_.empty()) {
+        std::unordered_set<std::string_view> seen;
+        for (size_t i = 0; i < botNames_.size(); ++i)
+            if (seen.insert(botNames_[i]).second) unusedBotNames_.push_back(i);
+    }
+    const size_t pick = static_cast<size_t>(engine::Rng().Range(0, static_cast<int>(unusedBotNames_.size())));
+    const size_t index = unusedBotNames_[pick];
+    unusedBotNames_[pick] = unusedBotNames_.back();
+    unusedBotNames_.pop_back();
+    return botNames_[index];
 }
 
 void StageProgressManager::SetPlayer(::Player* player) {
@@ -140,7 +152,19 @@ void StageProgressManager::InitEnemyColorList() {
         ColorSchemeName::GreenBlue, ColorSchemeName::Orange, ColorSchemeName::Purple,
         ColorSchemeName::Red,       ColorSchemeName::Yellow, ColorSchemeName::DarkBlue};
     colorSchemeNames_.assign(std::begin(kAll), std::end(kAll));
-    if (::Player* player = player_.Get()) std::erase(colorSchemeNames_, player->BaseColorSchemeName());
+    ::Player* player = player_.Get();
+    if (!player) return;
+    const ColorSchemeName own = player->BaseColorSchemeName();
+    std::erase(colorSchemeNames_, own);
+    // Nothing the player could mistake for their own crowd, whatever colour they wear.
+    const CharacterColorSchemeContainer* schemes = CrowdColorSchemes();
+    const CharacterColorScheme* mine = schemes ? schemes->GetColorScheme(own) : nullptr;
+    if (!mine) return;
+    std::erase_if(colorSchemeNames_, [&](ColorSchemeName name) {
+        const CharacterColorScheme* other = schemes->GetColorScheme(name);
+        return other && ColorDistance(other->characterMaterial.color, mine->characterMaterial.color) <
+                            kMinCrowdColorDistance;
+    });
 }
 
 ColorSchemeName StageProgressManager::GetEnemyColorName() {

@@ -52,7 +52,8 @@ public:
     void UpdateSafeZoneRadius(float radius) { safeZoneRadius_ = radius; }
 
     const std::vector<std::string>& BotNames() const { return botNames_; }
-    std::string GetRandomBotName() const;
+    // A name no bot of this match carries yet while the list allows; then the list starts over.
+    std::string GetRandomBotName();
 
     int32_t AddedNeutralsToPlayer() const { return addedNeutralsToPlayer_; }
     int32_t KilledEnemiesByPlayer() const { return killedEnemiesByPlayer_; }
@@ -84,6 +85,7 @@ private:
     void OnKilledEnemy(CharacterBase* character);
 
     std::vector<std::string> botNames_;
+    std::vector<size_t> unusedBotNames_;  // indexes into botNames_, one per distinct name
     engine::Ref<::Level> level_;
     engine::Ref<::Player> player_;
     int32_t addedNeutralsToPlayer_ = 0;

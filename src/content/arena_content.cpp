@@ -1,5 +1,8 @@
 #include "content/arena_content.h"
 
+#include "arena/match_sounds.h"
+#include "content/arena_looks.h"
+
 #include <map>
 
 #include "arena/camera_controller.h"
@@ -105,6 +108,7 @@ std::shared_ptr<const ArenaContent> LoadArenaContent(const engine::Assets& asset
     const float chase = bot.Float("chasingPlayerDistance", 0, 1000);
     const float speed = bot.Float("movementSpeed", 0, 1000);
     std::vector<int> botHPs = ReadHPs(bot, "startMemberHPs", *content->skins);
+    content->botSafeStartDistance = bot.FloatOr("safeStartDistance", 0, 0, 1000);
     bot.Finish();
     content->enemyTemplate = MakeEnemyTemplate(content->skins, chase, speed, botHPs);
 
@@ -122,6 +126,7 @@ std::shared_ptr<const ArenaContent> LoadArenaContent(const engine::Assets& asset
     content->bigNeutralTemplate =
         MakeNeutralTemplate("BigNeutral", big.power, big.radius, big.scale, material);
 
+    content->looks = LoadArenaLooks(assets);
     if (assets.Exists("bot_names.txt"))
         content->botNamesText = std::make_shared<const std::string>(assets.LoadText("bot_names"));
     return content;
@@ -198,4 +203,5 @@ void BuildArenaObjects(engine::World& world, const ArenaContent& content, const 
     BuildPlayer(world, content, shop);
     BuildCamera(world);
     BuildJoystick(world);
+    world.CreateObject("MatchSounds").AddComponent<MatchSounds>();
 }

@@ -1,11 +1,12 @@
 // What the arena reads from authored data besides the tuning records: the skins, the player's and
 // the bots' templates, the three pickup templates and the bot names (data/arena.json,
-// data/crowd/skins.json, data/bot_names.txt). Loaded once per data folder; the level and main
+// data/crowd/skins.json, data/bot_names.txt, data/arena_looks.json). Loaded once per data folder; the level and main
 // scene builders share it.
 //
 // data/arena.json:
 //   { "player": { "movementSpeed": 6, "skin": "Soldier", "startMemberHPs": [1] },
-//     "bot": { "chasingPlayerDistance": 12, "movementSpeed": 2, "startMemberHPs": [1] },
+//     "bot": { "chasingPlayerDistance": 12, "movementSpeed": 2, "startMemberHPs": [1],
+//              "safeStartDistance": 14 },   optional: no bot starts nearer the player (0: no rule)
 //     "pickups": { "small":  { "power": 1,  "radius": 0.45, "scale": 0.55 },
 //                  "middle": { "power": 5,  "radius": 0.7,  "scale": 0.85 },
 //                  "big":    { "power": 15, "radius": 1.0,  "scale": 1.2 } } }
@@ -22,11 +23,14 @@
 
 inline constexpr const char* kArenaFile = "arena.json";
 
+struct ArenaLooks;
+
 struct ArenaContent {
     std::shared_ptr<const CharactersInsideContainersData> skins;
     float playerMovementSpeed = 6;
     SkinName playerSkin = SkinName::Soldier;
     std::vector<int> playerStartMemberHPs{1};
+    float botSafeStartDistance = 0;
     engine::TemplateRef enemyTemplate;
     engine::TemplateRef smallNeutralTemplate;
     engine::TemplateRef middleNeutralTemplate;
@@ -34,6 +38,7 @@ struct ArenaContent {
     // Null when data/bot_names.txt is missing (the registry falls back to one name).
     std::shared_ptr<const std::string> botNamesText;
     engine::Material neutralMaterial{"Neutral", {0.62f, 0.64f, 0.68f, 1}};
+    std::shared_ptr<const ArenaLooks> looks;  // data/arena_looks.json; null: default colours
 };
 
 // The physics layers bots and spawners look at: crowd circles and pickups.

@@ -8,10 +8,13 @@
 #include "arena/entities_spawner.h"
 #include "arena/level.h"
 #include "content/arena_content.h"
+#include "content/arena_looks.h"
 #include "crowd/crowd_data_loader.h"
 #include "engine/mesh_renderer.h"
 #include "frame/game_config.h"
 #include "frame/game_manager.h"
+#include "frame/level_sections_container.h"
+#include "frame/levels_container.h"
 
 namespace {
 constexpr float kMaxArenaSize = 10000;
@@ -89,6 +92,17 @@ void AddSpawner(engine::GameObject& parent, const EnemySpawnerDescription& d, co
     s.charactersInsideContainersData = content.skins;
 }
 
+// The look of the section being played (the catalogue's current one when the level is built).
+void ApplySectionLook(engine::GameObject& root, const LevelDescription& level, const ArenaContent& content) {
+    if (!content.looks) return;
+    const GameConfig* config = GameManager::GameConfig();
+    const LevelSectionsContainer* section =
+        config && config->levelContainerAsset ? config->levelContainerAsset->CurrentLevelSections() : nullptr;
+    if (!section) return;
+    if (const ArenaLook* look = content.looks->Find(section->name))
+        ApplyArenaLook(root, level.name, level.arenaSize, *look);
+}
+
 void BuildLevel(engine::GameObject& root, const LevelDescription& level) {
     engine::World& world = root.GetWorld();
     auto& component = root.AddComponent<Level>();
@@ -129,6 +143,7 @@ void BuildLevel(engine::GameObject& root, const LevelDescription& level) {
         spawner.settingsOverride = settings;
     }
     spawner.scanLayerMask = ArenaScanMask();
+    spawner.safeStartDistance = content->botSafeStartDistance;
     spawner.enemyTemplate = content->enemyTemplate;
     spawner.charactersInsideContainersData = content->skins;
     spawner.smallNeutralTemplate = content->smallNeutralTemplate;
@@ -137,6 +152,7 @@ void BuildLevel(engine::GameObject& root, const LevelDescription& level) {
 
     for (size_t i = 0; i < level.enemySpawners.size(); ++i)
         AddSpawner(root, level.enemySpawners[i], *content, "EnemySpawner" + std::to_string(i));
+    ApplySectionLook(root, level, *content);
     if (!level.enemySequence.empty()) {
         engine::GameObject& row = world.CreateObject("EnemiesSpawner", &root.GetTransform());
         for (size_t i = 0; i < level.enemySequence.size(); ++i)

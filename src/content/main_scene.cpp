@@ -37,6 +37,7 @@ MainSceneSettings LoadMainSceneSettings(const engine::Assets& assets) {
     settings.results = LoadResultsScreenSettings(assets);
     StageProgressManager::SetBotNamesText(settings.arena->botNamesText);
     settings.shop = LoadShopData(assets);
+    settings.sounds = LoadSoundTable(assets);
     return settings;
 }
 
@@ -58,7 +59,7 @@ void BuildGameManager(engine::World& world, const std::shared_ptr<const GameConf
         // Child 0 carries the one-shot sound player.
         engine::GameObject& audio = world.CreateObject("AudioPlayer", &root.GetTransform());
         audio.AddComponent<engine::AudioSource>();
-        audio.AddComponent<AudioPlayer>();
+        audio.AddComponent<AudioPlayer>().sounds = settings.sounds;
         auto& manager = root.AddComponent<GameManager>();
         manager.gameConfig = config;
         manager.SpawnLevelsFromContainer = settings.SpawnLevelsFromContainer;

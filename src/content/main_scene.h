@@ -17,6 +17,7 @@ struct ArenaContent;
 struct HudLayout;
 struct ShopData;
 struct ResultsScreenSettings;
+struct SoundTable;
 
 struct MainSceneSettings {
     bool SpawnLevelsFromContainer = true;
@@ -29,6 +30,7 @@ struct MainSceneSettings {
     std::shared_ptr<const ShopData> shop;
     // The results screens (data/ui/results.json); null: the scene has none.
     std::shared_ptr<const ResultsScreenSettings> results;
+    std::shared_ptr<const SoundTable> sounds;  // data/audio.json
 };
 
 inline constexpr const char* kMainSceneSettingsFile = "main_scene.json";

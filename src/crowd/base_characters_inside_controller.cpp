@@ -5,6 +5,7 @@
 #include <cstdint>
 
 #include "crowd/character_inside.h"
+#include "crowd/character_inside_animation_controller.h"
 #include "crowd/crowd_owner.h"
 #include "engine/log.h"
 #include "engine/world.h"
@@ -84,7 +85,15 @@ CharacterInside* BaseCharactersInsideController::InstantiateMember(const engine:
         engine::Log::Error("Member template without CharacterInside: " + prefab.Name());
         GetWorld().Destroy(o);
     }
+    if (member && levelEndPose_ >= 0 && member->animationController)
+        member->animationController->PlayLevelEnd(levelEndPose_ == 1);
     return member;
+}
+
+void BaseCharactersInsideController::PlayLevelEnd(bool cheer) {
+    levelEndPose_ = cheer ? 1 : 0;
+    for (const auto& m : LiveRoster())
+        if (m->animationController) m->animationController->PlayLevelEnd(cheer);
 }
 
 void BaseCharactersInsideController::SpawnCharacters(int amount) {
@@ -214,6 +223,7 @@ engine::Task BaseCharactersInsideController::ProcessMerging(std::vector<engine::
             merged->SetCharacterColor(characterBase ? characterBase->CharacterColorScheme() : nullptr);
             charactersInside.emplace_back(merged);
             merged->InitByMerge();
+            onMerged_.Invoke();
         }
     }
     if (OnComplete) OnComplete();

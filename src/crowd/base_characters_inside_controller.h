@@ -35,6 +35,8 @@ public:
     CharactersInsideContainerRef charactersInsideContainer;
 
     engine::Event<>& OnChangedCharacterAmount() { return onChangedCharacterAmount_; }
+    // A group of members has become one bigger member (sound and effects listen).
+    engine::Event<>& OnMergedEvent() { return onMerged_; }
     ::Health& Health() { return *health_; }
     const ::Health& Health() const { return *health_; }
 
@@ -47,6 +49,8 @@ public:
 
     void ChangeCharactersInsideSkin(CharactersInsideContainerRef newCharactersInsideContainer);
     void ChangeCharactersInsideColor(ColorSchemeName colorSchemeName);
+    // The level has ended: every member, and any made later (merges), cheers or stops.
+    void PlayLevelEnd(bool cheer);
 
 protected:
     void Awake() override;
@@ -75,7 +79,9 @@ private:
     CharacterInside* InstantiateMember(const engine::Template& prefab);
 
     engine::Event<> onChangedCharacterAmount_;
+    engine::Event<> onMerged_;
     std::unique_ptr<::Health> health_ = std::make_unique<::Health>(0);
     int currentMainCharacterHP_ = 0;
     int maxMainCharacterHP_ = 0;
+    int levelEndPose_ = -1;  // -1 playing, 0 stop, 1 cheer
 };

@@ -13,6 +13,11 @@ struct CharacterColorScheme {
     engine::Color indicatorPointerColor{1, 1, 1, 1};
 };
 
+// Perceived difference of two colours (CIE76 distance in L*a*b* of their sRGB values): about 2.3 is
+// just noticeable; crowds of one match keep at least kMinCrowdColorDistance apart.
+float ColorDistance(engine::Color a, engine::Color b);
+inline constexpr float kMinCrowdColorDistance = 40;
+
 class CharacterColorSchemeContainer {
 public:
     std::vector<CharacterColorScheme> characterColorSchemes;

@@ -4,17 +4,9 @@
 
 using State = CharacterInsideAnimationController::CharacterInsideAnimationState;
 
-void CharacterInsideAnimationController::Awake() {
-    if (!animator) animator = GetGameObject().GetComponentInChildren<engine::Animator>(true);
-}
-
 void CharacterInsideAnimationController::Start() { lastPos_ = GetTransform().Position(); }
 
 void CharacterInsideAnimationController::Update() { UpdateMovementDirection(); }
-
-void CharacterInsideAnimationController::CrossFade(const char* state) {
-    if (animator) animator->CrossFade(state, kCrossFadeSeconds);
-}
 
 void CharacterInsideAnimationController::UpdateMovementDirection() {
     engine::Vector3 position = GetTransform().Position();
@@ -31,13 +23,13 @@ void CharacterInsideAnimationController::UpdateMovementDirection() {
 void CharacterInsideAnimationController::TryPlayingIdle() {
     if (currentState_ == State::Idle) return;
     currentState_ = State::Idle;
-    CrossFade("Idle");
+    Play(AnimationState::Idle);
 }
 
 void CharacterInsideAnimationController::TryPlayingRun() {
     if (currentState_ == State::Run) return;
     currentState_ = State::Run;
-    CrossFade("Run");
+    Play(AnimationState::Run);
 }
 
 void CharacterInsideAnimationController::TryPlayingAttack() {
@@ -48,7 +40,7 @@ void CharacterInsideAnimationController::TryPlayingAttack() {
 engine::Task CharacterInsideAnimationController::TryChangingToAttackState() {
     // A member still walking to its fighting place finishes the walk first.
     co_await engine::WaitWhile([this] { return currentState_ == State::Run; });
-    CrossFade("Attack");
+    Play(AnimationState::Attack);
     currentState_ = State::Attack;
     isAttackStateStarted_ = true;
     SetEnabled(false);  // while attacking it turns only towards the enemy

@@ -1,18 +1,17 @@
-// Chooses a member's idle, run or attack animation and turns it to face its way.
+// Chooses a member's idle, run or attack animation and turns it to face its way; the base class
+// sets the animator (and holds the level-end pose).
 #pragma once
 
+#include "crowd/base_animation_controller.h"
 #include "engine/animator.h"
 #include "engine/behaviour.h"
 #include "engine/math.h"
 
-class CharacterInsideAnimationController : public engine::Behaviour {
+class CharacterInsideAnimationController : public BaseAnimationController {
 public:
     enum class CharacterInsideAnimationState { Idle = 0, Run = 1, Attack = 2 };
 
-    static constexpr float kCrossFadeSeconds = 0.08f;
     static constexpr float kTurnDegreesPerSecond = 600.0f;
-
-    engine::Animator* animator = nullptr;  // the first among the object's children when not set
 
     void TryPlayingIdle();
     void TryPlayingRun();
@@ -24,7 +23,6 @@ public:
     bool IsAttackStateStarted() const { return isAttackStateStarted_; }
 
 protected:
-    void Awake() override;
     void Start() override;
     void Update() override;
 
@@ -32,7 +30,6 @@ private:
     engine::Task TryChangingToAttackState();
     void UpdateMovementDirection();
     void ChangeRotation(engine::Vector3 direction);
-    void CrossFade(const char* state);
 
     CharacterInsideAnimationState currentState_ = CharacterInsideAnimationState::Idle;
     engine::Vector3 lastPos_{};

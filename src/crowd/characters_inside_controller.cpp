@@ -122,6 +122,7 @@ void CharactersInsideController::AttackCharacter(CharactersInsideController& oth
         gain = before;
     }
     Health().Regenerate(gain);
+    if (!lethal) onHitOtherGroup_.Invoke(gain);
 }
 
 std::vector<engine::Vector3> CharactersInsideController::FightingTargets() const {

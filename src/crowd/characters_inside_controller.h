@@ -29,6 +29,8 @@ public:
 
     engine::Event<CrowdOwner*>& OnKilledOtherGroupEvent() { return onKilledOtherGroup_; }
     engine::Event<int>& OnNeutralsAddedEvent() { return onNeutralsAdded_; }
+    // A blow of this crowd that did not kill; argument: the power it took.
+    engine::Event<int>& OnHitOtherGroupEvent() { return onHitOtherGroup_; }
 
     engine::Vector3 Position() const { return GetTransform().Position(); }
     int CurrentPower() const;
@@ -64,6 +66,7 @@ private:
 
     engine::Event<CrowdOwner*> onKilledOtherGroup_;
     engine::Event<int> onNeutralsAdded_;
+    engine::Event<int> onHitOtherGroup_;
     bool isFighting_ = false;
     engine::TaskHandle processUpdatingPlacementTask_{};
     engine::TaskHandle processBattleTask_{};

@@ -179,7 +179,10 @@ void UiSystem::ProcessInput(const Input& input, World& world) {
         clearOverUi_ = pressedOnButton_;
         if (downOn) {
             Button* b = HitTest(input.PointerPosition(), world);
-            if (b && b == downOn) b->onClick.Invoke();  // last: a listener may change anything
+            if (b && b == downOn) {  // last: a listener may change anything
+                onAnyClick.Invoke();
+                b->onClick.Invoke();
+            }
         }
     }
 }

@@ -123,6 +123,8 @@ public:
     Button* HitTest(Vector2 pixel, World& world) const;
     // True while the pointer went down on a button (the joystick leaves such touches alone).
     bool PointerOverUi() const { return pressedOnButton_; }
+    // Raised for every click, just before the button's own listeners (the click sound).
+    Event<> onAnyClick;
 
 private:
     ObjectId pressed_{};

@@ -1,6 +1,9 @@
 #include "frame/audio_player.h"
 
 #include "engine/random.h"
+#include "engine/settings_store.h"
+#include "engine/storage.h"
+#include "engine/world.h"
 
 void AudioPlayer::Awake() {
     audioSource_ = GetGameObject().GetComponent<engine::AudioSource>();
@@ -22,4 +25,21 @@ void AudioPlayer::PlayRandom(const std::vector<engine::AudioClip>& clips, float 
     if (clips.empty()) return;
     const int index = engine::Rng().Range(0, static_cast<int>(clips.size()));
     Play(clips[static_cast<size_t>(index)], volume);
+}
+
+bool AudioPlayer::IsSoundOn() {
+    return engine::Storage::Settings().GetInt(kSoundOnKey).value_or(1) != 0;
+}
+
+void AudioPlayer::PlayEvent(SoundEvent e) {
+    const auto i = static_cast<size_t>(e);
+    if (!sounds || i >= kSoundEventCount) return;
+    const SoundCue& cue = sounds->cues[i];
+    if (cue.clip.empty() || cue.volume <= 0) return;
+    const double now = GetWorld().Time().unscaledTime;
+    if (played_[i] && now - lastPlayed_[i] < static_cast<double>(cue.minInterval) - 1e-6) return;
+    if (!IsSoundOn()) return;
+    played_[i] = true;
+    lastPlayed_[i] = now;
+    Play(engine::AudioClip{cue.clip}, cue.volume);
 }

@@ -1,15 +1,28 @@
 // One-shot sounds through the audio source on this object. Authored controls and animations call
-// it; game code does not.
+// the clip forms; game code raises sound events, which the authored table turns into clips.
+// Nothing plays while the settings store's "IsSoundOn" reads 0 (read at every play, so the
+// settings toggle takes effect at once).
 #pragma once
 
+#include <array>
+#include <memory>
 #include <vector>
 
 #include "engine/audio_source.h"
 #include "engine/behaviour.h"
 #include "engine/game_object.h"
+#include "frame/sound_events.h"
 
 class AudioPlayer : public engine::Behaviour {
 public:
+    static constexpr const char* kSoundOnKey = "IsSoundOn";
+
+    std::shared_ptr<const SoundTable> sounds;  // authored; null: events are silent
+
+    // The event's clip at its volume, unless muted, unmapped or played less than its gap ago.
+    void PlayEvent(SoundEvent e);
+    static bool IsSoundOn();
+
     void Play(const engine::AudioClip& clip);
     void Play(const engine::AudioClip& clip, float volume);
     // One clip chosen uniformly; an empty list plays nothing.
@@ -23,4 +36,6 @@ protected:
 
 private:
     engine::Ref<engine::AudioSource> audioSource_;
+    std::array<double, kSoundEventCount> lastPlayed_{};
+    std::array<bool, kSoundEventCount> played_{};
 };

@@ -1,5 +1,6 @@
-// Sound for engine::AudioSource through SDL audio: each clip name maps to a short synthesized
-// blip (pitch and length picked from the name). No audio device: silent, one info line.
+// Sound for engine::AudioSource through SDL audio: the game's clips ("pickup", "kill", "win", ...)
+// are synthesized from a few short notes each; any other clip name is a blip whose pitch and length
+// come from the name. No audio device: silent, one info line.
 #pragma once
 
 #include <memory>

@@ -39,7 +39,7 @@ layout(location=4) in vec3 iPos;
 layout(location=5) in vec4 iRot;
 layout(location=6) in vec3 iScale;
 layout(location=7) in vec4 iColor;
-layout(location=8) in vec3 iAnim;   // state (-1 none, 0 idle, 1 run, 2 attack), seconds in state, phase
+layout(location=8) in vec3 iAnim;   // state (-1 none, 0 idle, 1 run, 2 attack, 3 cheer, 4 stop), seconds in state, phase
 uniform mat4 uViewProj;
 uniform vec2 uPivots;               // hip and shoulder heights of this figure kind
 uniform vec3 uLight;
@@ -60,10 +60,15 @@ void main() {
         } else if (iAnim.x < 1.5) {
             float w = sin(t * 13.0 + ph);
             leg = 0.75 * w; armL = -0.65 * w; armR = 0.65 * w; lean = 0.24; bob = 0.07 * abs(w);
-        } else {
+        } else if (iAnim.x < 2.5) {
             float k = fract(t * 2.4 + iAnim.z * 0.3);
             armR = k < 0.35 ? -2.6 * (k / 0.35) : -2.6 * (1.0 - (k - 0.35) / 0.65);
             armL = -0.4; lean = 0.08 + 0.18 * sin(k * 6.2831);
+        } else if (iAnim.x < 3.5) {
+            // Cheer: both arms up, waving, and little hops out of step with the neighbours.
+            float raise = min(t * 5.0, 1.0), w = sin(t * 9.0 + ph);
+            armL = -2.7 * raise + 0.25 * w; armR = -2.7 * raise - 0.25 * w;
+            bob = 0.16 * abs(sin(t * 6.0 + ph)) * raise; lean = -0.06 * raise;
         }
         if (part == 1 || part == 2) {
             vec3 pivot = vec3(0.0, uPivots.y, 0.0);
@@ -319,6 +324,8 @@ Color MaterialColor(const engine::MeshRenderer& mr, size_t slot, Color fallback)
 float AnimState(const std::string& s) {
     if (s == "Run") return 1;
     if (s == "Attack") return 2;
+    if (s == "Cheer") return 3;
+    if (s == "Stop") return 4;  // stands still
     return 0;
 }
 
@@ -379,8 +386,21 @@ struct SceneRenderer::Impl {
     Color background{0.85f, 0.9f, 0.95f, 1};
     int drawCalls = 0;
 
+    // The reduced-size target of the 3D scene, made on first use and when the size changes.
+    GLuint sceneFbo = 0, sceneColor = 0, sceneDepth = 0;
+    int sceneWidth = 0, sceneHeight = 0;
+    bool sceneTargetFailed = false;
+    GLint sceneReturnTarget = 0;
+    bool EnsureSceneTarget(int w, int h);
+    void FreeSceneTarget();
+    // Below scale 1 the scene goes to its own smaller target (bound, with its viewport, when this
+    // returns true); the end stretches it over the whole frame and binds the frame's target again.
+    bool BeginReducedScene(int width, int height, float scale);
+    void EndReducedScene(int width, int height);
+
     ~Impl() {
         if (!gl::DeleteProgram) return;  // never initialised
+        FreeSceneTarget();
         for (GLuint p : {litProgram, groundProgram, flatProgram, particleProgram, uiProgram})
             if (p) gl::DeleteProgram(p);
         for (LitMesh& m : lit) {
@@ -885,6 +905,69 @@ void SceneRenderer::Impl::DrawUi(int width, int height) {
     gl::Enable(GL_DEPTH_TEST);
 }
 
+void SceneRenderer::Impl::FreeSceneTarget() {
+    if (sceneFbo) gl::DeleteFramebuffers(1, &sceneFbo);
+    GLuint buffers[] = {sceneColor, sceneDepth};
+    if (sceneColor || sceneDepth) gl::DeleteRenderbuffers(2, buffers);
+    sceneFbo = sceneColor = sceneDepth = 0;
+    sceneWidth = sceneHeight = 0;
+}
+
+bool SceneRenderer::Impl::EnsureSceneTarget(int w, int h) {
+    if (sceneTargetFailed) return false;
+    if (sceneFbo && sceneWidth == w && sceneHeight == h) return true;
+    FreeSceneTarget();
+    gl::GenFramebuffers(1, &sceneFbo);
+    gl::GenRenderbuffers(1, &sceneColor);
+    gl::GenRenderbuffers(1, &sceneDepth);
+    gl::BindRenderbuffer(GL_RENDERBUFFER, sceneColor);
+    gl::RenderbufferStorage(GL_RENDERBUFFER, GL_RGBA8, w, h);
+    gl::BindRenderbuffer(GL_RENDERBUFFER, sceneDepth);
+    gl::RenderbufferStorage(GL_RENDERBUFFER, GL_DEPTH_COMPONENT24, w, h);
+    gl::BindRenderbuffer(GL_RENDERBUFFER, 0);
+    GLint previous = 0;
+    gl::GetIntegerv(GL_DRAW_FRAMEBUFFER_BINDING, &previous);
+    gl::BindFramebuffer(GL_FRAMEBUFFER, sceneFbo);
+    gl::FramebufferRenderbuffer(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_RENDERBUFFER, sceneColor);
+    gl::FramebufferRenderbuffer(GL_FRAMEBUFFER, GL_DEPTH_ATTACHMENT, GL_RENDERBUFFER, sceneDepth);
+    const bool complete = gl::CheckFramebufferStatus(GL_FRAMEBUFFER) == GL_FRAMEBUFFER_COMPLETE;
+    gl::BindFramebuffer(GL_FRAMEBUFFER, static_cast<GLuint>(previous));
+    if (!complete) {
+        // Drawn at full size from now on; say so once.
+        engine::Log::Warning("The reduced-size scene target is not supported here: drawing at full size");
+        FreeSceneTarget();
+        sceneTargetFailed = true;
+        return false;
+    }
+    sceneWidth = w;
+    sceneHeight = h;
+    return true;
+}
+
+bool SceneRenderer::Impl::BeginReducedScene(int width, int height, float scale) {
+    const int w = std::max(1, static_cast<int>(static_cast<float>(width) * scale + 0.5f));
+    const int h = std::max(1, static_cast<int>(static_cast<float>(height) * scale + 0.5f));
+    if ((w >= width && h >= height) || !EnsureSceneTarget(w, h)) return false;
+    gl::GetIntegerv(GL_DRAW_FRAMEBUFFER_BINDING, &sceneReturnTarget);
+    gl::BindFramebuffer(GL_FRAMEBUFFER, sceneFbo);
+    gl::Viewport(0, 0, w, h);
+    return true;
+}
+
+void SceneRenderer::Impl::EndReducedScene(int width, int height) {
+    const auto target = static_cast<GLuint>(sceneReturnTarget);
+    gl::BindFramebuffer(GL_READ_FRAMEBUFFER, sceneFbo);
+    gl::BindFramebuffer(GL_DRAW_FRAMEBUFFER, target);
+    gl::BlitFramebuffer(0, 0, sceneWidth, sceneHeight, 0, 0, width, height, GL_COLOR_BUFFER_BIT, GL_LINEAR);
+    gl::BindFramebuffer(GL_FRAMEBUFFER, target);
+    gl::Viewport(0, 0, width, height);
+    ++drawCalls;
+}
+
+void SceneRenderer::SetRenderScale(float scale) {
+    renderScale_ = scale == scale ? std::clamp(scale, 0.25f, 1.0f) : 1.0f;
+}
+
 SceneRenderer::SceneRenderer() : impl_(std::make_unique<Impl>()) {}
 SceneRenderer::~SceneRenderer() = default;
 
@@ -901,7 +984,8 @@ void SceneRenderer::Render(const engine::World& world, int width, int height, st
     d.Gather(world);
     auto own = std::chrono::steady_clock::now() - t0;
 
-    gl::Viewport(0, 0, width, height);
+    const bool reduced = d.BeginReducedScene(width, height, renderScale_);
+    if (!reduced) gl::Viewport(0, 0, width, height);
     gl::ClearColor(d.background.r, d.background.g, d.background.b, 1);
     gl::DepthMask(GL_TRUE);
     gl::Clear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
@@ -909,6 +993,7 @@ void SceneRenderer::Render(const engine::World& world, int width, int height, st
     gl::DepthFunc(GL_LEQUAL);
     gl::BlendFuncSeparate(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA, GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
     d.DrawScene();
+    if (reduced) d.EndReducedScene(width, height);
     const auto t1 = std::chrono::steady_clock::now();
     d.BuildUi(width, height, overlay);
     own += std::chrono::steady_clock::now() - t1;

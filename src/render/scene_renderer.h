@@ -8,7 +8,8 @@
 //             variant: "Soldier", "Zombie", "Venom", "BanBan", "HuggyWuggy" (each its own shape and
 //             accessories); anything else draws the plain figure (pickups). Slot 0: body colour.
 //             An Animator on the object or a parent poses it: "Idle" sway, "Run" bob, lean and
-//             stride, "Attack" arm swing. Every figure gets a soft dark disc under it.
+//             stride, "Attack" arm swing, "Cheer" arms up and hops, "Stop" still. Every figure
+//             gets a soft dark disc under it.
 //   "ring"    flat ring on the ground, outer diameter = scale x (group circle). Slot 0: colour.
 //             variant "player": bolder, with a white rim, so the player's crowd is easy to find.
 //   "disc"    flat filled disc, diameter = scale x. Slot 0: colour (alpha blends).
@@ -64,6 +65,10 @@ public:
     // One frame into the bound framebuffer of the given size. `overlay`, when not empty, is drawn
     // as text in the bottom-left corner, above the advert strip (the F3 statistics).
     void Render(const engine::World& world, int width, int height, std::string_view overlay = {});
+    // The 3D scene is drawn at this fraction of the size and stretched to it; the UI and the
+    // overlay stay sharp at full size. 1 (the default) draws straight into the target.
+    void SetRenderScale(float scale);
+    float RenderScale() const { return renderScale_; }
     const FrameStats& Stats() const { return stats_; }
     bool HasFont() const;
 
@@ -71,6 +76,7 @@ private:
     struct Impl;
     std::unique_ptr<Impl> impl_;
     FrameStats stats_;
+    float renderScale_ = 1;
 };
 
 }  // namespace render

@@ -14,6 +14,7 @@
 #include "engine/input.h"
 #include "engine/log.h"
 #include "engine/url_opener.h"
+#include "engine/render_scale.h"
 #include "engine/world.h"
 #include "render/audio.h"
 #include "render/gl_window.h"
@@ -225,6 +226,7 @@ int RunWindow(const AppOptions& options, const std::function<bool(engine::World&
         driver.Frame();
 
         const auto t0 = Clock::now();
+        renderer->SetRenderScale(engine::RenderScale::Current());
         renderer->Render(world, width, height, overlay ? overlayText : "");
         const auto t1 = Clock::now();
         window->Swap();
@@ -233,6 +235,7 @@ int RunWindow(const AppOptions& options, const std::function<bool(engine::World&
         frameMs = std::chrono::duration<double, std::milli>(now - previous).count();
         renderMs = std::chrono::duration<double, std::milli>(t1 - t0).count();
         previous = now;
+        engine::RenderScale::ReportFrameTime(static_cast<float>(frameMs / 1000.0));
         const double seconds = std::chrono::duration<double>(now.time_since_epoch()).count();
         ++fpsFrames;
         if (seconds - fpsWindowStart >= 0.5) {
@@ -296,6 +299,7 @@ int RunScreenshot(const AppOptions& options, const std::function<bool(engine::Wo
         if (beforeFrame) beforeFrame(world);
         driver.Frames(1);
         const auto t0 = Clock::now();
+        renderer->SetRenderScale(engine::RenderScale::Current());
         renderer->Render(world, width, height);
         cpuMs.push_back(std::chrono::duration<double, std::milli>(Clock::now() - t0).count());
         sceneMs.push_back(renderer->Stats().sceneMs);

@@ -23,6 +23,7 @@ TEST(CommandLine, BadFlagsPrintUsageToStderrAndExit2) {
         {{"--result", "draw"}, "--result: expected win or fail"},
         {{"--ads-fill", "1.5"}, "--ads-fill: expected a number from 0 to 1"},
         {{"--size", "10x10"}, "--size: expected WxH"},
+        {{"--headless", "--cheats"}, "--cheats: the cheat menu needs the window"},
     };
     for (const auto& c : cases) {
         RunResult r = RunThrong(c.args);

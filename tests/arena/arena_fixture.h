@@ -28,6 +28,8 @@
 #include "engine/random.h"
 #include "engine/storage.h"
 #include "engine/world.h"
+#include "engine/audio_source.h"
+#include "frame/audio_player.h"
 #include "frame/frame_rate_settings.h"
 #include "frame/game_config.h"
 #include "frame/game_manager.h"
@@ -70,9 +72,13 @@ protected:
         FrameRate::ResetForTests();
         engine::Rng().Seed(20261229);
         auto schemes = std::make_shared<CharacterColorSchemeContainer>();
+        // Colours far apart, as authored: bots never get one close to the player's.
+        const engine::Color colours[] = {{0.18f, 0.42f, 1.0f},  {0.55f, 0.35f, 0.17f}, {0.18f, 0.7f, 0.27f},
+                                         {0.12f, 0.71f, 0.66f}, {1.0f, 0.55f, 0.0f},   {0.76f, 0.23f, 0.79f},
+                                         {0.85f, 0.13f, 0.18f}, {0.96f, 0.86f, 0.1f},  {0.08f, 0.13f, 0.37f}};
         for (int i = 0; i <= static_cast<int>(ColorSchemeName::DarkBlue); ++i)
             schemes->characterColorSchemes.push_back(
-                {static_cast<ColorSchemeName>(i), {"Mat", {1, 1, 1, 1}}, {1, 1, 1, 1}});
+                {static_cast<ColorSchemeName>(i), {"Mat", colours[i]}, {1, 1, 1, 1}});
         schemes_ = schemes;
         skins_ = MakeSkins();
         StageProgressManager::SetBotNamesText(std::make_shared<std::string>("Ann\nBob\nCid"));
@@ -116,6 +122,10 @@ protected:
             level.AddComponent<::Level>().SetArenaSize(arenaSize);
             if (buildLevel) buildLevel(level);
             engine::Template gm("GameManager", [this, &level](engine::GameObject& root) {
+                // Child 0: the sound player (silent until a test gives it a table).
+                engine::GameObject& audio = root.GetWorld().CreateObject("AudioPlayer", &root.GetTransform());
+                audio.AddComponent<engine::AudioSource>();
+                audio.AddComponent<AudioPlayer>();
                 auto& manager = root.AddComponent<GameManager>();
                 manager.gameConfig = config_;
                 manager.SpawnLevelsFromContainer = false;

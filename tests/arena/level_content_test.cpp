@@ -1,6 +1,7 @@
 // The authored arena data: every level of the catalogue reads, normal levels have room for the
 // bots, the tutorial has its hand-placed bots and a sequence, and faults name file and field.
 #include <algorithm>
+#include <cmath>
 #include <set>
 #include <string>
 #include <vector>
@@ -11,6 +12,7 @@
 #include "arena/entities_spawner.h"
 #include "arena_fixture.h"
 #include "content/arena_content.h"
+#include "content/arena_looks.h"
 #include "content/level_builder.h"
 #include "content/main_scene.h"
 #include "engine/assets.h"
@@ -107,6 +109,63 @@ TEST(LevelContentTest, LevelFaultsNameTheFileAndTheField) {
     }
 }
 
+// Positions of every prop part of a level root, in creation order.
+std::vector<engine::Vector3> PropParts(engine::GameObject& root) {
+    std::vector<engine::Vector3> out;
+    engine::GameObject* props = nullptr;
+    for (engine::Transform* c : root.GetTransform().Children())
+        if (c->GetGameObject().Name() == "Props") props = &c->GetGameObject();
+    if (!props) return out;
+    for (engine::Transform* prop : props->GetTransform().Children())
+        for (engine::Transform* part : prop->Children()) out.push_back(part->Position());
+    return out;
+}
+
+TEST(ArenaLookTest, FloorAndWallsTakeTheSectionColoursAndPropsStandOutsideTheWalls) {
+    ArenaLook look;
+    look.floor.color = {0.8f, 0.9f, 0.7f, 1};
+    look.walls.color = {0.3f, 0.5f, 0.2f, 1};
+    look.props = {{ArenaLook::PropKind::Tree, 12, {"T", {0, 1, 0, 1}}}, {ArenaLook::PropKind::Rock, 5, {}}};
+    auto build = [&](engine::World& world, const std::string& name) -> engine::GameObject& {
+        engine::GameObject& root = world.CreateObject("Level");
+        world.CreateObject("Ground", &root.GetTransform()).AddComponent<engine::MeshRenderer>().mesh = "ground";
+        world.CreateObject("Border", &root.GetTransform()).AddComponent<engine::MeshRenderer>().mesh = "border";
+        ApplyArenaLook(root, name, {36, 48}, look);
+        return root;
+    };
+    engine::World world;
+    engine::GameObject& a = build(world, "Meadow 1");
+    EXPECT_EQ(a.GetTransform().GetChild(0)->GetGameObject().GetComponent<engine::MeshRenderer>()->MaterialAt(0),
+              &look.floor);
+    EXPECT_EQ(a.GetTransform().GetChild(1)->GetGameObject().GetComponent<engine::MeshRenderer>()->MaterialAt(0),
+              &look.walls);
+    const std::vector<engine::Vector3> parts = PropParts(a);
+    ASSERT_EQ(parts.size(), 12u * 2 + 5) << "a tree is a trunk and a crown";
+    for (engine::Vector3 p : parts) {
+        EXPECT_TRUE(std::fabs(p.x) > 18 + 1 || std::fabs(p.z) > 24 + 1) << p.x << ", " << p.z;
+        EXPECT_LE(std::fabs(p.x), 18 + 20);  // on the floor, which reaches 20 beyond the walls
+        EXPECT_LE(std::fabs(p.z), 24 + 20);
+    }
+    EXPECT_EQ(PropParts(build(world, "Meadow 1")), parts) << "the same level looks the same";
+    EXPECT_NE(PropParts(build(world, "Meadow 2")), parts);
+}
+
+TEST(ArenaLookTest, EverySectionHasALookAndFaultsAreNamed) {
+    engine::Assets assets = Data();
+    std::shared_ptr<const ArenaLooks> looks = LoadArenaLooks(assets);
+    ASSERT_NE(looks, nullptr);
+    for (const engine::JsonReader& section : assets.LoadJson("levels/catalogue.json").Array("levelSectionsContainers"))
+        EXPECT_NE(looks->Find(section.String("name")), nullptr) << section.String("name");
+    try {
+        ReadArenaLooks(engine::JsonReader::Parse(
+            R"({"sections": {"A": {"floor": "#FFFFFF", "walls": "#000000", "props": [{"kind": "hut", "count": 1, "color": "#FFFFFF"}]}}})",
+            "data/arena_looks.json"));
+        ADD_FAILURE() << "accepted";
+    } catch (const engine::DataError& e) {
+        EXPECT_EQ(std::string(e.what()), "data/arena_looks.json: sections.A.props[0].kind: expected rock, tree or cactus");
+    }
+}
+
 class RealStageTest : public ArenaTest {};
 
 TEST_F(RealStageTest, TheMainSceneBuildsAPlayableNormalStage) {
@@ -125,8 +184,17 @@ TEST_F(RealStageTest, TheMainSceneBuildsAPlayableNormalStage) {
     ASSERT_NE(Registry().BattleCircle(), nullptr);
     EXPECT_LT(Registry().SafeZoneRadius(), 100.0f);
     EXPECT_LT(p->Position().Magnitude(), Registry().SafeZoneRadius()) << "on a spawn point inside the zone";
+    const ArenaLook* meadow = scene.arena->looks->Find("Meadow");
+    ASSERT_NE(meadow, nullptr);
+    engine::GameObject* ground = nullptr;  // of the level being played (the scene's own waits unused)
+    for (engine::Transform* c : Registry().Level()->GetTransform().Children())
+        if (c->GetGameObject().Name() == "Ground") ground = &c->GetGameObject();
+    ASSERT_NE(ground, nullptr);
+    EXPECT_EQ(ground->GetComponent<engine::MeshRenderer>()->MaterialAt(0), &meadow->floor) << "the section's look";
     Stage().StartGameplay();
     EXPECT_EQ(Registry().CurrentEnemyAmount(), 6);
+    for (const auto& e : Registry().Enemies())
+        EXPECT_GE(engine::Vector3::Distance(e->Position(), p->Position()), 14.0f) << "a fair start";
     EXPECT_TRUE(log_.Errors().empty()) << log_.Errors().front();
     Seconds(2);
     int pickups = 0;

@@ -1,6 +1,8 @@
 #include <cmath>
 
 #include "arena_fixture.h"
+#include "crowd/character_inside.h"
+#include "engine/animator.h"
 #include "engine/tween.h"
 
 namespace arena_test {
@@ -159,6 +161,43 @@ TEST_F(PlayerTest, PlayerIsYouRanksAheadOnTiesAndStoresItsLooks) {
     p->ChangeCharactersSkin(SkinName::Zombie);
     EXPECT_EQ(GameManager::PlayerAccount()->CurrentPlayerSkin().Value(), SkinName::Zombie);
     EXPECT_EQ(p->CharactersInsideController()->charactersInsideContainer->SkinName(), SkinName::Zombie);
+}
+
+// Every member's animator state of a character.
+std::vector<std::string> Poses(const CharacterBase* c) {
+    std::vector<std::string> out;
+    for (CharacterInside* m : c->CharactersInsideController()->Roster())
+        out.push_back(m->GetGameObject().GetComponentInChildren<engine::Animator>()->CurrentState());
+    return out;
+}
+
+TEST_F(PlayerTest, AtTheLevelEndTheWinnersMembersCheerAndEveryoneElseStops) {
+    struct Case {
+        bool victory;
+        std::vector<std::string> player, strongBot, weakBot;
+    };
+    const Case cases[] = {
+        {true, {"Cheer", "Cheer"}, {"Stop"}, {"Stop"}},
+        {false, {"Stop", "Stop"}, {"Cheer"}, {"Stop"}},  // a lost level is the strongest bot's
+    };
+    for (const Case& c : cases) {
+        Player* p = Ready({}, {1, 1});
+        Enemy* strong = SpawnBot({20, 0, 20}, {5});
+        Enemy* weak = SpawnBot({-20, 0, 20}, {1});
+        Frames(1);
+        Stage().StartGameplay();
+        Frames(2);
+        if (c.victory)
+            Stage().WinGame();
+        else
+            Stage().FailGame();
+        EXPECT_EQ(Poses(p), c.player);
+        EXPECT_EQ(Poses(strong), c.strongBot);
+        EXPECT_EQ(Poses(weak), c.weakBot);
+        p->CharactersInsideController()->AddCharacters(1);
+        Frames(1);
+        EXPECT_EQ(Poses(p).back(), c.player.front()) << "a member made after the end takes the pose";
+    }
 }
 
 }  // namespace

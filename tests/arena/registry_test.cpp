@@ -1,7 +1,11 @@
+#include <algorithm>
+#include <set>
 #include <string>
 #include <vector>
 
 #include "arena_fixture.h"
+#include "crowd/crowd_data_loader.h"
+#include "engine/assets.h"
 
 namespace arena_test {
 namespace {
@@ -80,6 +84,45 @@ TEST_F(RegistryTest, BotColoursAreHandedOutOnceEachThenRed) {
         for (size_t i = 0; i < c.expected.size(); ++i) got.push_back(Registry().GetEnemyColorName());
         EXPECT_EQ(got, c.expected);
     }
+}
+
+TEST_F(RegistryTest, BotNamesAreUniqueInAMatchUntilTheListRunsOut) {
+    StageProgressManager::SetBotNamesText(std::make_shared<std::string>("Ann\nBob\nAnn\nCid"));
+    for (uint64_t seed = 1; seed <= 10; ++seed) {
+        engine::Rng().Seed(seed);
+        StartStage({.dangerZone = false});
+        std::set<std::string> names;
+        for (int i = 0; i < 3; ++i)
+            names.insert(SpawnBot({static_cast<float>(i) * 10, 0, 30}, {1})->CharacterName());
+        EXPECT_EQ(names, (std::set<std::string>{"Ann", "Bob", "Cid"})) << "seed " << seed;
+        EXPECT_FALSE(SpawnBot({0, 0, -30}, {1})->CharacterName().empty()) << "then names repeat";
+    }
+}
+
+TEST_F(RegistryTest, BotColoursCloseToThePlayersAreLeftOut) {
+    auto schemes = std::make_shared<CharacterColorSchemeContainer>(*schemes_);
+    schemes->characterColorSchemes[1].characterMaterial.color = {0.2f, 0.45f, 0.95f};  // Brown made blue
+    schemes_ = schemes;
+    StartStage({.dangerZone = false});
+    Player* p = SpawnPlayer({}, {1});
+    Frames(1);
+    p->ChangeCharactersColor(ColorSchemeName::Blue);
+    Registry().InitEnemyColorList();
+    const auto& names = Registry().ColorSchemeNames();
+    EXPECT_EQ(std::count(names.begin(), names.end(), ColorSchemeName::Brown), 0);
+    EXPECT_EQ(names.size(), 7u);
+}
+
+TEST(ColorSchemesDataTest, AuthoredCrowdColoursAreAllFarApart) {
+    engine::Assets assets(engine::Assets::Locate(THRONG_SOURCE_DATA_DIR));
+    auto schemes = LoadCharacterColorSchemes(assets);
+    const auto& all = schemes->characterColorSchemes;
+    ASSERT_EQ(all.size(), 9u);
+    for (size_t i = 0; i < all.size(); ++i)
+        for (size_t j = i + 1; j < all.size(); ++j)
+            EXPECT_GE(ColorDistance(all[i].characterMaterial.color, all[j].characterMaterial.color),
+                      kMinCrowdColorDistance)
+                << NameForLog(all[i].schemeName) << " vs " << NameForLog(all[j].schemeName);
 }
 
 TEST_F(RegistryTest, BotNamesAreTheResourceLinesEmptyOnesIncluded) {

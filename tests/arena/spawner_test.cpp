@@ -340,5 +340,47 @@ TEST_F(SpawnerTest, SequenceRevealsOneBotPerPlayerKill) {
     EXPECT_FALSE(active2(2));
 }
 
+TEST(FairStartTest, NearPointsAreSwappedForFarOnesAndOtherwiseGoToTheWeakest) {
+    using Start = EntitiesSpawner::BotStart;
+    struct Case {
+        const char* what;
+        std::vector<float> pointX;  // on a line; the player stands at x = 0
+        float safe;
+        std::vector<int32_t> powers;  // in draw order
+        std::vector<std::pair<int, int32_t>> plan;
+    };
+    const Case cases[] = {
+        {"no rule: points 1..n in order", {0, 5, 20}, 0, {7, 3}, {{1, 7}, {2, 3}}},
+        {"all far: as authored, spares unused", {0, 20, 25, 30}, 10, {7, 3}, {{1, 7}, {2, 3}}},
+        {"a near point takes the first far spare", {0, 5, 20, 8, 25}, 10, {7, 3}, {{4, 7}, {2, 3}}},
+        {"too few far points: weakest nearest", {0, 5, 8, 20}, 10, {9, 1, 4}, {{1, 1}, {2, 4}, {3, 9}}},
+        {"everything near", {0, 3, 2}, 10, {6, 2}, {{1, 6}, {2, 2}}},
+        {"more bots than points", {0, 20}, 10, {4, 5, 6}, {{1, 4}}},
+    };
+    for (const Case& c : cases) {
+        std::vector<engine::Vector3> points;
+        for (float x : c.pointX) points.push_back({x, 0, 0});
+        std::vector<Start> plan = EntitiesSpawner::PlanBotStarts(points, {}, c.safe, c.powers);
+        std::vector<std::pair<int, int32_t>> got;
+        for (const Start& s : plan) got.emplace_back(s.point, s.power);
+        EXPECT_EQ(got, c.plan) << c.what;
+    }
+}
+
+TEST_F(SpawnerTest, NoBotStartsWithinTheSafeDistanceWhileThePointsAllow) {
+    // Ten points 13.7 apart on a circle of radius 20: each has two neighbours inside 15.
+    for (uint64_t seed = 1; seed <= 20; ++seed) {
+        engine::Rng().Seed(seed);
+        EntitiesSpawner* spawner = StartWithSpawner(10, NoPickups(6));
+        spawner->safeStartDistance = 15;
+        Player* p = SpawnPlayer({0, 0, 0}, {1});
+        Frames(1);
+        Stage().StartGameplay();
+        ASSERT_EQ(Registry().CurrentEnemyAmount(), 5);
+        for (const auto& e : Registry().Enemies())
+            EXPECT_GE(engine::Vector3::Distance(e->Position(), p->Position()), 15.0f) << "seed " << seed;
+    }
+}
+
 }  // namespace
 }  // namespace arena_test

@@ -94,6 +94,31 @@ TEST_F(MemberTest, AttackStartsOnlyOnceTheMemberStandsStill) {
     EXPECT_EQ(animator->CurrentState(), "Idle");
 }
 
+TEST_F(MemberTest, TheLevelEndPoseHoldsWhateverTheMemberDoesNext) {
+    CharacterInside& m = NewMember();
+    driver_.Frames(1);
+    auto* anim = m.GetGameObject().GetComponent<CharacterInsideAnimationController>();
+    auto* animator = m.GetGameObject().GetComponentInChildren<engine::Animator>();
+    m.SetNewLocalPosition({2, 0, 0}, nullptr);
+    driver_.Frames(3);
+    ASSERT_EQ(animator->CurrentState(), "Run");
+
+    anim->PlayLevelEnd(true);
+    EXPECT_EQ(animator->CurrentState(), "Cheer");
+    EXPECT_EQ(animator->PreviousState(), "Run");
+    EXPECT_FLOAT_EQ(animator->FadeDuration(), BaseAnimationController::kLevelEndCrossFadeSeconds);
+    const int fades = animator->CrossFadeCount();
+    driver_.Seconds(0.5);  // arrives and stands: would be idle
+    m.ActivateAttack();
+    driver_.Seconds(0.5);
+    EXPECT_EQ(animator->CurrentState(), "Cheer");
+    EXPECT_EQ(animator->CrossFadeCount(), fades) << "nothing else reaches the animator";
+    anim->PlayLevelEnd(true);
+    EXPECT_EQ(animator->CrossFadeCount(), fades) << "the same pose twice is one fade";
+    anim->PlayLevelEnd(false);
+    EXPECT_EQ(animator->CurrentState(), "Stop");
+}
+
 TEST_F(MemberTest, DeathEffects) {
     CharacterInside& killed = NewMember();
     CharacterInside& merged = NewMember();
@@ -146,8 +171,9 @@ TEST_F(MemberTest, MaterialSlotOutsideTheRendererIsReported) {
         setter.SetMaterial(&c);
     }
     EXPECT_EQ(renderer.Materials(), (std::vector<const engine::Material*>{&a, &b}));
-    EXPECT_EQ(log.Errors(), (std::vector<std::string>{"Material set index higher than renderer materials count!Body",
-                                                      "Material set index higher than renderer materials count!Body"}));
+    EXPECT_EQ(log.Errors(),
+              (std::vector<std::string>{"Material set index higher than renderer materials count!Body",
+                                        "Material set index higher than renderer materials count!Body"}));
     setter.materialSetIndex = 1;
     setter.SetMaterial(&c);
     EXPECT_EQ(renderer.Materials(), (std::vector<const engine::Material*>{&a, &c}));

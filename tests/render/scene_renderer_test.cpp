@@ -238,6 +238,27 @@ TEST_F(RenderTest, EveryFigureKindDraws) {
     }
 }
 
+// Seen from the side, a cheering figure reaches higher than a standing one (arms up, hopping).
+TEST_F(RenderTest, CheerRaisesTheArms) {
+    auto top = [&](const char* state) {
+        engine::World world;
+        AddCamera(world, {0, 1.2f, -9});
+        auto& f = AddMesh(world, "figure", &kRed, {0, 0, 0}, 4, "Soldier");
+        f.AddComponent<engine::Animator>().CrossFade(state, 0);
+        world.Step(0.5f);
+        render::SceneRenderer r;
+        EXPECT_TRUE(r.Init(render::kDefaultFontPath));
+        Draw(r, world);
+        for (int y = 0; y < height_; ++y)
+            if (Count(0, y, width_, y + 1, Reddish) > 0) return y;
+        return height_;
+    };
+    const int idle = top("Idle"), stop = top("Stop"), cheer = top("Cheer");
+    EXPECT_LT(cheer, idle - 10) << "rows from the top";
+    EXPECT_LT(idle, height_);
+    EXPECT_NEAR(stop, idle, 6) << "a stopped figure stands like an idle one";
+}
+
 TEST_F(RenderTest, CanvasImagesAndLabelsAreDrawnWhereTheirRectsAre) {
     engine::World world;
     world.SetScreenSize(width_, height_);
@@ -274,6 +295,41 @@ TEST_F(RenderTest, CanvasImagesAndLabelsAreDrawnWhereTheirRectsAre) {
     EXPECT_GT(coin.r, 180);
     EXPECT_GT(coin.g, 120);
     EXPECT_LT(coin.b, 100);
+}
+
+// At a reduced render scale the scene is drawn smaller and stretched; the UI stays pixel-exact.
+TEST_F(RenderTest, ReducedRenderScaleKeepsTheSceneInPlaceAndTheUiSharp) {
+    engine::World world;
+    world.SetScreenSize(width_, height_);
+    AddCamera(world);
+    AddMesh(world, "ground", &kGround, {}, 40);
+    AddMesh(world, "figure", &kRed, {0, 0, 0}, 3, "Soldier");
+    auto& canvasObject = world.CreateObject("Canvas");
+    canvasObject.AddComponent<engine::Canvas>().SetReferenceHeight(static_cast<float>(kH));
+    canvasObject.AddComponent<engine::RectTransform>();
+    auto& panel = world.CreateObject("Panel", &canvasObject.GetTransform());
+    auto& rt = panel.AddComponent<engine::RectTransform>();
+    rt.anchorMin = rt.anchorMax = {0, 0};
+    rt.pivot = {0, 0};
+    rt.anchoredPosition = {21, 31};
+    rt.sizeDelta = {101, 61};
+    panel.AddComponent<engine::Image>().color = {0.1f, 0.2f, 0.95f, 1};
+    render::SceneRenderer r;
+    ASSERT_TRUE(r.Init(render::kDefaultFontPath));
+    for (float scale : {1.0f, 0.5f, 0.3f}) {
+        r.SetRenderScale(scale);
+        Draw(r, world);
+        const int cx = width_ / 2, cy = height_ / 2;
+        EXPECT_GT(Count(cx - 12, cy - 60, cx + 12, cy, Reddish), 100) << "scale " << scale;
+        EXPECT_EQ(Count(0, height_ - 60, width_, height_, Reddish), 0) << "scale " << scale;
+        // Odd panel edges, which a half-size picture could not place: x 21..122, y 31..92 from the bottom.
+        for (int y : {kH - 33, kH - 60, kH - 91}) {
+            EXPECT_TRUE(Bluish(At(21, y))) << "scale " << scale << " y " << y;
+            EXPECT_FALSE(Bluish(At(20, y))) << "scale " << scale << " y " << y;
+            EXPECT_TRUE(Bluish(At(121, y))) << "scale " << scale << " y " << y;
+            EXPECT_FALSE(Bluish(At(122, y))) << "scale " << scale << " y " << y;
+        }
+    }
 }
 
 // A label scaled to nothing (a pop-up before it pops) draws nothing, though its font size stays.

@@ -16,7 +16,7 @@ void UResultLeaderboardSection::Init(const LeaderboardPosition& position) {
     RefreshRankText();
     if (engine::Label* label = ratingText.Get()) label->text = std::to_string(position.rating);
     if (engine::Label* label = playerText.Get()) {
-        const StageProgressManager* registry = GameManager::StageProgressManager();
+        StageProgressManager* registry = GameManager::StageProgressManager();
         label->text =
             registry ? registry->GetRandomBotName() : std::string(StageProgressManager::kFallbackBotName);
     }

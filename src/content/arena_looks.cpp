@@ -1,0 +1,130 @@
+#include "content/arena_looks.h"
+
+#include <cmath>
+#include <cstdint>
+
+#include "engine/random.h"
+
+namespace {
+constexpr int kMaxProps = 200;
+constexpr float kInnerGap = 2.0f;    // from the wall to the nearest prop
+constexpr float kBandWidth = 14.0f;  // the floor goes 20 beyond the walls
+const engine::Material kTrunk{"Trunk", {0.45f, 0.3f, 0.18f, 1}};
+
+std::optional<ArenaLook::PropKind> ParseKind(const std::string& s) {
+    if (s == "rock") return ArenaLook::PropKind::Rock;
+    if (s == "tree") return ArenaLook::PropKind::Tree;
+    if (s == "cactus") return ArenaLook::PropKind::Cactus;
+    return std::nullopt;
+}
+
+uint64_t NameSeed(const std::string& name) {
+    uint64_t h = 1469598103934665603ull;
+    for (char c : name) h = (h ^ static_cast<unsigned char>(c)) * 1099511628211ull;
+    return h;
+}
+
+void Cube(engine::GameObject& parent, const char* name, engine::Vector3 localPos, engine::Vector3 scale,
+          float yaw, const engine::Material* material) {
+    engine::GameObject& o = parent.GetWorld().CreateObject(name, &parent.GetTransform());
+    o.GetTransform().SetLocalPosition(localPos);
+    o.GetTransform().SetLocalRotation(engine::Quaternion::Euler(0, yaw, 0));
+    o.GetTransform().SetLocalScale(scale);
+    auto& mr = o.AddComponent<engine::MeshRenderer>();
+    mr.mesh = "cube";
+    mr.SetMaterials({material});
+}
+
+void AddProp(engine::GameObject& parent, const ArenaLook::Props& props, engine::Vector3 at,
+             engine::Random& rng) {
+    engine::GameObject& prop = parent.GetWorld().CreateObject("Prop", &parent.GetTransform());
+    prop.GetTransform().SetLocalPosition(at);
+    const float size = rng.Range(0.8f, 1.6f);
+    const float yaw = rng.Range(0.0f, 90.0f);
+    switch (props.kind) {
+        case ArenaLook::PropKind::Tree:
+            Cube(prop, "Trunk", {0, 0.9f * size, 0}, {0.35f * size, 1.8f * size, 0.35f * size}, yaw, &kTrunk);
+            Cube(prop, "Crown", {0, 2.4f * size, 0}, {1.7f * size, 1.5f * size, 1.7f * size}, yaw + 20,
+                 &props.material);
+            break;
+        case ArenaLook::PropKind::Cactus:
+            Cube(prop, "Stem", {0, 1.1f * size, 0}, {0.45f * size, 2.2f * size, 0.45f * size}, yaw,
+                 &props.material);
+            Cube(prop, "Arm", {0.4f * size, 1.3f * size, 0}, {0.6f * size, 0.3f * size, 0.3f * size}, yaw,
+                 &props.material);
+            break;
+        case ArenaLook::PropKind::Rock:
+        default:
+            Cube(prop, "Rock", {0, 0.3f * size, 0}, {1.4f * size, 0.7f * size, 1.1f * size}, yaw,
+                 &props.material);
+            break;
+    }
+}
+}  // namespace
+
+const ArenaLook* ArenaLooks::Find(const std::string& section) const {
+    auto it = sections.find(section);
+    return it == sections.end() ? nullptr : &it->second;
+}
+
+std::shared_ptr<const ArenaLooks> ReadArenaLooks(const engine::JsonReader& root) {
+    if (!root.IsObject()) root.Fail("expected an object");
+    auto looks = std::make_shared<ArenaLooks>();
+    engine::JsonReader sections = root.Object("sections");
+    for (const std::string& name : sections.Keys()) {
+        engine::JsonReader s = sections.Object(name);
+        ArenaLook look;
+        look.floor = {"Floor" + name, s.Color("floor")};
+        look.walls = {"Walls" + name, s.Color("walls")};
+        for (const engine::JsonReader& p : s.ArrayOr("props")) {
+            ArenaLook::Props props;
+            engine::JsonReader kind = p.Field("kind");
+            auto parsed = ParseKind(kind.AsString());
+            if (!parsed) kind.Fail("expected rock, tree or cactus");
+            props.kind = *parsed;
+            props.count = p.Int("count", 0, kMaxProps);
+            props.material = {"Prop" + name, p.Color("color")};
+            p.Finish();
+            look.props.push_back(props);
+        }
+        s.Finish();
+        looks->sections.emplace(name, std::move(look));
+    }
+    root.Finish();
+    return looks;
+}
+
+std::shared_ptr<const ArenaLooks> LoadArenaLooks(const engine::Assets& assets) {
+    if (!assets.Exists(kArenaLooksFile)) return nullptr;
+    return ReadArenaLooks(assets.LoadJson(kArenaLooksFile));
+}
+
+void ApplyArenaLook(engine::GameObject& levelRoot, const std::string& levelName, engine::Vector2 arenaSize,
+                    const ArenaLook& look) {
+    for (engine::Transform* child : levelRoot.GetTransform().Children()) {
+        engine::GameObject& o = child->GetGameObject();
+        auto* mr = o.GetComponent<engine::MeshRenderer>();
+        if (!mr) continue;
+        if (mr->mesh == "ground") mr->SetMaterials({&look.floor});
+        if (mr->mesh == "border") mr->SetMaterials({&look.walls});
+    }
+    if (look.props.empty()) return;
+    engine::GameObject& holder = levelRoot.GetWorld().CreateObject("Props", &levelRoot.GetTransform());
+    engine::Random rng(NameSeed(levelName));
+    const float hx = arenaSize.x * 0.5f, hz = arenaSize.y * 0.5f;
+    for (const ArenaLook::Props& props : look.props) {
+        for (int i = 0; i < props.count; ++i) {
+            // A point in the band around the walls: pick a side by its length, then a place on it.
+            const float depth = rng.Range(kInnerGap, kInnerGap + kBandWidth);
+            const float along = rng.Range(-1.0f, 1.0f);
+            engine::Vector3 at;
+            const float sideX = hx + kInnerGap + kBandWidth, sideZ = hz + kInnerGap + kBandWidth;
+            if (rng.Range(0.0f, sideX + sideZ) < sideX) {
+                at = {along * sideX, 0, (rng.Value() < 0.5f ? -1.0f : 1.0f) * (hz + depth)};
+            } else {
+                at = {(rng.Value() < 0.5f ? -1.0f : 1.0f) * (hx + depth), 0, along * sideZ};
+            }
+            AddProp(holder, props, at, rng);
+        }
+    }
+}

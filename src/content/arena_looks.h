@@ -1,0 +1,49 @@
+// How each section's arenas look: the floor's tint, the walls' colour and a few props (rocks,
+// trees, cacti) scattered on the floor outside the walls, where nobody plays. Props are picture
+// only: no colliders. Their places come from the level's name, so an arena looks the same every
+// time and the game's random sequence is left alone.
+//
+// data/arena_looks.json (optional; without it every arena keeps the renderer's default colours):
+//   { "sections": { "Meadow": { "floor": "#DDEFCB", "walls": "#6F8F4E",
+//                               "props": [ { "kind": "tree", "count": 14, "color": "#3E8E41" } ] } } }
+// kind: "rock", "tree" or "cactus"; count 0 to 200.
+#pragma once
+
+#include <map>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "engine/assets.h"
+#include "engine/json_reader.h"
+#include "engine/math.h"
+#include "engine/mesh_renderer.h"
+#include "engine/world.h"
+
+struct ArenaLook {
+    enum class PropKind { Rock, Tree, Cactus };
+    struct Props {
+        PropKind kind = PropKind::Rock;
+        int count = 0;
+        engine::Material material;
+    };
+    engine::Material floor{"Floor", {0.93f, 0.94f, 0.9f, 1}};
+    engine::Material walls{"Walls", {0.6f, 0.6f, 0.62f, 1}};
+    std::vector<Props> props;
+};
+
+struct ArenaLooks {
+    std::map<std::string, ArenaLook> sections;  // by section name
+    const ArenaLook* Find(const std::string& section) const;
+};
+
+inline constexpr const char* kArenaLooksFile = "arena_looks.json";
+
+std::shared_ptr<const ArenaLooks> ReadArenaLooks(const engine::JsonReader& root);
+// Null when the file does not exist; DataError when it is malformed.
+std::shared_ptr<const ArenaLooks> LoadArenaLooks(const engine::Assets& assets);
+
+// Tints the level's "Ground" and "Border" and adds the props around an arena of that size.
+// Materials are the look's own, so the look must outlive the level (the game keeps it for good).
+void ApplyArenaLook(engine::GameObject& levelRoot, const std::string& levelName, engine::Vector2 arenaSize,
+                    const ArenaLook& look);
