@@ -1,7 +1,11 @@
 #include "persistence/convert_lib.h"
 
+#include <cerrno>
 #include <charconv>
+#include <cmath>
+#include <cstdlib>
 #include <optional>
+#include <string>
 #include <string_view>
 #include <vector>
 
@@ -27,8 +31,22 @@ std::optional<float> ParseNumber(std::string_view s) {
     // from_chars takes no sign of its own, and nothing but digits or a point may start a number here.
     if (s.empty() || !((s.front() >= '0' && s.front() <= '9') || s.front() == '.')) return std::nullopt;
     float value = 0;
+#if defined(_LIBCPP_VERSION) && _LIBCPP_VERSION < 170000
+    // libc++ before 17 has no floating-point from_chars. strtof reads the same decimal forms once
+    // hex, inf and nan are ruled out (only digits, point and exponent may appear); it reports
+    // subnormals as ERANGE too, which from_chars accepts, so only a zero or infinite result fails.
+    for (char c : s)
+        if (!((c >= '0' && c <= '9') || c == '.' || c == 'e' || c == 'E' || c == '+' || c == '-')) return std::nullopt;
+    const std::string copy(s);
+    char* end = nullptr;
+    errno = 0;
+    value = std::strtof(copy.c_str(), &end);
+    if (end != copy.c_str() + copy.size()) return std::nullopt;
+    if (errno == ERANGE && (value == 0 || std::isinf(value))) return std::nullopt;
+#else
     auto [end, ec] = std::from_chars(s.data(), s.data() + s.size(), value, std::chars_format::general);
     if (ec != std::errc() || end != s.data() + s.size()) return std::nullopt;
+#endif
     return negative ? -value : value;
 }
 
