@@ -4,11 +4,12 @@
 
 (function () {
   const message = document.getElementById('message');
-  let fatalShown = false;
+  let fatalShown = false, loading = true;
 
   function show(text, fatal) {
     if (fatalShown) return;
     fatalShown = fatal;
+    loading = false;
     message.textContent = text;
     message.className = fatal ? '' : 'note';
     message.hidden = false;
@@ -51,7 +52,8 @@
     throngSaveChanged: save,
     throngFirstFrame: () => {
       window.throngFirstFrameMs = performance.now();
-      if (!fatalShown) message.hidden = true;
+      if (loading) message.hidden = true;
+      loading = false;
       console.log('First frame ' + window.throngFirstFrameMs.toFixed(0) + ' ms after navigation');
     },
     preRun: [() => {
@@ -63,6 +65,12 @@
         console.warn('Browser storage refused (' + why + '): progress is kept in memory only');
         show('This browser refuses storage: progress is kept only until the page closes.', false);
       };
+      let available = false;
+      try { available = !!window.indexedDB; } catch (e) { /* a blocked property throws */ }
+      if (!available) {
+        refused('no IndexedDB');
+        return;
+      }
       try {
         FS.mount(Module.IDBFS, {}, '/save');
       } catch (e) {

@@ -31,6 +31,7 @@
 #include "engine/storage.h"
 #include "engine/world.h"
 #include "frame/game_manager.h"
+#include "frame/stage_manager.h"
 #include "platform/web/save_watch.h"
 #include "platform/web/web_audio.h"
 #include "render/scene_renderer.h"
@@ -122,6 +123,22 @@ struct WebApp {
     // --frames N: simulation cost per frame, then the median is printed.
     std::vector<double> simMs;
     int mostCrowds = 0;
+    // --result win|fail: each stage ends with it as soon as gameplay starts (tests of the loop).
+    bool forcedDone = false;
+
+    void ForceResult() {
+        StageManager* stage = GameManager::StageManager();
+        if (!stage || !stage->IsGameplayStarted()) {
+            forcedDone = false;
+            return;
+        }
+        if (forcedDone) return;
+        forcedDone = true;
+        if (options.forcedResult == "win")
+            stage->WinGame();
+        else
+            stage->FailGame();
+    }
 
     // CSS pixels inside the canvas (from its top-left) to the engine's drawable pixels from the
     // bottom-left.
@@ -144,6 +161,7 @@ struct WebApp {
 
     void Frame() {
         if (options.demo) autopilot.Drive(*world);
+        if (!options.forcedResult.empty()) ForceResult();
         const double t0 = emscripten_get_now();
         if (fixedStep)
             fixedStep->Frames(1);
@@ -176,7 +194,8 @@ void FrameThunk() { app->Frame(); }
 
 EM_BOOL OnTouch(int type, const EmscriptenTouchEvent* e, void*) {
     engine::Input& in = app->world->GetInput();
-    app->audio.Unlock();
+    // Browsers let audio start on a finger's release, not on its touch.
+    if (type == EMSCRIPTEN_EVENT_TOUCHEND) app->audio.Unlock();
     for (int i = 0; i < e->numTouches; ++i) {
         const EmscriptenTouchPoint& t = e->touches[i];
         if (!t.isChanged) continue;
@@ -203,7 +222,6 @@ EM_BOOL OnMouse(int type, const EmscriptenMouseEvent* e, void*) {
     const engine::Vector2 p = app->FromCss(e->targetX, e->targetY);
     switch (type) {
         case EMSCRIPTEN_EVENT_MOUSEDOWN:
-            app->audio.Unlock();
             if (e->button != 0 || app->touching || app->mouseDown) return EM_FALSE;
             app->mouseDown = true;
             in.PointerDown(p);
@@ -212,6 +230,8 @@ EM_BOOL OnMouse(int type, const EmscriptenMouseEvent* e, void*) {
             if (app->mouseDown) in.PointerMove(p);
             return EM_FALSE;
         case EMSCRIPTEN_EVENT_MOUSEUP:
+            app->audio.Unlock();
+            [[fallthrough]];
         case EMSCRIPTEN_EVENT_MOUSELEAVE:
             if (!app->mouseDown || (type == EMSCRIPTEN_EVENT_MOUSEUP && e->button != 0)) return EM_FALSE;
             app->mouseDown = false;
@@ -267,6 +287,10 @@ int main(int argc, char** argv) {
     engine::Log::AddSink(std::make_unique<ConsoleSink>(a.options.verbose ? engine::LogLevel::Info
                                                                            : engine::LogLevel::Warning));
     if (a.options.seed) engine::Rng().Seed(*a.options.seed);
+    if (!a.options.forcedResult.empty() && a.options.forcedResult != "win" && a.options.forcedResult != "fail") {
+        Fatal("throng: --result: expected win or fail");
+        return 2;
+    }
     setenv("THRONG_ASSETS", "/data", 1);
     // The save folder the page mounted (IndexedDB, or memory when the browser refused storage).
     if (!a.options.dataDir) a.options.dataDir = kSaveDir;
