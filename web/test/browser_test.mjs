@@ -184,6 +184,28 @@ async function main() {
     check('no WebGL 2: a message on the page', /WebGL 2/.test(text), text);
     check('no WebGL 2: only that one error', noglProblems.length === 1, noglProblems.join(' | '));
     await nogl.close();
+
+    // 6. A damaged data file: its one-line message on the page. The package's first byte of
+    // data/game_config.json is replaced on the way to the page.
+    const js = readFileSync(join(dir, 'throng_web.js'), 'utf8');
+    const entry = /"filename":"\/data\/game_config\.json","start":(\d+)/.exec(js);
+    check('the data package lists data/game_config.json', !!entry);
+    if (entry) {
+      const bad = await context.newPage();
+      const badProblems = [];
+      watch(bad, badProblems);
+      await bad.route('**/throng_web.data', async (route) => {
+        const body = Buffer.from(readFileSync(join(dir, 'throng_web.data')));
+        body[Number(entry[1])] = '#'.charCodeAt(0);
+        await route.fulfill({ status: 200, contentType: 'application/octet-stream', body });
+      });
+      await bad.goto(base);
+      await bad.waitForFunction(() => /game_config/.test(document.getElementById('message').textContent), null, { timeout: 30000 }).catch(() => {});
+      const shown = await bad.evaluate(() => document.getElementById('message').textContent);
+      check('a damaged data file: its message on the page', /^data\/game_config\.json: /.test(shown) && !shown.includes('\n'), shown);
+      check('a damaged data file: only that one error', badProblems.length === 1, badProblems.join(' | '));
+      await bad.close();
+    }
   } finally {
     await context.close();
     server.close();
