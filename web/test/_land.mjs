@@ -1,0 +1,18 @@
+import { chromium } from 'playwright-core';
+import { createServer } from 'node:http';
+import { readFileSync } from 'node:fs';
+const dir = process.argv[2];
+const types = { '.html': 'text/html', '.js': 'text/javascript', '.wasm': 'application/wasm' };
+const server = createServer((req, res) => { let p = new URL(req.url, 'http://x').pathname; if (p === '/') p = '/index.html';
+  try { const b = readFileSync(dir + p); res.writeHead(200, { 'Content-Type': types[p.slice(p.lastIndexOf('.'))] || 'application/octet-stream' }); res.end(b); } catch { res.writeHead(404); res.end(); } });
+await new Promise((ok) => server.listen(8098, '127.0.0.1', ok));
+const b = await chromium.launch({ executablePath: '/usr/bin/chromium', args: ['--use-angle=swiftshader', '--enable-unsafe-swiftshader', '--no-sandbox'] });
+const [w, h, dpr] = process.argv[3].split('x').map(Number);
+const ctx = await b.newContext({ viewport: { width: w, height: h }, deviceScaleFactor: dpr, hasTouch: true });
+const page = await ctx.newPage();
+page.on('console', (m) => console.log('[' + m.type() + '] ' + m.text()));
+await page.goto('http://127.0.0.1:8098/?' + (process.argv[5] || 'demo&seed=2'));
+await page.waitForTimeout(Number(process.argv[6] || 8000));
+console.log(await page.evaluate(() => { const c = document.getElementById('canvas'); const r = c.getBoundingClientRect(); return [c.width, c.height, r.left, r.width, r.height, window.scrollY].join(' '); }));
+await page.screenshot({ path: process.argv[4] });
+await b.close(); server.close();
