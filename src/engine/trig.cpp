@@ -17,13 +17,22 @@ constexpr double kLn2Lo = 1.90821492927058770002e-10;
 // Taylor series on |r| <= pi/4, to well below a float ulp.
 double SinPoly(double r) {
     const double r2 = r * r;
-    return r * (1 + r2 * (-1.0 / 6 + r2 * (1.0 / 120 + r2 * (-1.0 / 5040 + r2 * (1.0 / 362880 +
-               r2 * (-1.0 / 39916800 + r2 * (1.0 / 6227020800.0 + r2 * (-1.0 / 1307674368000.0))))))));
+    return r * (1 + r2 * (-1.0 / 6 +
+                          r2 * (1.0 / 120 +
+                                r2 * (-1.0 / 5040 +
+                                      r2 * (1.0 / 362880 + r2 * (-1.0 / 39916800 +
+                                                                 r2 * (1.0 / 6227020800.0 +
+                                                                       r2 * (-1.0 / 1307674368000.0))))))));
 }
 double CosPoly(double r) {
     const double r2 = r * r;
-    return 1 + r2 * (-0.5 + r2 * (1.0 / 24 + r2 * (-1.0 / 720 + r2 * (1.0 / 40320 + r2 * (-1.0 / 3628800 +
-               r2 * (1.0 / 479001600 + r2 * (-1.0 / 87178291200.0 + r2 * (1.0 / 20922789888000.0))))))));
+    return 1 +
+           r2 * (-0.5 + r2 * (1.0 / 24 +
+                              r2 * (-1.0 / 720 + r2 * (1.0 / 40320 +
+                                                       r2 * (-1.0 / 3628800 +
+                                                             r2 * (1.0 / 479001600 +
+                                                                   r2 * (-1.0 / 87178291200.0 +
+                                                                         r2 * (1.0 / 20922789888000.0))))))));
 }
 
 // x = k * pi/2 + r with |r| <= pi/4 (about, for the arguments a game gives).
@@ -33,17 +42,31 @@ double Reduce(double x, long long& k) {
     return (x - q * kHalfPiHi) - q * kHalfPiLo;
 }
 
-bool Usable(float x) { return std::isfinite(x) && std::fabs(x) < 1e9f; }
+bool Usable(float x) {
+    return std::isfinite(x) && std::fabs(x) < 1e9f;
+}
 
 void SinCos(float x, double& s, double& c) {
     long long k = 0;
     const double r = Reduce(x, k);
     const double sr = SinPoly(r), cr = CosPoly(r);
     switch (k & 3) {
-        case 0: s = sr; c = cr; break;
-        case 1: s = cr; c = -sr; break;
-        case 2: s = -sr; c = -cr; break;
-        default: s = -cr; c = sr; break;
+        case 0:
+            s = sr;
+            c = cr;
+            break;
+        case 1:
+            s = cr;
+            c = -sr;
+            break;
+        case 2:
+            s = -sr;
+            c = -cr;
+            break;
+        default:
+            s = -cr;
+            c = sr;
+            break;
     }
 }
 
@@ -66,7 +89,8 @@ double Atan(double x) {
 }
 
 double Atan2d(double y, double x) {
-    if (x == 0 && y == 0) return std::signbit(x) ? (std::signbit(y) ? -kPi : kPi) : (std::signbit(y) ? -0.0 : 0.0);
+    if (x == 0 && y == 0)
+        return std::signbit(x) ? (std::signbit(y) ? -kPi : kPi) : (std::signbit(y) ? -0.0 : 0.0);
     if (x == 0) return y > 0 ? kHalfPi : -kHalfPi;
     const double t = Atan(y / x);
     if (x > 0) return t;
@@ -76,24 +100,27 @@ double Atan2d(double y, double x) {
 }  // namespace
 
 float Sin(float x) {
-    if (!Usable(x)) return std::isfinite(x) ? static_cast<float>(std::sin(static_cast<double>(x)))
-                                            : std::numeric_limits<float>::quiet_NaN();
+    if (!Usable(x))
+        return std::isfinite(x) ? static_cast<float>(std::sin(static_cast<double>(x)))
+                                : std::numeric_limits<float>::quiet_NaN();
     double s = 0, c = 0;
     SinCos(x, s, c);
     return static_cast<float>(s);
 }
 
 float Cos(float x) {
-    if (!Usable(x)) return std::isfinite(x) ? static_cast<float>(std::cos(static_cast<double>(x)))
-                                            : std::numeric_limits<float>::quiet_NaN();
+    if (!Usable(x))
+        return std::isfinite(x) ? static_cast<float>(std::cos(static_cast<double>(x)))
+                                : std::numeric_limits<float>::quiet_NaN();
     double s = 0, c = 0;
     SinCos(x, s, c);
     return static_cast<float>(c);
 }
 
 float Tan(float x) {
-    if (!Usable(x)) return std::isfinite(x) ? static_cast<float>(std::tan(static_cast<double>(x)))
-                                            : std::numeric_limits<float>::quiet_NaN();
+    if (!Usable(x))
+        return std::isfinite(x) ? static_cast<float>(std::tan(static_cast<double>(x)))
+                                : std::numeric_limits<float>::quiet_NaN();
     double s = 0, c = 0;
     SinCos(x, s, c);
     return static_cast<float>(s / c);

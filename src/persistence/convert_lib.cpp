@@ -36,7 +36,8 @@ std::optional<float> ParseNumber(std::string_view s) {
     // hex, inf and nan are ruled out (only digits, point and exponent may appear); it reports
     // subnormals as ERANGE too, which from_chars accepts, so only a zero or infinite result fails.
     for (char c : s)
-        if (!((c >= '0' && c <= '9') || c == '.' || c == 'e' || c == 'E' || c == '+' || c == '-')) return std::nullopt;
+        if (!((c >= '0' && c <= '9') || c == '.' || c == 'e' || c == 'E' || c == '+' || c == '-'))
+            return std::nullopt;
     const std::string copy(s);
     char* end = nullptr;
     errno = 0;

@@ -77,7 +77,9 @@ THRONG_GL_FUNCTIONS(THRONG_GL_DECLARE)
 // Loads every entry point of the current context. On failure returns false and names the first
 // missing function in `missing`.
 #if defined(__EMSCRIPTEN__)
-inline bool Load(const char**) { return true; }
+inline bool Load(const char**) {
+    return true;
+}
 #else
 bool Load(const char** missing);
 #endif

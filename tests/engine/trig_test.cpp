@@ -23,7 +23,8 @@ TEST(Trig, AgreesWithTheReferenceWithinOneUlpOverTheGamesRange) {
         worst = std::max(worst, UlpsFrom(engine::Sin(x), std::sin(static_cast<double>(x))));
         worst = std::max(worst, UlpsFrom(engine::Cos(x), std::cos(static_cast<double>(x))));
         const float y = static_cast<float>(i % 997) * 0.013f - 6.0f;
-        worst = std::max(worst, UlpsFrom(engine::Atan2(y, x), std::atan2(static_cast<double>(y), static_cast<double>(x))));
+        worst = std::max(
+            worst, UlpsFrom(engine::Atan2(y, x), std::atan2(static_cast<double>(y), static_cast<double>(x))));
         const float e = static_cast<float>(i) * 0.0004f;  // -80..80
         worst = std::max(worst, UlpsFrom(engine::Exp(e), std::exp(static_cast<double>(e))));
     }

@@ -19,10 +19,16 @@ struct alignas(8) WatchFile {
 };
 static_assert(sizeof(WatchFile) % alignof(sqlite3_int64) == 0);
 
-sqlite3_file* Inner(sqlite3_file* f) { return reinterpret_cast<WatchFile*>(f)->inner(); }
+sqlite3_file* Inner(sqlite3_file* f) {
+    return reinterpret_cast<WatchFile*>(f)->inner();
+}
 
-int Close(sqlite3_file* f) { return Inner(f)->pMethods->xClose(Inner(f)); }
-int Read(sqlite3_file* f, void* buf, int n, sqlite3_int64 off) { return Inner(f)->pMethods->xRead(Inner(f), buf, n, off); }
+int Close(sqlite3_file* f) {
+    return Inner(f)->pMethods->xClose(Inner(f));
+}
+int Read(sqlite3_file* f, void* buf, int n, sqlite3_int64 off) {
+    return Inner(f)->pMethods->xRead(Inner(f), buf, n, off);
+}
 int Write(sqlite3_file* f, const void* buf, int n, sqlite3_int64 off) {
     changed = true;
     return Inner(f)->pMethods->xWrite(Inner(f), buf, n, off);
@@ -31,14 +37,30 @@ int Truncate(sqlite3_file* f, sqlite3_int64 size) {
     changed = true;
     return Inner(f)->pMethods->xTruncate(Inner(f), size);
 }
-int Sync(sqlite3_file* f, int flags) { return Inner(f)->pMethods->xSync(Inner(f), flags); }
-int FileSize(sqlite3_file* f, sqlite3_int64* size) { return Inner(f)->pMethods->xFileSize(Inner(f), size); }
-int Lock(sqlite3_file* f, int level) { return Inner(f)->pMethods->xLock(Inner(f), level); }
-int Unlock(sqlite3_file* f, int level) { return Inner(f)->pMethods->xUnlock(Inner(f), level); }
-int CheckReservedLock(sqlite3_file* f, int* out) { return Inner(f)->pMethods->xCheckReservedLock(Inner(f), out); }
-int FileControl(sqlite3_file* f, int op, void* arg) { return Inner(f)->pMethods->xFileControl(Inner(f), op, arg); }
-int SectorSize(sqlite3_file* f) { return Inner(f)->pMethods->xSectorSize(Inner(f)); }
-int DeviceCharacteristics(sqlite3_file* f) { return Inner(f)->pMethods->xDeviceCharacteristics(Inner(f)); }
+int Sync(sqlite3_file* f, int flags) {
+    return Inner(f)->pMethods->xSync(Inner(f), flags);
+}
+int FileSize(sqlite3_file* f, sqlite3_int64* size) {
+    return Inner(f)->pMethods->xFileSize(Inner(f), size);
+}
+int Lock(sqlite3_file* f, int level) {
+    return Inner(f)->pMethods->xLock(Inner(f), level);
+}
+int Unlock(sqlite3_file* f, int level) {
+    return Inner(f)->pMethods->xUnlock(Inner(f), level);
+}
+int CheckReservedLock(sqlite3_file* f, int* out) {
+    return Inner(f)->pMethods->xCheckReservedLock(Inner(f), out);
+}
+int FileControl(sqlite3_file* f, int op, void* arg) {
+    return Inner(f)->pMethods->xFileControl(Inner(f), op, arg);
+}
+int SectorSize(sqlite3_file* f) {
+    return Inner(f)->pMethods->xSectorSize(Inner(f));
+}
+int DeviceCharacteristics(sqlite3_file* f) {
+    return Inner(f)->pMethods->xDeviceCharacteristics(Inner(f));
+}
 
 int Open(sqlite3_vfs*, sqlite3_filename name, sqlite3_file* f, int flags, int* outFlags) {
     std::memset(f, 0, sizeof(WatchFile));
@@ -52,13 +74,27 @@ int Delete(sqlite3_vfs*, const char* name, int syncDir) {
     changed = true;
     return base->xDelete(base, name, syncDir);
 }
-int Access(sqlite3_vfs*, const char* name, int flags, int* out) { return base->xAccess(base, name, flags, out); }
-int FullPathname(sqlite3_vfs*, const char* name, int n, char* out) { return base->xFullPathname(base, name, n, out); }
-int Randomness(sqlite3_vfs*, int n, char* out) { return base->xRandomness(base, n, out); }
-int Sleep(sqlite3_vfs*, int micro) { return base->xSleep(base, micro); }
-int CurrentTime(sqlite3_vfs*, double* out) { return base->xCurrentTime(base, out); }
-int GetLastError(sqlite3_vfs*, int n, char* out) { return base->xGetLastError ? base->xGetLastError(base, n, out) : 0; }
-int CurrentTimeInt64(sqlite3_vfs*, sqlite3_int64* out) { return base->xCurrentTimeInt64(base, out); }
+int Access(sqlite3_vfs*, const char* name, int flags, int* out) {
+    return base->xAccess(base, name, flags, out);
+}
+int FullPathname(sqlite3_vfs*, const char* name, int n, char* out) {
+    return base->xFullPathname(base, name, n, out);
+}
+int Randomness(sqlite3_vfs*, int n, char* out) {
+    return base->xRandomness(base, n, out);
+}
+int Sleep(sqlite3_vfs*, int micro) {
+    return base->xSleep(base, micro);
+}
+int CurrentTime(sqlite3_vfs*, double* out) {
+    return base->xCurrentTime(base, out);
+}
+int GetLastError(sqlite3_vfs*, int n, char* out) {
+    return base->xGetLastError ? base->xGetLastError(base, n, out) : 0;
+}
+int CurrentTimeInt64(sqlite3_vfs*, sqlite3_int64* out) {
+    return base->xCurrentTimeInt64(base, out);
+}
 
 }  // namespace
 

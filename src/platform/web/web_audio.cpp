@@ -44,7 +44,8 @@ WebAudio::~WebAudio() {
 
 void WebAudio::Install() {
     installed_ = true;
-    engine::AudioSource::SetPlayer([this](const engine::AudioClip& clip, float volume) { Play(clip.name, volume); });
+    engine::AudioSource::SetPlayer(
+        [this](const engine::AudioClip& clip, float volume) { Play(clip.name, volume); });
 }
 
 void WebAudio::Unlock() {

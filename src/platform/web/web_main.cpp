@@ -74,10 +74,12 @@ bool MapKey(const char* code, engine::Key& out) {
         engine::Key key;
     };
     static const Entry keys[] = {
-        {"ArrowLeft", engine::Key::Left}, {"ArrowRight", engine::Key::Right}, {"ArrowUp", engine::Key::Up},
-        {"ArrowDown", engine::Key::Down}, {"KeyW", engine::Key::W},           {"KeyA", engine::Key::A},
-        {"KeyS", engine::Key::S},         {"KeyD", engine::Key::D},           {"Space", engine::Key::Space},
-        {"Escape", engine::Key::Escape},  {"Enter", engine::Key::Enter},      {"NumpadEnter", engine::Key::Enter},
+        {"ArrowLeft", engine::Key::Left}, {"ArrowRight", engine::Key::Right},
+        {"ArrowUp", engine::Key::Up},     {"ArrowDown", engine::Key::Down},
+        {"KeyW", engine::Key::W},         {"KeyA", engine::Key::A},
+        {"KeyS", engine::Key::S},         {"KeyD", engine::Key::D},
+        {"Space", engine::Key::Space},    {"Escape", engine::Key::Escape},
+        {"Enter", engine::Key::Enter},    {"NumpadEnter", engine::Key::Enter},
         {"F3", engine::Key::F3},
     };
     for (const Entry& e : keys)
@@ -180,8 +182,9 @@ struct WebApp {
             if (static_cast<int>(simMs.size()) == options.frames) {
                 std::vector<double> sorted = simMs;
                 std::sort(sorted.begin(), sorted.end());
-                std::printf("Simulation per frame: median %.3f ms, p95 %.3f ms over %d frames, up to %d crowds\n",
-                            Median(simMs), sorted[sorted.size() * 95 / 100], options.frames, mostCrowds);
+                std::printf(
+                    "Simulation per frame: median %.3f ms, p95 %.3f ms over %d frames, up to %d crowds\n",
+                    Median(simMs), sorted[sorted.size() * 95 / 100], options.frames, mostCrowds);
                 std::fflush(stdout);
             }
         }
@@ -190,7 +193,9 @@ struct WebApp {
 
 WebApp* app = nullptr;
 
-void FrameThunk() { app->Frame(); }
+void FrameThunk() {
+    app->Frame();
+}
 
 EM_BOOL OnTouch(int type, const EmscriptenTouchEvent* e, void*) {
     engine::Input& in = app->world->GetInput();
@@ -237,7 +242,8 @@ EM_BOOL OnMouse(int type, const EmscriptenMouseEvent* e, void*) {
             app->mouseDown = false;
             in.PointerUp(p);
             return EM_TRUE;
-        default: return EM_FALSE;
+        default:
+            return EM_FALSE;
     }
 }
 
@@ -285,9 +291,10 @@ int main(int argc, char** argv) {
         return 2;
     }
     engine::Log::AddSink(std::make_unique<ConsoleSink>(a.options.verbose ? engine::LogLevel::Info
-                                                                           : engine::LogLevel::Warning));
+                                                                         : engine::LogLevel::Warning));
     if (a.options.seed) engine::Rng().Seed(*a.options.seed);
-    if (!a.options.forcedResult.empty() && a.options.forcedResult != "win" && a.options.forcedResult != "fail") {
+    if (!a.options.forcedResult.empty() && a.options.forcedResult != "win" &&
+        a.options.forcedResult != "fail") {
         Fatal("throng: --result: expected win or fail");
         return 2;
     }
