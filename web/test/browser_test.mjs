@@ -188,7 +188,7 @@ async function main() {
     // 6. A damaged data file: its one-line message on the page. The package's first byte of
     // data/game_config.json is replaced on the way to the page.
     const js = readFileSync(join(dir, 'throng_web.js'), 'utf8');
-    const entry = /"filename":"\/data\/game_config\.json","start":(\d+)/.exec(js);
+    const entry = /"filename":\s*"\/data\/game_config\.json",\s*"start":\s*(\d+)/.exec(js);
     check('the data package lists data/game_config.json', !!entry);
     if (entry) {
       const bad = await context.newPage();
