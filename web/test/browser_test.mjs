@@ -119,6 +119,9 @@ async function main() {
     await frames(page, 3);
     await touch(cdp, 'touchEnd', 180, 320);
     await frames(page, 60);
+    // Browsers allow sound only after a gesture: the tap's release starts Web Audio.
+    const audio = await page.evaluate(() => Module.throngAudio ? Module.throngAudio.state : 'none');
+    check('the first tap starts Web Audio', audio === 'running' || audio === 'suspended', audio);
     const before = await player(page);
     await touch(cdp, 'touchStart', 180, 450);
     for (let i = 1; i <= 40; i++) {
