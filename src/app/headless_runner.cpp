@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <chrono>
 #include <cmath>
+#include <cstdio>
 #include <map>
 #include <optional>
 #include <string>
@@ -18,6 +19,7 @@
 #include "arena/stage_progress_manager.h"
 #include "engine/data_error.h"
 #include "engine/input.h"
+#include "engine/state_hash.h"
 #include "engine/storage.h"
 #include "engine/world.h"
 #include "frame/game_config.h"
@@ -39,6 +41,7 @@ struct StageReport {
     int place = 0;  // one-based
     int neutrals = 0;
     int power = 0;
+    std::string stateHash;  // with --state-hash: engine::StateHash at the level end, 16 hex digits
 };
 
 // Simulated seconds after which a stage counts as stuck.
@@ -52,8 +55,8 @@ double Round(double v, int decimals) {
 
 class HeadlessStages {
 public:
-    HeadlessStages(engine::World& world, std::ostream& out, std::ostream& err)
-        : world_(world), driver_(world), out_(out), err_(err) {}
+    HeadlessStages(engine::World& world, std::ostream& out, std::ostream& err, bool stateHash)
+        : world_(world), driver_(world), out_(out), err_(err), stateHash_(stateHash) {}
 
     int Wins() const { return wins_; }
     // Per level section: (stages played, stages won), by section index.
@@ -158,6 +161,11 @@ private:
             Player* player = registry->Player();
             r.power = player ? player->CurrentPower() : 0;
         }
+        if (stateHash_) {
+            char hex[17];
+            std::snprintf(hex, sizeof hex, "%016llx", static_cast<unsigned long long>(engine::StateHash(world_)));
+            r.stateHash = hex;
+        }
     }
 
     void Print(const StageReport& r) {
@@ -172,6 +180,7 @@ private:
         line["place"] = r.place;
         line["neutrals"] = r.neutrals;
         line["power"] = r.power;
+        if (!r.stateHash.empty()) line["state"] = r.stateHash;
         out_ << line.dump() << "\n";
         out_.flush();
     }
@@ -185,6 +194,7 @@ private:
     engine::FixedStepDriver driver_;
     std::ostream& out_;
     std::ostream& err_;
+    bool stateHash_ = false;
     int wins_ = 0;
     bool anyTimeout_ = false;
     std::map<int, std::pair<int, int>> sections_;
@@ -229,7 +239,7 @@ int RunHeadlessStages(const AppOptions& options, std::ostream& out, std::ostream
     auto lastProgress = wallStart;
     auto wallSeconds = [&] { return std::chrono::duration<double>(Clock::now() - wallStart).count(); };
 
-    HeadlessStages stages(world, out, err);
+    HeadlessStages stages(world, out, err, options.stateHash);
     for (int k = 1; k <= options.stages; ++k) {
         if (!stages.PlayStage(k, forced)) return 1;
         // Progress for long runs, at most every two seconds.

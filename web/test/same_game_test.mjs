@@ -1,5 +1,6 @@
 // The same game on every host: the headless build run natively and under node (WebAssembly) plays
-// the same stages for seeds 1-5, stage line for stage line, and leaves the same save behind.
+// the same stages for seeds 1-5, stage line for stage line (each with a hash of the whole world at
+// the level end), and leaves the same save behind.
 // Usage: node web/test/same_game_test.mjs <native throng> <throng.js of the browser build> [stages]
 import { spawnSync } from 'node:child_process';
 import { mkdtempSync, rmSync } from 'node:fs';
@@ -22,7 +23,7 @@ const stageLines = (out) => out.split('\n').filter((l) => l.startsWith('{"stage"
 for (let seed = 1; seed <= 5; seed++) {
   const dir = mkdtempSync(join(tmpdir(), 'throng-same-'));
   try {
-    const args = ['--headless', '--stages', stages, '--seed', String(seed)];
+    const args = ['--headless', '--stages', stages, '--seed', String(seed), '--state-hash'];
     const a = stageLines(run(native, [...args, '--data-dir', join(dir, 'native')]));
     const b = stageLines(node([...args, '--data-dir', join(dir, 'wasm')]));
     const first = a.findIndex((line, i) => line !== b[i]);
