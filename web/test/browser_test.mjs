@@ -155,6 +155,26 @@ async function main() {
     check('the level survives a reload', (await setting(page, 'CurrentLevel')) === level);
     check('the money survives a reload', (await setting(page, 'Money')) === money && money >= 0, `${money}`);
 
+    // 2b. A damaged store is kept aside: the game starts fresh with one console error.
+    await page.evaluate(() => new Promise((done) => {
+      // Its log too, else SQLite would read the first page from there.
+      try { Module.FS.unlink('/save/save.db-wal'); } catch { /* none */ }
+      Module.FS.writeFile('/save/save.db', 'this is not a database, only damaged bytes '.repeat(200));
+      Module.FS.syncfs(false, done);
+    }));
+    const damagedErrors = [];
+    const onError = (m) => { if (m.type() === 'error') damagedErrors.push(m.text()); };
+    problems.length = 0;
+    page.on('console', onError);
+    await firstFrame(page, base);
+    await frames(page, 5);
+    page.off('console', onError);
+    const files = await page.evaluate(() => Module.FS.readdir('/save'));
+    check('a damaged store: kept aside', files.some((f) => f.startsWith('save.db.damaged-')), files.join(' '));
+    check('a damaged store: one console error', damagedErrors.length === 1 && /damaged/.test(damagedErrors[0]), damagedErrors.join(' | '));
+    check('a damaged store: the game starts fresh', (await setting(page, 'CurrentLevel')) === -1 || (await setting(page, 'CurrentLevel')) === 0);
+    problems.length = 0;  // that error was expected
+
     // 3. The simulation's own cost per frame on the autopilot.
     const simLine = page.waitForEvent('console', { predicate: (m) => m.text().startsWith('Simulation per frame'), timeout: 60000 });
     await firstFrame(page, base + '?demo&seed=3&frames=600');
