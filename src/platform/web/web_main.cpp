@@ -155,8 +155,9 @@ struct WebApp {
         double cssW = 0, cssH = 0;
         emscripten_get_element_css_size(kCanvas, &cssW, &cssH);
         const double ratio = std::clamp(emscripten_get_device_pixel_ratio(), 0.5, 4.0);
-        width = std::max(1, static_cast<int>(std::lround(cssW * ratio)));
-        height = std::max(1, static_cast<int>(std::lround(cssH * ratio)));
+        // Bounded: a canvas beyond WebGL's limits would fail to draw anyway.
+        width = static_cast<int>(std::lround(std::clamp(cssW * ratio, 1.0, 8192.0)));
+        height = static_cast<int>(std::lround(std::clamp(cssH * ratio, 1.0, 8192.0)));
         emscripten_set_canvas_element_size(kCanvas, width, height);
         if (world) world->SetScreenSize(width, height);
     }
