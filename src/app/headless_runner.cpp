@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <chrono>
 #include <cmath>
+#include <cstdio>
 #include <map>
 #include <optional>
 #include <string>
@@ -19,6 +20,7 @@
 #include "arena/stage_progress_manager.h"
 #include "engine/data_error.h"
 #include "engine/input.h"
+#include "engine/state_hash.h"
 #include "engine/storage.h"
 #include "engine/url_opener.h"
 #include "engine/world.h"
@@ -50,6 +52,7 @@ struct StageReport {
     int rating = 0;      // after the stage
     int money = 0;       // after the stage
     int64_t reward = 0;  // money awarded on the results screens
+    std::string stateHash;  // with --state-hash: engine::StateHash at the level end, 16 hex digits
 };
 
 // Simulated seconds after which a stage counts as stuck.
@@ -64,8 +67,8 @@ double Round(double v, int decimals) {
 class HeadlessStages {
 public:
     HeadlessStages(engine::World& world, std::ostream& out, std::ostream& err, uint64_t seed,
-                   std::shared_ptr<const ShopData> shop)
-        : world_(world), driver_(world), out_(out), err_(err), shop_(std::move(shop)) {
+                   std::shared_ptr<const ShopData> shop, bool stateHash)
+        : world_(world), driver_(world), out_(out), err_(err), shop_(std::move(shop)), stateHash_(stateHash) {
         autopilot_.playScreens = true;
         autopilot_.seed = seed;
     }
@@ -184,6 +187,11 @@ private:
         }
         PlayerAccount* account = GameManager::PlayerAccount();
         moneyAtEnd_ = account ? account->Money().CurrentAmount() : 0;
+        if (stateHash_) {
+            char hex[17];
+            std::snprintf(hex, sizeof hex, "%016llx", static_cast<unsigned long long>(engine::StateHash(world_)));
+            r.stateHash = hex;
+        }
     }
 
     void Print(const StageReport& r) {
@@ -204,6 +212,7 @@ private:
         line["reward"] = r.reward;
         line["upgrades"] = {
             {"speed", r.upgradeSpeed}, {"radius", r.upgradeRadius}, {"start", r.upgradeStart}};
+        if (!r.stateHash.empty()) line["state"] = r.stateHash;
         out_ << line.dump() << "\n";
         out_.flush();
     }
@@ -219,6 +228,7 @@ private:
     std::ostream& out_;
     std::ostream& err_;
     std::shared_ptr<const ShopData> shop_;  // the upgrade levels the stage lines report
+    bool stateHash_ = false;
     int wins_ = 0;
     int64_t moneyAtEnd_ = 0;
     int64_t moneyEarned_ = 0;
@@ -266,7 +276,8 @@ int RunHeadlessStages(const AppOptions& options, std::ostream& out, std::ostream
     auto lastProgress = wallStart;
     auto wallSeconds = [&] { return std::chrono::duration<double>(Clock::now() - wallStart).count(); };
 
-    HeadlessStages stages(world, out, err, options.seed.value_or(1), session->Data().mainScene.shop);
+    HeadlessStages stages(world, out, err, options.seed.value_or(1), session->Data().mainScene.shop,
+                          options.stateHash);
     for (int k = 1; k <= options.stages; ++k) {
         if (!stages.PlayStage(k, forced)) return 1;
         // Progress for long runs, at most every two seconds.

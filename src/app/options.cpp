@@ -54,6 +54,7 @@ const char* UsageText() {
            "  --dump-save             print every stored key with its type and value, then exit\n"
            "  --dump-analytics        print the recorded analytics events as JSON lines, then exit\n"
            "  --ads-fill 0..1         fill rate of the simulated ad network\n"
+           "  --state-hash            headless: each stage line also gives a hash of the world\n"
            "  --verbose               info lines on stderr too\n"
            "  --help                  this text\n";
 }
@@ -81,6 +82,8 @@ bool ParseOptions(int argc, char** argv, AppOptions& o, std::string& error) {
             o.fullscreen = true;
         } else if (a == "--verbose") {
             o.verbose = true;
+        } else if (a == "--state-hash") {
+            o.stateHash = true;
         } else if (a == "--dump-save") {
             o.dumpSave = true;
         } else if (a == "--dump-analytics") {

@@ -22,6 +22,7 @@ struct AppOptions {
     bool sizeGiven = false;
     bool fullscreen = false;
     bool verbose = false;
+    bool stateHash = false;  // --state-hash: headless stage lines also carry a hash of the world
 };
 
 // Parses argv; on a bad or unknown flag returns false and puts the reason in `error`.

@@ -4,6 +4,7 @@
 
 #include "arena/player.h"
 #include "arena/stage_progress_manager.h"
+#include "engine/trig.h"
 #include "engine/world.h"
 #include "frame/game_config.h"
 #include "frame/game_manager.h"
@@ -59,7 +60,7 @@ void CameraController::Follow(bool snap) {
         placed_ = true;
     } else {
         // Frame-rate independent smoothing toward the wanted spot.
-        float k = 1.0f - std::exp(-settings_.followSharpness * engine::Time::DeltaTime());
+        float k = 1.0f - engine::Exp(-settings_.followSharpness * engine::Time::DeltaTime());
         current = Vector3::LerpUnclamped(current, desired, k);
     }
     GetTransform().SetPosition(current);

@@ -11,6 +11,7 @@
 #include "crowd/health.h"
 #include "engine/camera.h"
 #include "engine/random.h"
+#include "engine/trig.h"
 #include "engine/world.h"
 #include "frame/game_config.h"
 #include "frame/game_manager.h"
@@ -218,7 +219,7 @@ engine::Task Enemy::ProcessLimitedMovement() {
     auto pick = [this, start] {
         float u = engine::Rng().Range(-1.0f, 1.0f);
         float v = engine::Rng().Range(-1.0f, 1.0f);
-        return start + Vector3{std::sin(u) * movementRadius, 0, std::cos(v) * movementRadius};
+        return start + Vector3{engine::Sin(u) * movementRadius, 0, engine::Cos(v) * movementRadius};
     };
     limitedTarget_ = pick();
     for (;;) {

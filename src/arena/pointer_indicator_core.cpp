@@ -3,6 +3,7 @@
 #include <cmath>
 
 #include "engine/camera.h"
+#include "engine/trig.h"
 #include "engine/world.h"
 
 using engine::Vector3;
@@ -26,8 +27,8 @@ void PointerIndicatorCore::GetArrowIndicatorPositionAndAngle(Vector3& p, float& 
     p = p - c;
     // Behind the camera the projection mirrors; flip it so the pointer shows the real side.
     if (p.z < 0) p = -p;
-    angle = std::atan2(p.y, p.x);
-    float m = std::tan(angle);
+    angle = engine::Atan2(p.y, p.x);
+    float m = engine::Tan(angle);
     p.z = 0;
     p.x = p.x > 0 ? b.x : -b.x;
     p.y = m * p.x;

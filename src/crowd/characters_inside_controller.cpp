@@ -7,6 +7,7 @@
 #include "crowd/character_inside.h"
 #include "crowd/crowd_config.h"
 #include "crowd/crowd_owner.h"
+#include "engine/trig.h"
 #include "engine/world.h"
 
 void CharactersInsideController::Awake() {
@@ -209,7 +210,7 @@ engine::Task CharactersInsideController::SetPositionsAroundCircle(float radius, 
         float angle = degrees * engine::kDeg2Rad;
         if (members[k]->IsDead()) continue;  // would never report
         ++*moving;
-        members[k]->SetNewLocalPosition({std::sin(angle) * radius, 0, std::cos(angle) * radius}, done);
+        members[k]->SetNewLocalPosition({engine::Sin(angle) * radius, 0, engine::Cos(angle) * radius}, done);
     }
     // The predicate captures a plain pointer: the compiler mishandles awaiter temporaries with
     // non-trivial captures. The counter itself lives on in this frame.

@@ -4,6 +4,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "engine/trig.h"
 #include "engine/world.h"
 
 namespace engine {
@@ -72,7 +73,7 @@ Matrix4 Camera::ProjectionMatrix() const {
     float n = std::isfinite(nearClip) ? std::max(nearClip, 1e-4f) : 0.3f;
     float f = std::isfinite(farClip) ? farClip : 1000.0f;
     if (f <= n * 1.0001f) f = n * 1.0001f + 1e-3f;
-    float focal = 1.0f / std::tan(fov * kDeg2Rad * 0.5f);
+    float focal = 1.0f / engine::Tan(fov * kDeg2Rad * 0.5f);
     Matrix4 p;
     for (float& e : p.m) e = 0;
     p.m[0] = focal / Aspect();

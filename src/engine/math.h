@@ -6,6 +6,8 @@
 #include <cmath>
 #include <limits>
 
+#include "engine/trig.h"
+
 namespace engine {
 
 constexpr float kPi = 3.14159265358979323846f;
@@ -118,8 +120,8 @@ struct Quaternion {
     static Quaternion AngleAxis(float degrees, Vector3 axis) {
         Vector3 n = axis.Normalized();
         float h = degrees * kDeg2Rad * 0.5f;
-        float s = std::sin(h);
-        return {n.x * s, n.y * s, n.z * s, std::cos(h)};
+        float s = engine::Sin(h);
+        return {n.x * s, n.y * s, n.z * s, engine::Cos(h)};
     }
     // Rotation by z, then x, then y (degrees).
     static Quaternion Euler(float xDeg, float yDeg, float zDeg) {
@@ -132,7 +134,7 @@ struct Quaternion {
     // Angle between two rotations in degrees.
     static float Angle(Quaternion a, Quaternion b) {
         float d = std::min(std::fabs(Dot(a, b)), 1.0f);
-        return d > 1.0f - 1e-6f ? 0.0f : std::acos(d) * 2.0f * kRad2Deg;
+        return d > 1.0f - 1e-6f ? 0.0f : engine::Acos(d) * 2.0f * kRad2Deg;
     }
     static Quaternion Slerp(Quaternion a, Quaternion b, float t);
     // Turns from towards to by at most maxDegrees along the shortest arc.
@@ -189,16 +191,16 @@ inline Quaternion Quaternion::Slerp(Quaternion a, Quaternion b, float t) {
                           a.w + (b.w - a.w) * t}
             .Normalized();
     }
-    float theta = std::acos(d);
-    float s = std::sin(theta);
-    float wa = std::sin((1 - t) * theta) / s, wb = std::sin(t * theta) / s;
+    float theta = engine::Acos(d);
+    float s = engine::Sin(theta);
+    float wa = engine::Sin((1 - t) * theta) / s, wb = engine::Sin(t * theta) / s;
     return {a.x * wa + b.x * wb, a.y * wa + b.y * wb, a.z * wa + b.z * wb, a.w * wa + b.w * wb};
 }
 
 inline Vector3 Quaternion::EulerAngles() const {
     Vector3 f = *this * Vector3::Forward();
-    float yaw = std::atan2(f.x, f.z) * kRad2Deg;
-    float pitch = -std::asin(Mathf::Clamp(f.y, -1.0f, 1.0f)) * kRad2Deg;
+    float yaw = engine::Atan2(f.x, f.z) * kRad2Deg;
+    float pitch = -engine::Asin(Mathf::Clamp(f.y, -1.0f, 1.0f)) * kRad2Deg;
     return {pitch, yaw, 0};
 }
 

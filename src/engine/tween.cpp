@@ -11,6 +11,7 @@
 #include <utility>
 
 #include "engine/game_object.h"
+#include "engine/trig.h"
 #include "engine/ui.h"
 #include "engine/world.h"
 
@@ -121,7 +122,7 @@ float Evaluate(Ease ease, float t) {
             return 1 + c3 * u * u * u + c1 * u * u;
         }
         case Ease::InOutSine:
-            return -(std::cos(kPi * t) - 1) / 2;
+            return -(engine::Cos(kPi * t) - 1) / 2;
     }
     return t;
 }
@@ -261,7 +262,7 @@ struct TweenManager::Impl {
     }
     static float PunchCurve(const Node& n, float u) {
         if (u <= 0 || u >= 1) return 0;
-        float s = std::sin(static_cast<float>(n.vibrato) * kPi * u);
+        float s = engine::Sin(static_cast<float>(n.vibrato) * kPi * u);
         if (s < 0) s *= n.elasticity;
         return s * (1 - u);
     }

@@ -1,7 +1,11 @@
 #include "persistence/convert_lib.h"
 
+#include <cerrno>
 #include <charconv>
+#include <cmath>
+#include <cstdlib>
 #include <optional>
+#include <string>
 #include <string_view>
 #include <vector>
 
@@ -9,6 +13,11 @@
 
 namespace PentarcLib {
 namespace {
+
+// Nothing but digits or a point may start a number here (from_chars would also read inf and nan).
+bool StartsLikeDecimal(std::string_view s) {
+    return !s.empty() && ((s.front() >= '0' && s.front() <= '9') || s.front() == '.');
+}
 
 bool IsSpace(char c) {
     return c == ' ' || c == '\t' || c == '\n' || c == '\r' || c == '\v' || c == '\f';
@@ -24,15 +33,44 @@ std::optional<float> ParseNumber(std::string_view s) {
         negative = s.front() == '-';
         s.remove_prefix(1);
     }
-    // from_chars takes no sign of its own, and nothing but digits or a point may start a number here.
-    if (s.empty() || !((s.front() >= '0' && s.front() <= '9') || s.front() == '.')) return std::nullopt;
-    float value = 0;
-    auto [end, ec] = std::from_chars(s.data(), s.data() + s.size(), value, std::chars_format::general);
-    if (ec != std::errc() || end != s.data() + s.size()) return std::nullopt;
-    return negative ? -value : value;
+    // The readers take no sign of their own.
+#if THRONG_HAS_FLOAT_FROM_CHARS
+    std::optional<float> value = ReadDecimalFromChars(s);
+#else
+    std::optional<float> value = ReadDecimalStrtof(s);
+#endif
+    if (!value) return std::nullopt;
+    return negative ? -*value : *value;
 }
 
 }  // namespace
+
+// strtof also reads hex, inf and nan, so only digits, point and exponent may appear. It reports
+// subnormals as ERANGE too, which from_chars accepts: only a zero or infinite result fails.
+std::optional<float> ReadDecimalStrtof(std::string_view digits) {
+    if (!StartsLikeDecimal(digits)) return std::nullopt;
+    for (char c : digits)
+        if (!((c >= '0' && c <= '9') || c == '.' || c == 'e' || c == 'E' || c == '+' || c == '-'))
+            return std::nullopt;
+    const std::string copy(digits);
+    char* end = nullptr;
+    errno = 0;
+    const float value = std::strtof(copy.c_str(), &end);
+    if (end != copy.c_str() + copy.size()) return std::nullopt;
+    if (errno == ERANGE && (value == 0 || std::isinf(value))) return std::nullopt;
+    return value;
+}
+
+#if THRONG_HAS_FLOAT_FROM_CHARS
+std::optional<float> ReadDecimalFromChars(std::string_view digits) {
+    if (!StartsLikeDecimal(digits)) return std::nullopt;
+    float value = 0;
+    auto [end, ec] =
+        std::from_chars(digits.data(), digits.data() + digits.size(), value, std::chars_format::general);
+    if (ec != std::errc() || end != digits.data() + digits.size()) return std::nullopt;
+    return value;
+}
+#endif
 
 engine::Vector3 ConvertLib::StringToVector3(const std::string& sVector) {
     std::string_view text = sVector;

@@ -1,8 +1,13 @@
 // OpenGL 3.3 core entry points, loaded at run time through SDL (no loader library). Only the
-// functions the renderer uses are listed; add one to THRONG_GL_FUNCTIONS to use it.
+// functions the renderer uses are listed; add one to THRONG_GL_FUNCTIONS to use it. In the browser
+// they are WebGL 2's (OpenGL ES 3.0), linked directly.
 #pragma once
 
+#if defined(__EMSCRIPTEN__)
+#include <GLES3/gl3.h>
+#else
 #include <GL/glcorearb.h>
+#endif
 
 #define THRONG_GL_FUNCTIONS(X)                                   \
     X(PFNGLGETSTRINGPROC, GetString)                             \
@@ -71,11 +76,21 @@
     X(PFNGLDELETERENDERBUFFERSPROC, DeleteRenderbuffers)
 
 namespace gl {
+#if defined(__EMSCRIPTEN__)
+#define THRONG_GL_DECLARE(type, name) inline constexpr auto name = &::gl##name;
+#else
 #define THRONG_GL_DECLARE(type, name) extern type name;
+#endif
 THRONG_GL_FUNCTIONS(THRONG_GL_DECLARE)
 #undef THRONG_GL_DECLARE
 
 // Loads every entry point of the current context. On failure returns false and names the first
 // missing function in `missing`.
+#if defined(__EMSCRIPTEN__)
+inline bool Load(const char**) {
+    return true;
+}
+#else
 bool Load(const char** missing);
+#endif
 }  // namespace gl

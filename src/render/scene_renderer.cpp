@@ -30,8 +30,7 @@ using engine::Vector3;
 
 // ---- shaders -------------------------------------------------------------------------------
 
-constexpr const char* kLitVs = R"(#version 330 core
-layout(location=0) in vec3 aPos;
+constexpr const char* kLitVs = R"(layout(location=0) in vec3 aPos;
 layout(location=1) in vec3 aNormal;
 layout(location=2) in vec4 aColor;
 layout(location=3) in float aPart;
@@ -92,14 +91,12 @@ void main() {
 }
 )";
 
-constexpr const char* kColorFs = R"(#version 330 core
-in vec3 vColor;
+constexpr const char* kColorFs = R"(in vec3 vColor;
 out vec4 fragColor;
 void main() { fragColor = vec4(vColor, 1.0); }
 )";
 
-constexpr const char* kGroundVs = R"(#version 330 core
-layout(location=0) in vec2 aCorner;
+constexpr const char* kGroundVs = R"(layout(location=0) in vec2 aCorner;
 layout(location=1) in vec3 iCenter;
 layout(location=2) in vec2 iSize;
 layout(location=3) in vec4 iColor;
@@ -114,8 +111,7 @@ void main() {
 }
 )";
 
-constexpr const char* kGroundFs = R"(#version 330 core
-in vec2 vWorld;
+constexpr const char* kGroundFs = R"(in vec2 vWorld;
 in vec4 vColor;
 out vec4 fragColor;
 void main() {
@@ -129,8 +125,7 @@ void main() {
 }
 )";
 
-constexpr const char* kFlatVs = R"(#version 330 core
-layout(location=0) in vec3 aRing;   // cos, sin, t (0 inner edge, 1 outer edge)
+constexpr const char* kFlatVs = R"(layout(location=0) in vec3 aRing;   // cos, sin, t (0 inner edge, 1 outer edge)
 layout(location=1) in vec3 iCenter;
 layout(location=2) in vec2 iRadii;
 layout(location=3) in vec4 iColor;
@@ -147,8 +142,7 @@ void main() {
 }
 )";
 
-constexpr const char* kFlatFs = R"(#version 330 core
-in float vT;
+constexpr const char* kFlatFs = R"(in float vT;
 in vec4 vColor;
 in vec2 vSoft;
 out vec4 fragColor;
@@ -160,8 +154,7 @@ void main() {
 }
 )";
 
-constexpr const char* kParticleVs = R"(#version 330 core
-layout(location=0) in vec4 iPosSize;
+constexpr const char* kParticleVs = R"(layout(location=0) in vec4 iPosSize;
 layout(location=1) in vec4 iColor;
 uniform mat4 uViewProj;
 uniform vec3 uRight;
@@ -176,8 +169,7 @@ void main() {
 }
 )";
 
-constexpr const char* kParticleFs = R"(#version 330 core
-in vec2 vUv;
+constexpr const char* kParticleFs = R"(in vec2 vUv;
 in vec4 vColor;
 out vec4 fragColor;
 void main() {
@@ -187,8 +179,7 @@ void main() {
 }
 )";
 
-constexpr const char* kUiVs = R"(#version 330 core
-layout(location=0) in vec2 aPos;
+constexpr const char* kUiVs = R"(layout(location=0) in vec2 aPos;
 layout(location=1) in vec2 aUv;
 layout(location=2) in vec4 aColor;
 uniform vec2 uScreen;
@@ -200,8 +191,7 @@ void main() {
 }
 )";
 
-constexpr const char* kUiFs = R"(#version 330 core
-in vec2 vUv;
+constexpr const char* kUiFs = R"(in vec2 vUv;
 in vec4 vColor;
 uniform sampler2D uAtlas;
 out vec4 fragColor;
@@ -210,9 +200,17 @@ void main() { fragColor = texture(uAtlas, vUv) * vColor; }
 
 // ---- GL helpers ----------------------------------------------------------------------------
 
+// One source for both hosts: only the version line differs (WebGL 2 also wants a float precision).
+#if defined(__EMSCRIPTEN__)
+constexpr const char* kShaderPrefix = "#version 300 es\nprecision highp float;\n";
+#else
+constexpr const char* kShaderPrefix = "#version 330 core\n";
+#endif
+
 GLuint Compile(GLenum type, const char* source, const char* name) {
     GLuint s = gl::CreateShader(type);
-    gl::ShaderSource(s, 1, &source, nullptr);
+    const char* sources[] = {kShaderPrefix, source};
+    gl::ShaderSource(s, 2, sources, nullptr);
     gl::CompileShader(s);
     GLint ok = 0;
     gl::GetShaderiv(s, GL_COMPILE_STATUS, &ok);

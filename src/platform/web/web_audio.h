@@ -1,0 +1,30 @@
+// Sound for engine::AudioSource through Web Audio: each clip name maps to the same short blip as the
+// desktop's (pitch and length picked from the name), rendered here and handed to the page. Browsers
+// only start audio after a user gesture, so nothing plays until the first touch, click or key.
+#pragma once
+
+#include <string>
+#include <vector>
+
+namespace web {
+
+class WebAudio {
+public:
+    WebAudio() = default;
+    ~WebAudio();
+    WebAudio(const WebAudio&) = delete;
+    WebAudio& operator=(const WebAudio&) = delete;
+
+    // Installs itself as the AudioSource player.
+    void Install();
+    // Called from input handlers: creates or resumes the page's audio context (a user gesture).
+    void Unlock();
+    void Play(const std::string& clip, float volume);
+
+private:
+    bool installed_ = false;
+    bool unlocked_ = false;
+    std::vector<float> samples_;
+};
+
+}  // namespace web

@@ -1,0 +1,403 @@
+// The browser host: the page's canvas (WebGL 2), its touch, mouse and key events, resizes at the
+// device pixel ratio, page visibility as pause / resume, and the frame loop through the browser's
+// animation frames. The page's script (web/glue.js) mounts the save folder from IndexedDB before
+// main() runs, shows messages over the canvas and copies the save folder back after each write.
+//
+// Arguments come from the page's address (?demo&seed=3&frames=600). With frames given, the frame
+// loop steps fixed frames and prints the simulation's median cost per frame after that many.
+#include <emscripten.h>
+#include <emscripten/html5.h>
+
+#include <algorithm>
+#include <cmath>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <iostream>
+#include <memory>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "app/autopilot.h"
+#include "app/game_session.h"
+#include "app/options.h"
+#include "arena/enemy.h"
+#include "arena/player.h"
+#include "arena/stage_progress_manager.h"
+#include "engine/input.h"
+#include "engine/log.h"
+#include "engine/random.h"
+#include "engine/storage.h"
+#include "engine/url_opener.h"
+#include "engine/world.h"
+#include "frame/game_manager.h"
+#include "frame/stage_manager.h"
+#include "platform/web/save_watch.h"
+#include "platform/web/web_audio.h"
+#include "render/scene_renderer.h"
+#include "render/ui_atlas.h"
+
+// clang-format off
+EM_JS(void, throng_show_message, (const char* text, int fatal), {
+    Module.throngShowMessage(UTF8ToString(text), fatal !== 0);
+});
+EM_JS(int, throng_storage_persistent, (), { return Module.throngStoragePersistent ? 1 : 0; });
+EM_JS(int, throng_open_url, (const char* url), {
+    var w = window.open(UTF8ToString(url), "_blank", "noopener");
+    return w ? 1 : 0;
+});
+EM_JS(void, throng_save_changed, (), { Module.throngSaveChanged(); });
+EM_JS(void, throng_first_frame, (), { Module.throngFirstFrame(); });
+EM_JS(void, throng_console, (int level, const char* text), {
+    const line = UTF8ToString(text);
+    if (level >= 2) console.error(line); else if (level === 1) console.warn(line); else console.log(line);
+});
+// clang-format on
+
+namespace {
+
+constexpr const char* kCanvas = "#canvas";
+constexpr const char* kSaveDir = "/save";
+
+// Log lines to the browser console at their own level (stderr would make every line a warning).
+class ConsoleSink final : public engine::LogSink {
+public:
+    explicit ConsoleSink(engine::LogLevel least) : least_(least) {}
+    void Write(engine::LogLevel level, std::string_view message) override {
+        if (level < least_) return;
+        throng_console(static_cast<int>(level), std::string(message).c_str());
+    }
+
+private:
+    engine::LogLevel least_;
+};
+
+bool MapKey(const char* code, engine::Key& out) {
+    struct Entry {
+        const char* code;
+        engine::Key key;
+    };
+    static const Entry keys[] = {
+        {"ArrowLeft", engine::Key::Left}, {"ArrowRight", engine::Key::Right},
+        {"ArrowUp", engine::Key::Up},     {"ArrowDown", engine::Key::Down},
+        {"KeyW", engine::Key::W},         {"KeyA", engine::Key::A},
+        {"KeyS", engine::Key::S},         {"KeyD", engine::Key::D},
+        {"Space", engine::Key::Space},    {"Escape", engine::Key::Escape},
+        {"Enter", engine::Key::Enter},    {"NumpadEnter", engine::Key::Enter},
+        {"F3", engine::Key::F3},
+    };
+    for (const Entry& e : keys)
+        if (std::strcmp(code, e.code) == 0) {
+            out = e.key;
+            return true;
+        }
+    return false;
+}
+
+double Median(std::vector<double> v) {
+    if (v.empty()) return 0;
+    std::sort(v.begin(), v.end());
+    const size_t n = v.size();
+    return n % 2 ? v[n / 2] : 0.5 * (v[n / 2 - 1] + v[n / 2]);
+}
+
+int LivingCrowds() {
+    StageProgressManager* registry = GameManager::StageProgressManager();
+    if (!registry) return 0;
+    int n = registry->Player() && !registry->Player()->IsDead() ? 1 : 0;
+    for (const auto& ref : registry->Enemies())
+        if (Enemy* bot = ref.Get(); bot && !bot->IsDead()) ++n;
+    return n;
+}
+
+struct WebApp {
+    AppOptions options;
+    std::unique_ptr<GameSession> session;
+    std::unique_ptr<engine::World> world;
+    std::unique_ptr<render::SceneRenderer> renderer;
+    std::unique_ptr<engine::RealTimeDriver> realTime;
+    std::unique_ptr<engine::FixedStepDriver> fixedStep;
+    web::WebAudio audio;
+    Autopilot autopilot;
+    int width = 0, height = 0;
+    bool persistent = false;
+    bool firstFrame = true;
+    // Pointer: the mouse or the first finger down.
+    bool mouseDown = false;
+    bool touching = false;
+    int finger = 0;
+    // --frames N: simulation cost per frame, then the median is printed.
+    std::vector<double> simMs;
+    int mostCrowds = 0;
+    // --result win|fail: each stage ends with it as soon as gameplay starts (tests of the loop).
+    bool forcedDone = false;
+
+    void ForceResult() {
+        StageManager* stage = GameManager::StageManager();
+        if (!stage || !stage->IsGameplayStarted()) {
+            forcedDone = false;
+            return;
+        }
+        if (forcedDone) return;
+        forcedDone = true;
+        if (options.forcedResult == "win")
+            stage->WinGame();
+        else
+            stage->FailGame();
+    }
+
+    // CSS pixels inside the canvas (from its top-left) to the engine's drawable pixels from the
+    // bottom-left.
+    engine::Vector2 FromCss(double x, double y) const {
+        double cssW = 1, cssH = 1;
+        emscripten_get_element_css_size(kCanvas, &cssW, &cssH);
+        const double sx = cssW > 0 ? width / cssW : 1, sy = cssH > 0 ? height / cssH : 1;
+        return {static_cast<float>(x * sx), static_cast<float>(height - y * sy)};
+    }
+
+    void Resize() {
+        double cssW = 0, cssH = 0;
+        emscripten_get_element_css_size(kCanvas, &cssW, &cssH);
+        const double ratio = std::clamp(emscripten_get_device_pixel_ratio(), 0.5, 4.0);
+        // Bounded: a canvas beyond WebGL's limits would fail to draw anyway.
+        width = static_cast<int>(std::lround(std::clamp(cssW * ratio, 1.0, 8192.0)));
+        height = static_cast<int>(std::lround(std::clamp(cssH * ratio, 1.0, 8192.0)));
+        emscripten_set_canvas_element_size(kCanvas, width, height);
+        if (world) world->SetScreenSize(width, height);
+    }
+
+    void Frame() {
+        if (options.demo) autopilot.Drive(*world);
+        if (!options.forcedResult.empty()) ForceResult();
+        const double t0 = emscripten_get_now();
+        if (fixedStep)
+            fixedStep->Frames(1);
+        else
+            realTime->Frame();
+        const double t1 = emscripten_get_now();
+        renderer->Render(*world, width, height);
+        if (firstFrame) {
+            firstFrame = false;
+            throng_first_frame();
+        }
+        if (web::TakeSaveChanged() && persistent) throng_save_changed();
+        if (options.frames >= 0 && static_cast<int>(simMs.size()) < options.frames) {
+            simMs.push_back(t1 - t0);
+            mostCrowds = std::max(mostCrowds, LivingCrowds());
+            if (static_cast<int>(simMs.size()) == options.frames) {
+                std::vector<double> sorted = simMs;
+                std::sort(sorted.begin(), sorted.end());
+                std::printf(
+                    "Simulation per frame: median %.3f ms, p95 %.3f ms over %d frames, up to %d crowds\n",
+                    Median(simMs), sorted[sorted.size() * 95 / 100], options.frames, mostCrowds);
+                std::fflush(stdout);
+            }
+        }
+    }
+};
+
+WebApp* app = nullptr;
+
+void FrameThunk() {
+    app->Frame();
+}
+
+EM_BOOL OnTouch(int type, const EmscriptenTouchEvent* e, void*) {
+    engine::Input& in = app->world->GetInput();
+    // Browsers let audio start on a finger's release, not on its touch.
+    if (type == EMSCRIPTEN_EVENT_TOUCHEND) app->audio.Unlock();
+    for (int i = 0; i < e->numTouches; ++i) {
+        const EmscriptenTouchPoint& t = e->touches[i];
+        if (!t.isChanged) continue;
+        const engine::Vector2 p = app->FromCss(t.targetX, t.targetY);
+        if (type == EMSCRIPTEN_EVENT_TOUCHSTART) {
+            if (app->touching || app->mouseDown) continue;
+            app->touching = true;
+            app->finger = t.identifier;
+            in.PointerDown(p);
+        } else if (app->touching && t.identifier == app->finger) {
+            if (type == EMSCRIPTEN_EVENT_TOUCHMOVE) {
+                in.PointerMove(p);
+            } else {
+                app->touching = false;
+                in.PointerUp(p);
+            }
+        }
+    }
+    return EM_TRUE;  // no page scroll or zoom, and no made-up mouse events after it
+}
+
+EM_BOOL OnMouse(int type, const EmscriptenMouseEvent* e, void*) {
+    engine::Input& in = app->world->GetInput();
+    const engine::Vector2 p = app->FromCss(e->targetX, e->targetY);
+    switch (type) {
+        case EMSCRIPTEN_EVENT_MOUSEDOWN:
+            if (e->button != 0 || app->touching || app->mouseDown) return EM_FALSE;
+            app->mouseDown = true;
+            in.PointerDown(p);
+            return EM_TRUE;
+        case EMSCRIPTEN_EVENT_MOUSEMOVE:
+            if (app->mouseDown) in.PointerMove(p);
+            return EM_FALSE;
+        case EMSCRIPTEN_EVENT_MOUSEUP:
+            app->audio.Unlock();
+            [[fallthrough]];
+        case EMSCRIPTEN_EVENT_MOUSELEAVE:
+            if (!app->mouseDown || (type == EMSCRIPTEN_EVENT_MOUSEUP && e->button != 0)) return EM_FALSE;
+            app->mouseDown = false;
+            in.PointerUp(p);
+            return EM_TRUE;
+        default:
+            return EM_FALSE;
+    }
+}
+
+EM_BOOL OnKey(int type, const EmscriptenKeyboardEvent* e, void*) {
+    engine::Key k;
+    if (!MapKey(e->code, k)) return EM_FALSE;
+    app->audio.Unlock();
+    if (e->repeat) return EM_TRUE;
+    if (type == EMSCRIPTEN_EVENT_KEYDOWN)
+        app->world->GetInput().KeyDown(k);
+    else
+        app->world->GetInput().KeyUp(k);
+    return EM_TRUE;
+}
+
+EM_BOOL OnResize(int, const EmscriptenUiEvent*, void*) {
+    app->Resize();
+    return EM_FALSE;
+}
+
+EM_BOOL OnVisibility(int, const EmscriptenVisibilityChangeEvent* e, void*) {
+    app->world->SetApplicationPaused(e->hidden != 0);
+    return EM_FALSE;
+}
+
+EM_BOOL OnContextLost(int, const void*, void*) {
+    emscripten_cancel_main_loop();
+    throng_show_message("The graphics context was lost. Reload the page to play on.", 1);
+    return EM_TRUE;
+}
+
+void Fatal(const std::string& message) {
+    engine::Log::Error(message);
+    throng_show_message(message.c_str(), 1);
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    auto owned = std::make_unique<WebApp>();
+    WebApp& a = *owned;
+    std::string error;
+    if (!ParseOptions(argc, argv, a.options, error)) {
+        Fatal("throng: " + error);
+        return 2;
+    }
+    engine::Log::AddSink(std::make_unique<ConsoleSink>(a.options.verbose ? engine::LogLevel::Info
+                                                                         : engine::LogLevel::Warning));
+    if (a.options.seed) engine::Rng().Seed(*a.options.seed);
+    if (!a.options.forcedResult.empty() && a.options.forcedResult != "win" &&
+        a.options.forcedResult != "fail") {
+        Fatal("throng: --result: expected win or fail");
+        return 2;
+    }
+    setenv("THRONG_ASSETS", "/data", 1);
+    // The save folder the page mounted (IndexedDB, or memory when the browser refused storage).
+    if (!a.options.dataDir) a.options.dataDir = kSaveDir;
+
+    // Data first: a faulty file is one line on the page, as on the desktop's stderr.
+    std::ostringstream dataError;
+    a.session = GameSession::Load(a.options, dataError);
+    if (!a.session) {
+        std::string line = dataError.str();
+        while (!line.empty() && line.back() == '\n') line.pop_back();
+        Fatal(line);
+        return 1;
+    }
+
+    EmscriptenWebGLContextAttributes attrs;
+    emscripten_webgl_init_context_attributes(&attrs);
+    attrs.majorVersion = 2;
+    attrs.minorVersion = 0;
+    attrs.alpha = EM_FALSE;
+    attrs.depth = EM_TRUE;
+    attrs.antialias = EM_TRUE;
+    attrs.preserveDrawingBuffer = EM_TRUE;  // so a screenshot between frames sees the frame
+    EMSCRIPTEN_WEBGL_CONTEXT_HANDLE context = emscripten_webgl_create_context(kCanvas, &attrs);
+    if (context <= 0 || emscripten_webgl_make_context_current(context) != EMSCRIPTEN_RESULT_SUCCESS) {
+        Fatal("This browser cannot show the game: it needs WebGL 2, which is missing or turned off.");
+        return 1;
+    }
+
+    a.persistent = throng_storage_persistent() != 0;
+    if (!web::InstallSaveWatch()) {
+        engine::Log::Warning("save changes cannot be watched; progress is kept in memory only");
+        a.persistent = false;
+    }
+
+    a.renderer = std::make_unique<render::SceneRenderer>();
+    if (!a.renderer->Init(render::kDefaultFontPath)) {
+        Fatal("The graphics could not be set up (see the console).");
+        return 1;
+    }
+    a.world = std::make_unique<engine::World>();
+    a.Resize();
+    std::ostringstream startError;
+    if (!a.session->Start(*a.world, startError)) {
+        std::string line = startError.str();
+        while (!line.empty() && line.back() == '\n') line.pop_back();
+        Fatal(line);
+        return 1;
+    }
+    a.audio.Install();
+    // Store links (checked for their form before they get here) open in a new tab.
+    struct PageUrlOpener : engine::UrlOpener {
+        bool Open(const std::string& url) override { return throng_open_url(url.c_str()) != 0; }
+    };
+    if (!a.options.demo) engine::InstallUrlOpener(std::make_unique<PageUrlOpener>());
+    a.autopilot.playScreens = true;
+    a.autopilot.seed = a.options.seed.value_or(1);
+    if (a.options.frames >= 0) {
+        a.fixedStep = std::make_unique<engine::FixedStepDriver>(*a.world);
+        a.simMs.reserve(static_cast<size_t>(a.options.frames));
+    } else {
+        a.realTime = std::make_unique<engine::RealTimeDriver>(*a.world);
+    }
+
+    app = owned.release();  // lives as long as the page
+    emscripten_set_touchstart_callback(kCanvas, nullptr, EM_FALSE, OnTouch);
+    emscripten_set_touchmove_callback(kCanvas, nullptr, EM_FALSE, OnTouch);
+    emscripten_set_touchend_callback(kCanvas, nullptr, EM_FALSE, OnTouch);
+    emscripten_set_touchcancel_callback(kCanvas, nullptr, EM_FALSE, OnTouch);
+    emscripten_set_mousedown_callback(kCanvas, nullptr, EM_FALSE, OnMouse);
+    emscripten_set_mousemove_callback(kCanvas, nullptr, EM_FALSE, OnMouse);
+    emscripten_set_mouseup_callback(kCanvas, nullptr, EM_FALSE, OnMouse);
+    emscripten_set_mouseleave_callback(kCanvas, nullptr, EM_FALSE, OnMouse);
+    emscripten_set_keydown_callback(EMSCRIPTEN_EVENT_TARGET_WINDOW, nullptr, EM_FALSE, OnKey);
+    emscripten_set_keyup_callback(EMSCRIPTEN_EVENT_TARGET_WINDOW, nullptr, EM_FALSE, OnKey);
+    emscripten_set_resize_callback(EMSCRIPTEN_EVENT_TARGET_WINDOW, nullptr, EM_FALSE, OnResize);
+    emscripten_set_visibilitychange_callback(nullptr, EM_FALSE, OnVisibility);
+    emscripten_set_webglcontextlost_callback(kCanvas, nullptr, EM_FALSE, OnContextLost);
+    EmscriptenVisibilityChangeEvent visibility{};
+    if (emscripten_get_visibility_status(&visibility) == EMSCRIPTEN_RESULT_SUCCESS && visibility.hidden)
+        app->world->SetApplicationPaused(true);
+    emscripten_set_main_loop(FrameThunk, 0, EM_FALSE);
+    return 0;
+}
+
+// Read-only probes for the browser test (called through Module.ccall).
+extern "C" {
+EMSCRIPTEN_KEEPALIVE int throng_probe_setting(const char* key, int fallback) {
+    return engine::Storage::Settings().GetInt(key).value_or(fallback);
+}
+EMSCRIPTEN_KEEPALIVE double throng_probe_player(int axis) {
+    StageProgressManager* registry = GameManager::StageProgressManager();
+    Player* player = registry ? registry->Player() : nullptr;
+    if (!player) return 0;
+    const engine::Vector3 p = player->Position();
+    return axis == 0 ? p.x : axis == 1 ? p.y : p.z;
+}
+}

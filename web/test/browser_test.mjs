@@ -1,0 +1,243 @@
+// The browser build in headless Chromium: first frame, tap to start, a two-second joystick drag that
+// moves the player's crowd (seen in its colour on the canvas), a forced win whose level survives a
+// reload, a refused storage and a missing WebGL 2 shown on the page. Any console error or uncaught
+// exception fails the run.
+// Usage: node web/test/browser_test.mjs <build dir with index.html and throng_web.*> [screenshot.png]
+import { execFileSync } from 'node:child_process';
+import { createServer } from 'node:http';
+import { mkdtempSync, readFileSync, rmSync, statSync } from 'node:fs';
+import { tmpdir } from 'node:os';
+import { extname, join, resolve } from 'node:path';
+import { chromium } from 'playwright-core';
+
+const dir = resolve(process.argv[2] || 'build-web');
+const shotPath = process.argv[3] || join(dir, 'browser_test.png');
+
+function findChromium() {
+  if (process.env.THRONG_CHROMIUM) return process.env.THRONG_CHROMIUM;
+  for (const name of ['chromium', 'chromium-browser']) {
+    try {
+      return execFileSync('which', [name], { encoding: 'utf8' }).trim();
+    } catch { /* next */ }
+  }
+  return null;
+}
+
+const types = { '.html': 'text/html', '.js': 'text/javascript', '.wasm': 'application/wasm', '.data': 'application/octet-stream' };
+function serve() {
+  const files = new Set(['/index.html', '/glue.js', '/throng_web.js', '/throng_web.wasm', '/throng_web.data']);
+  const server = createServer((req, res) => {
+    let path = new URL(req.url, 'http://localhost').pathname;
+    if (path === '/') path = '/index.html';
+    if (!files.has(path)) { res.writeHead(404); res.end(); return; }
+    res.writeHead(200, { 'Content-Type': types[extname(path)] || 'application/octet-stream', 'Cache-Control': 'no-store' });
+    res.end(readFileSync(join(dir, path)));
+  });
+  return new Promise((ok) => server.listen(0, '127.0.0.1', () => ok(server)));
+}
+
+let passed = 0, failed = 0;
+function check(name, ok, detail = '') {
+  if (ok) passed++; else failed++;
+  console.log(`${ok ? 'ok' : 'FAIL'} - ${name}${detail ? ': ' + detail : ''}`);
+}
+
+// Console errors and uncaught exceptions of a page; `allowed` lists expected error texts.
+function watch(page, problems) {
+  page.on('console', (m) => { if (m.type() === 'error') problems.push('console error: ' + m.text()); });
+  page.on('pageerror', (e) => problems.push('uncaught exception: ' + e.message));
+}
+
+async function firstFrame(page, url) {
+  await page.goto(url);
+  await page.waitForFunction(() => window.throngFirstFrameMs !== undefined, null, { timeout: 30000 });
+  return page.evaluate(() => window.throngFirstFrameMs);
+}
+
+const setting = (page, key) => page.evaluate((k) => Module.ccall('throng_probe_setting', 'number', ['string', 'number'], [k, -1]), key);
+const player = (page) => page.evaluate(() => [0, 2].map((a) => Module.ccall('throng_probe_player', 'number', ['number'], [a])));
+const frames = (page, n) => page.evaluate((count) => new Promise((done) => {
+  let left = count;
+  const step = () => (--left <= 0 ? done() : requestAnimationFrame(step));
+  requestAnimationFrame(step);
+}), n);
+
+// Pixels near the player's blue (#2F6BFF, any shade the lighting gives) in the canvas.
+const bluePixels = (page) => page.evaluate(() => {
+  const src = document.getElementById('canvas');
+  const c = document.createElement('canvas');
+  c.width = src.width; c.height = src.height;
+  const g = c.getContext('2d');
+  g.drawImage(src, 0, 0);
+  const d = g.getImageData(0, 0, c.width, c.height).data;
+  let n = 0;
+  for (let i = 0; i < d.length; i += 4) {
+    const r = d[i], gr = d[i + 1], b = d[i + 2];
+    if (b > 90 && b > r * 1.8 && b > gr * 1.25 && gr > r) n++;
+  }
+  return n;
+});
+
+async function touch(cdp, type, x, y) {
+  await cdp.send('Input.dispatchTouchEvent', { type, touchPoints: type === 'touchEnd' ? [] : [{ x, y, id: 1 }] });
+}
+
+async function main() {
+  try { statSync(join(dir, 'throng_web.wasm')); } catch {
+    console.log(`FAIL - no browser build in ${dir}`);
+    process.exit(1);
+  }
+  const exe = findChromium();
+  if (!exe) {
+    console.log('Browser test skipped: no chromium on PATH (tools/ensure-web-deps installs it)');
+    process.exit(0);
+  }
+  const server = await serve();
+  const base = `http://127.0.0.1:${server.address().port}/`;
+  const profile = mkdtempSync(join(tmpdir(), 'throng-browser-'));
+  const args = ['--no-first-run', '--disable-background-networking', '--disable-component-update', '--disable-sync',
+    '--disable-quic', '--use-angle=swiftshader', '--enable-unsafe-swiftshader', '--ignore-gpu-blocklist'];
+  if (process.getuid?.() === 0) args.push('--no-sandbox');
+  const context = await chromium.launchPersistentContext(profile, {
+    executablePath: exe, headless: true, args, viewport: { width: 360, height: 640 }, deviceScaleFactor: 1.5, hasTouch: true,
+  });
+  const problems = [];
+  try {
+    const page = context.pages()[0] || await context.newPage();
+    watch(page, problems);
+
+    // 1. First frame, tap to start, drag the joystick for two seconds.
+    const ms = await firstFrame(page, base);
+    console.log(`first frame ${ms.toFixed(0)} ms after navigation`);
+    // The 2 s goal is measured on an idle machine; here only a page that never draws fails.
+    check('first frame', ms < 15000, `${ms.toFixed(0)} ms`);
+    const size = await page.evaluate(() => { const c = document.getElementById('canvas'); return [c.width, c.height]; });
+    check('canvas at the device pixel ratio', size[0] === 540 && size[1] === 960, size.join('x'));
+    await frames(page, 30);
+    const cdp = await context.newCDPSession(page);
+    await touch(cdp, 'touchStart', 180, 320);
+    await frames(page, 3);
+    await touch(cdp, 'touchEnd', 180, 320);
+    await frames(page, 60);
+    // Browsers allow sound only after a gesture: the tap's release starts Web Audio.
+    const audio = await page.evaluate(() => Module.throngAudio ? Module.throngAudio.state : 'none');
+    check('the first tap starts Web Audio', audio === 'running' || audio === 'suspended', audio);
+    const before = await player(page);
+    await touch(cdp, 'touchStart', 180, 450);
+    for (let i = 1; i <= 40; i++) {
+      await touch(cdp, 'touchMove', 180 + Math.min(i, 10) * 6, 450 - Math.min(i, 10) * 4);
+      await page.waitForTimeout(50);
+    }
+    const after = await player(page);
+    await touch(cdp, 'touchEnd', 240, 410);
+    const moved = Math.hypot(after[0] - before[0], after[1] - before[1]);
+    check('joystick drag moves the crowd', moved > 2, `moved ${moved.toFixed(2)} units, (${before.map((v) => v.toFixed(1))}) -> (${after.map((v) => v.toFixed(1))})`);
+    check('dragged towards the upper right', after[0] - before[0] > 0 && after[1] - before[1] > 0);
+    const blue = await bluePixels(page);
+    check("the player's crowd is on the canvas in its colour", blue > 300, `${blue} pixels`);
+    await page.screenshot({ path: shotPath });
+
+    // 2. A won stage raises the stored level; a reload keeps it and the money.
+    await firstFrame(page, base + '?result=win');
+    const levelBefore = await setting(page, 'CurrentLevel');
+    await frames(page, 30);
+    await touch(cdp, 'touchStart', 180, 320);
+    await frames(page, 3);
+    await touch(cdp, 'touchEnd', 180, 320);
+    await page.waitForFunction((l) => Module.ccall('throng_probe_setting', 'number', ['string', 'number'], ['CurrentLevel', -1]) > l,
+      levelBefore, { timeout: 10000 }).catch(() => {});
+    const level = await setting(page, 'CurrentLevel');
+    const money = await setting(page, 'Money');
+    check('a won stage stores the next level', level === levelBefore + 1, `${levelBefore} -> ${level}`);
+    await frames(page, 10);  // the copy to IndexedDB runs between frames
+    await page.waitForTimeout(300);
+    await firstFrame(page, base);
+    check('the level survives a reload', (await setting(page, 'CurrentLevel')) === level);
+    check('the money survives a reload', (await setting(page, 'Money')) === money && money >= 0, `${money}`);
+
+    // 2b. A damaged store is kept aside: the game starts fresh with one console error.
+    await page.evaluate(() => new Promise((done) => {
+      // Its log too, else SQLite would read the first page from there.
+      try { Module.FS.unlink('/save/save.db-wal'); } catch { /* none */ }
+      Module.FS.writeFile('/save/save.db', 'this is not a database, only damaged bytes '.repeat(200));
+      Module.FS.syncfs(false, done);
+    }));
+    const damagedErrors = [];
+    const onError = (m) => { if (m.type() === 'error') damagedErrors.push(m.text()); };
+    problems.length = 0;
+    page.on('console', onError);
+    await firstFrame(page, base);
+    await frames(page, 5);
+    page.off('console', onError);
+    const files = await page.evaluate(() => Module.FS.readdir('/save'));
+    check('a damaged store: kept aside', files.some((f) => f.startsWith('save.db.damaged-')), files.join(' '));
+    check('a damaged store: one console error', damagedErrors.length === 1 && /damaged/.test(damagedErrors[0]), damagedErrors.join(' | '));
+    check('a damaged store: the game starts fresh', (await setting(page, 'CurrentLevel')) === -1 || (await setting(page, 'CurrentLevel')) === 0);
+    problems.length = 0;  // that error was expected
+
+    // 3. The simulation's own cost per frame on the autopilot.
+    const simLine = page.waitForEvent('console', { predicate: (m) => m.text().startsWith('Simulation per frame'), timeout: 60000 });
+    await firstFrame(page, base + '?demo&seed=3&frames=600');
+    const sim = (await simLine.catch(() => null))?.text();
+    console.log(sim || 'no simulation line');
+    const median = sim ? Number(/median ([0-9.]+) ms/.exec(sim)[1]) : NaN;
+    check('simulation median under 2 ms per frame', median < 2, sim ? `${median} ms` : 'missing');
+    await page.close();
+
+    // 4. Storage refused: the game still starts, with one note on the page.
+    const refused = await context.newPage();
+    watch(refused, problems);
+    await refused.addInitScript(() => { Object.defineProperty(window, 'indexedDB', { get: () => undefined }); });
+    await firstFrame(refused, base);
+    const note = await refused.evaluate(() => { const m = document.getElementById('message'); return m.hidden ? '' : m.textContent; });
+    check('refused storage: plays on and says so', /refuses storage/.test(note), note);
+    await refused.close();
+
+    // 5. No WebGL 2: a readable message instead of a blank canvas.
+    const nogl = await context.newPage();
+    const noglProblems = [];
+    watch(nogl, noglProblems);
+    await nogl.addInitScript(() => {
+      const get = HTMLCanvasElement.prototype.getContext;
+      HTMLCanvasElement.prototype.getContext = function (kind, ...rest) { return kind === 'webgl2' ? null : get.call(this, kind, ...rest); };
+    });
+    await nogl.goto(base);
+    await nogl.waitForFunction(() => /WebGL 2/.test(document.getElementById('message').textContent), null, { timeout: 30000 }).catch(() => {});
+    const text = await nogl.evaluate(() => document.getElementById('message').textContent);
+    check('no WebGL 2: a message on the page', /WebGL 2/.test(text), text);
+    check('no WebGL 2: only that one error', noglProblems.length === 1, noglProblems.join(' | '));
+    await nogl.close();
+
+    // 6. A damaged data file: its one-line message on the page. The package's first byte of
+    // data/game_config.json is replaced on the way to the page.
+    const js = readFileSync(join(dir, 'throng_web.js'), 'utf8');
+    const entry = /"filename":\s*"\/data\/game_config\.json",\s*"start":\s*(\d+)/.exec(js);
+    check('the data package lists data/game_config.json', !!entry);
+    if (entry) {
+      const bad = await context.newPage();
+      const badProblems = [];
+      watch(bad, badProblems);
+      await bad.route('**/throng_web.data', async (route) => {
+        const body = Buffer.from(readFileSync(join(dir, 'throng_web.data')));
+        body[Number(entry[1])] = '#'.charCodeAt(0);
+        await route.fulfill({ status: 200, contentType: 'application/octet-stream', body });
+      });
+      await bad.goto(base);
+      await bad.waitForFunction(() => /game_config/.test(document.getElementById('message').textContent), null, { timeout: 30000 }).catch(() => {});
+      const shown = await bad.evaluate(() => document.getElementById('message').textContent);
+      check('a damaged data file: its message on the page', /^data\/game_config\.json: /.test(shown) && !shown.includes('\n'), shown);
+      check('a damaged data file: only that one error', badProblems.length === 1, badProblems.join(' | '));
+      await bad.close();
+    }
+  } finally {
+    await context.close();
+    server.close();
+    rmSync(profile, { recursive: true, force: true });
+  }
+  for (const p of problems) check('no console errors or exceptions', false, p);
+  if (problems.length === 0) check('no console errors or exceptions', true);
+  console.log(`browser: ${passed} passed, ${failed} failed`);
+  process.exit(failed ? 1 : 0);
+}
+
+main().catch((e) => { console.log('FAIL - ' + (e.stack || e)); process.exit(1); });
