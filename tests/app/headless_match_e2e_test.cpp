@@ -105,14 +105,14 @@ TEST(HeadlessMatchBinary, TenStagesThroughTheResultsLeaveTheRatingAndMoneyTheLin
         auto j = nlohmann::json::parse(lines[i]);
         const long long gained = j["rating"].get<long long>() - rating;
         const long long reward = j["reward"].get<long long>();
-        // Before the match the money buys upgrade levels (10 + 10 x level each) and maybe a colour or
+        // Before the match the money buys upgrade levels (10 + 30 x level each) and maybe a colour or
         // a skin; on the results it grows by the reward.
         long long upgradeCost = 0;
         const char* names[3] = {"speed", "radius", "start"};
         for (int u = 0; u < 3; ++u) {
             const int now = j["upgrades"][names[u]].get<int>();
             EXPECT_GE(now, levels[u]);
-            for (int l = levels[u]; l < now; ++l) upgradeCost += 10 + 10LL * l;
+            for (int l = levels[u]; l < now; ++l) upgradeCost += 10 + 30LL * l;
             levels[u] = now;
         }
         const long long spent = money + reward - j["money"].get<long long>();

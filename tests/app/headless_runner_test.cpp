@@ -133,9 +133,9 @@ TEST(HeadlessStages, TheAutopilotBuysTheCheapestUpgradeWhileTheMoneyCoversIt) {
     StagesRun run = RunStages(1, "win", dir.Path());
     ASSERT_EQ(run.code, 0) << run.err;
     ASSERT_EQ(run.lines.size(), 1u);
-    // 10 + 10 + 10 + 20 + 20 + 20 = 90 of the 100; the next level costs 30. Nothing in the visual
-    // shop costs 100 or less that is not owned already.
-    EXPECT_EQ(run.lines[0]["upgrades"], (nlohmann::json{{"speed", 2}, {"radius", 2}, {"start", 2}}));
+    // 10 + 10 + 10, then 40 for speed (ties go to speed) = 70 of the 100; the next level costs 40.
+    // Nothing in the visual shop costs 100 or less that is not owned already.
+    EXPECT_EQ(run.lines[0]["upgrades"], (nlohmann::json{{"speed", 2}, {"radius", 1}, {"start", 1}}));
 }
 
 }  // namespace

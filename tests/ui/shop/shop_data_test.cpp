@@ -35,8 +35,8 @@ TEST(ShopData, TheGamesOwnFileLoadsWithAllThreeUpgradesEveryColourAndEverySkin) 
     EXPECT_EQ(shop->colors.size(), 9u);
     EXPECT_EQ(shop->skins.size(), 5u);
     EXPECT_EQ(shop->speed.startPrice, 10);
-    EXPECT_EQ(shop->speed.pricePerLevel, 10);
-    EXPECT_FLOAT_EQ(shop->speed.perLevel, 0.05f);
+    EXPECT_EQ(shop->speed.pricePerLevel, 30);
+    EXPECT_FLOAT_EQ(shop->speed.perLevel, 0.02f);
     EXPECT_FLOAT_EQ(shop->radius.perLevel, 0.02f);
     EXPECT_FLOAT_EQ(shop->start.perLevel, 1.0f);
     EXPECT_EQ(shop->rewardPower, 10);

@@ -12,7 +12,7 @@ using shop_test::ShopTest;
 
 const char* const kButtons[] = {"UpgradeSpeed", "UpgradeRadius", "UpgradeStart"};
 
-TEST_F(ShopTest, ANewPlayerSeesLevelOneForTenAndOneBuyMakesItLevelTwoForTwenty) {
+TEST_F(ShopTest, ANewPlayerSeesLevelOneForTenAndOneBuyMakesItLevelTwoForForty) {
     NewStage(1000);
     for (const char* name : kButtons) {
         SCOPED_TRACE(name);
@@ -22,7 +22,7 @@ TEST_F(ShopTest, ANewPlayerSeesLevelOneForTenAndOneBuyMakesItLevelTwoForTwenty) 
         Click(name);
         EXPECT_EQ(Money(), before - 10);
         EXPECT_EQ(LevelText(name), "LEVEL 2");
-        EXPECT_EQ(PriceText(name), "20 <sprite=0>");
+        EXPECT_EQ(PriceText(name), "40 <sprite=0>");
     }
     EXPECT_EQ(shop_->speed.level->GetCurrentValue(), 1);
     EXPECT_EQ(BuyEvents("upgrade: speed"), 1);
@@ -31,8 +31,8 @@ TEST_F(ShopTest, ANewPlayerSeesLevelOneForTenAndOneBuyMakesItLevelTwoForTwenty) 
 }
 
 TEST_F(ShopTest, MoneyExactlyThePriceIsAFullBrightFaceAndBuysDownToZero) {
-    shop_->speed.level->SetValue(2);  // 30
-    NewStage(30);
+    shop_->speed.level->SetValue(2);  // 70
+    NewStage(70);
     EXPECT_FALSE(AdFace("UpgradeSpeed"));
     EXPECT_FLOAT_EQ(Brightness("UpgradeSpeed"), 1.0f);
     Click("UpgradeSpeed");
@@ -41,11 +41,11 @@ TEST_F(ShopTest, MoneyExactlyThePriceIsAFullBrightFaceAndBuysDownToZero) {
 }
 
 TEST_F(ShopTest, AdvertFacesOfEveryUnaffordableButtonCollapseAfterOneUseUntilTheNextStage) {
-    shop_->radius.level->SetValue(1);  // 20: the only one 15 does not cover besides none
+    shop_->radius.level->SetValue(1);  // 40: the only one 15 does not cover besides none
     NewStage(15);
     EXPECT_FALSE(AdFace("UpgradeSpeed"));  // 10 is affordable
     EXPECT_TRUE(AdFace("UpgradeRadius"));
-    shop_->start.level->SetValue(3);  // 40, shown at the next refresh
+    shop_->start.level->SetValue(3);  // 100, shown at the next refresh
     Account().Money().ForceSetNewValue(5);
     EXPECT_TRUE(AdFace("UpgradeSpeed"));
     EXPECT_TRUE(AdFace("UpgradeStart"));
@@ -103,12 +103,12 @@ TEST_F(ShopTest, SpeedAndRadiusFollowTheStoredLevelOnTheFirstFrameAndEveryPurcha
     shop_->radius.level->SetValue(5);
     NewStage(1000);
     GroupCircle* circle = player_->GetGameObject().GetComponentInChildren<GroupCircle>();
-    EXPECT_FLOAT_EQ(player_->MovementSpeedMult(), 1.2f);
+    EXPECT_FLOAT_EQ(player_->MovementSpeedMult(), 1.08f);
     EXPECT_FLOAT_EQ(circle->RadiusMultiplier(), 1.1f);
     Stage().StartGameplay();
     Frames(1);
     Click("UpgradeSpeed");  // mid-stage
-    EXPECT_FLOAT_EQ(player_->MovementSpeedMult(), 1.25f);
+    EXPECT_FLOAT_EQ(player_->MovementSpeedMult(), 1.1f);
 }
 
 TEST_F(ShopTest, ANegativeOrMistypedStoredLevelReadsAsZeroWithOneWarningAndTheRowIsKept) {
@@ -138,7 +138,7 @@ TEST_F(ShopTest, ASectionWithoutTheShopRemovesItButTheStoredLevelsStillApply) {
     NewStage(0);
     EXPECT_EQ(Find("Shop"), nullptr);
     for (const auto& a : analytics_.ads) EXPECT_NE(a.placement, "start_upgrades");  // never offered
-    EXPECT_FLOAT_EQ(player_->MovementSpeedMult(), 1.1f);
+    EXPECT_FLOAT_EQ(player_->MovementSpeedMult(), 1.04f);
 }
 
 }  // namespace
