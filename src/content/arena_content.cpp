@@ -18,10 +18,18 @@
 
 namespace {
 
+// Far beyond any authored value, low enough that a match stays a match.
+constexpr float kMinMovementSpeed = 0.25f;
+constexpr int kMaxStartMembers = 100;
+constexpr int kMaxPickupPower = 10000;
+
 std::vector<int> ReadHPs(const engine::JsonReader& r, const std::string& key,
                          const CharactersInsideContainersData& skins) {
     std::vector<int> hps;
-    for (const engine::JsonReader& e : r.Array(key)) {
+    const std::vector<engine::JsonReader> rows = r.Array(key);
+    if (rows.size() > static_cast<size_t>(kMaxStartMembers))
+        r.FailField(key, "expected at most " + std::to_string(kMaxStartMembers) + " members");
+    for (const engine::JsonReader& e : rows) {
         int hp = e.AsInt(1);
         bool known = false;
         for (const auto& skin : skins.charactersInsideContainers)
@@ -39,7 +47,7 @@ struct PickupDesc {
 };
 
 PickupDesc ReadPickup(const engine::JsonReader& r) {
-    PickupDesc d{r.Int("power", 1), r.Float("radius", 0.05f, 10), r.Float("scale", 0.05f, 10)};
+    PickupDesc d{r.Int("power", 1, kMaxPickupPower), r.Float("radius", 0.05f, 10), r.Float("scale", 0.05f, 10)};
     r.Finish();
     return d;
 }
@@ -91,10 +99,12 @@ std::shared_ptr<const ArenaContent> LoadArenaContent(const engine::Assets& asset
     if (!root.IsObject()) root.Fail("expected an object");
 
     engine::JsonReader player = root.Object("player");
-    content->playerMovementSpeed = player.Float("movementSpeed", 0, 1000);
+    content->playerMovementSpeed = player.Float("movementSpeed", kMinMovementSpeed, 1000);
     engine::JsonReader skinField = player.Field("skin");
     std::optional<SkinName> skin = ParseSkinName(skinField.AsString());
     if (!skin) skinField.Fail("unknown skin");
+    if (!content->skins->Has(*skin))
+        skinField.Fail("no skin \"" + skinField.AsString() + "\" in " + engine::Assets::DisplayName(kSkinsFile));
     content->playerSkin = *skin;
     content->playerStartMemberHPs = ReadHPs(player, "startMemberHPs", *content->skins);
     player.Finish();
