@@ -221,7 +221,7 @@ std::optional<std::vector<StoredEvent>> AnalyticsStore::ReadAll(const std::strin
     std::error_code ec;
     if (!fs::exists(path, ec)) return out;
     sqlite3* db = nullptr;
-    int rc = sqlite3_open_v2(path.c_str(), &db, SQLITE_OPEN_READONLY | SQLITE_OPEN_NOMUTEX, nullptr);
+    int rc = engine::sqlite::OpenReadOnly(path, &db);
     struct Closer {
         sqlite3*& db;
         ~Closer() {
