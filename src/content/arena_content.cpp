@@ -26,9 +26,11 @@ constexpr int kMaxPickupPower = 10000;
 std::vector<int> ReadHPs(const engine::JsonReader& r, const std::string& key,
                          const CharactersInsideContainersData& skins) {
     std::vector<int> hps;
-    const std::vector<engine::JsonReader> rows = r.Array(key);
-    if (rows.size() > static_cast<size_t>(kMaxStartMembers))
+    // Counted before the rows are read: a runaway list is refused without a reader per entry.
+    const engine::JsonReader list = r.Field(key);
+    if (list.IsArray() && list.Node().size() > static_cast<size_t>(kMaxStartMembers))
         r.FailField(key, "expected at most " + std::to_string(kMaxStartMembers) + " members");
+    const std::vector<engine::JsonReader> rows = list.AsArray();
     for (const engine::JsonReader& e : rows) {
         int hp = e.AsInt(1);
         bool known = false;
