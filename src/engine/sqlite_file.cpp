@@ -58,10 +58,10 @@ std::string UriPath(const std::string& path) {
 
 }  // namespace
 
-int OpenReadOnly(const std::string& path, sqlite3** db) {
+int OpenReadOnly(const std::string& path, sqlite3** db, bool mayCreateIndex) {
     std::error_code ec;
     const int flags = SQLITE_OPEN_READONLY | SQLITE_OPEN_NOMUTEX;
-    if (fs::exists(path + "-wal", ec) && fs::exists(path + "-shm", ec))
+    if (fs::exists(path + "-wal", ec) && (mayCreateIndex || fs::exists(path + "-shm", ec)))
         return sqlite3_open_v2(path.c_str(), db, flags, nullptr);
     // Nothing is being written: immutable reads the file alone, with no locks and no side files.
     const std::string uri = "file:" + UriPath(fs::absolute(path, ec).string()) + "?immutable=1";

@@ -496,12 +496,12 @@ int SalvageTable(sqlite3* from, sqlite3* to, const std::string& table) {
     return copied;
 }
 
-// What still reads in the damaged file `aside`, copied into the fresh save. The damaged file is
-// only read, with nothing written next to it.
+// What still reads in the damaged file `aside`, copied into the fresh save. The damaged file and its
+// log are only read (the log's index is rebuilt next to them if need be: the latest writes are there).
 int Salvage(const std::string& aside, sqlite3* fresh) {
     sqlite3* damaged = nullptr;
     int copied = 0;
-    if (sqlite::OpenReadOnly(aside, &damaged) == SQLITE_OK) {
+    if (sqlite::OpenReadOnly(aside, &damaged, /*mayCreateIndex=*/true) == SQLITE_OK) {
         Exec(fresh, "BEGIN");
         for (const char* table : {"settings", "save"}) copied += SalvageTable(damaged, fresh, table);
         if (Exec(fresh, "COMMIT") != SQLITE_OK) {

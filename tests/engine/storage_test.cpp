@@ -409,6 +409,36 @@ TEST(SqliteStorageTest, OnePageOverwrittenLosesOnlyWhatCannotBeRead) {
     EXPECT_LE(wholeTableLost, 1) << "only the save table's root page takes all of its rows";
 }
 
+// The latest writes of a killed session are still in the write-ahead log: they are recovered too.
+TEST(SqliteStorageTest, SalvageReadsTheDamagedFilesLog) {
+    TempDir dir;
+    {
+        auto s = engine::SqliteStorage::Open(dir.Path());
+        ASSERT_TRUE(s->Settings().SetInt("CurrentLevel", 5));
+        for (int i = 0; i < 400; ++i) ASSERT_TRUE(s->Save().SetString("row" + std::to_string(i), std::string(90, 'r')));
+    }
+    {
+        // A session that never checkpointed: its last write lives only in save.db-wal.
+        sqlite3* db = nullptr;
+        ASSERT_EQ(sqlite3_open((dir / "save.db").c_str(), &db), SQLITE_OK);
+        sqlite3_db_config(db, SQLITE_DBCONFIG_NO_CKPT_ON_CLOSE, 1, nullptr);
+        ASSERT_EQ(sqlite3_exec(db, "INSERT INTO settings VALUES('Money', 0, 77)", nullptr, nullptr, nullptr), SQLITE_OK);
+        sqlite3_close(db);
+    }
+    ASSERT_GT(fs::file_size(dir / "save.db-wal"), 0u);
+    std::string bytes = dir.Read("save.db");
+    const size_t page = bytes.size() / 4096 / 2;  // a leaf of the save table
+    for (size_t i = 0; i < 4096; ++i) bytes[page * 4096 + i] = static_cast<char>(0x5A ^ i);
+    dir.Write("save.db", bytes);
+
+    engine::LogCapture log;
+    auto s = engine::SqliteStorage::Open(dir.Path());
+    ASSERT_FALSE(DamagedCopies(dir).empty());
+    EXPECT_EQ(s->Settings().GetInt("Money"), 77);
+    EXPECT_EQ(s->Settings().GetInt("CurrentLevel"), 5);
+    EXPECT_GT(s->Save().Keys().size(), 300u);
+}
+
 TEST(SqliteStorageTest, FullDiskFailsTheWriteAndKeepsWhatWasStored) {
     TempDir dir;
     engine::LogCapture log;
