@@ -49,7 +49,8 @@ struct PickupDesc {
 };
 
 PickupDesc ReadPickup(const engine::JsonReader& r) {
-    PickupDesc d{r.Int("power", 1, kMaxPickupPower), r.Float("radius", 0.05f, 10), r.Float("scale", 0.05f, 10)};
+    PickupDesc d{r.Int("power", 1, kMaxPickupPower), r.Float("radius", 0.05f, 10),
+                 r.Float("scale", 0.05f, 10)};
     r.Finish();
     return d;
 }
@@ -106,7 +107,8 @@ std::shared_ptr<const ArenaContent> LoadArenaContent(const engine::Assets& asset
     std::optional<SkinName> skin = ParseSkinName(skinField.AsString());
     if (!skin) skinField.Fail("unknown skin");
     if (!content->skins->Has(*skin))
-        skinField.Fail("no skin \"" + skinField.AsString() + "\" in " + engine::Assets::DisplayName(kSkinsFile));
+        skinField.Fail("no skin \"" + skinField.AsString() + "\" in " +
+                       engine::Assets::DisplayName(kSkinsFile));
     content->playerSkin = *skin;
     content->playerStartMemberHPs = ReadHPs(player, "startMemberHPs", *content->skins);
     player.Finish();

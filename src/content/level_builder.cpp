@@ -151,7 +151,8 @@ void BuildLevel(engine::GameObject& root, const LevelDescription& level) {
 
 }  // namespace
 
-LevelDescription ReadLevelDescription(const engine::JsonReader& root, const CharactersInsideContainersData* skins) {
+LevelDescription ReadLevelDescription(const engine::JsonReader& root,
+                                      const CharactersInsideContainersData* skins) {
     if (!root.IsObject()) root.Fail("expected an object");
     LevelDescription level;
     level.name = root.String("name");

@@ -42,9 +42,11 @@ std::shared_ptr<const CharacterColorSchemeContainer> ReadCharacterColorSchemes(c
     for (int i = 0; i <= static_cast<int>(ColorSchemeName::DarkBlue); ++i) {
         const auto colour = static_cast<ColorSchemeName>(i);
         bool found = false;
-        for (const auto& scheme : container->characterColorSchemes) found = found || scheme.schemeName == colour;
+        for (const auto& scheme : container->characterColorSchemes)
+            found = found || scheme.schemeName == colour;
         if (!found)
-            root.FailField("characterColorSchemes", std::string("no scheme for the colour \"") + ToString(colour) + "\"");
+            root.FailField("characterColorSchemes",
+                           std::string("no scheme for the colour \"") + ToString(colour) + "\"");
     }
     root.Finish();
     return container;

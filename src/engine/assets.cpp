@@ -65,8 +65,8 @@ std::string Assets::ReadBytes(const std::string& relativePath) const {
     // Checked before reading: a runaway file would otherwise be held whole in memory, then parsed.
     const auto size = fs::file_size(full, ec);
     if (!ec && size > JsonReader::kMaxFileBytes)
-        throw DataError(name + ": the file is larger than " + std::to_string(JsonReader::kMaxFileBytes >> 20) +
-                        " MB");
+        throw DataError(name + ": the file is larger than " +
+                        std::to_string(JsonReader::kMaxFileBytes >> 20) + " MB");
     std::ifstream in(full, std::ios::binary);
     if (!in) throw DataError(name + ": cannot read the file (" + std::strerror(errno) + ")");
     std::ostringstream bytes;

@@ -70,7 +70,8 @@ public:
         return true;
     }
 
-    bool parse_error(std::size_t position, const std::string&, const nlohmann::detail::exception& e) override {
+    bool parse_error(std::size_t position, const std::string&,
+                     const nlohmann::detail::exception& e) override {
         if (e.id == 406) return Fault(ValuePath(), "number out of range");
         // `position` counts from 1 and points at the character that broke the parse.
         size_t end = std::min<size_t>(position == 0 ? 0 : position - 1, text_.size());
@@ -91,7 +92,7 @@ private:
     struct Frame {
         Json* node;
         std::string path;
-        std::string key;                      // the field being read, in an object
+        std::string key;                       // the field being read, in an object
         std::unordered_set<std::string> keys;  // the object's keys so far
     };
 
@@ -133,7 +134,8 @@ private:
 
     bool Open(Json&& container) {
         if (stack_.size() >= JsonReader::kMaxDepth)
-            return Fault(ValuePath(), "nested deeper than " + std::to_string(JsonReader::kMaxDepth) + " levels");
+            return Fault(ValuePath(),
+                         "nested deeper than " + std::to_string(JsonReader::kMaxDepth) + " levels");
         std::string path = ValuePath();
         Json* node = Place(std::move(container));
         stack_.push_back({node, std::move(path), {}, {}});

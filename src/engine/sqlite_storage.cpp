@@ -136,7 +136,8 @@ struct SqliteStorage::Impl {
         if (readOnly) return;
         if ((sqlite3_extended_errcode(db) & 0xff) == SQLITE_READONLY) {
             readOnly = true;
-            Log::Error("cannot write to " + path + " (" + Error() + "); changes will not be kept this session");
+            Log::Error("cannot write to " + path + " (" + Error() +
+                       "); changes will not be kept this session");
             return;
         }
         Log::Error(std::string("cannot ") + what + " " + store + " key '" + key + "' in " + path + ": " +
@@ -266,7 +267,9 @@ public:
     explicit SettingsView(SqliteStorage::Impl& im) : im_(im) {}
 
     // Any row, even of a type this version does not know: it is not overwritten by a default.
-    bool HasKey(const std::string& key) override { return im_.TypeOf(im_.settingsGet, kStore, key).has_value(); }
+    bool HasKey(const std::string& key) override {
+        return im_.TypeOf(im_.settingsGet, kStore, key).has_value();
+    }
     std::optional<SettingType> TypeOf(const std::string& key) override {
         auto t = im_.TypeOf(im_.settingsGet, kStore, key);
         if (!t || *t < 0 || *t > static_cast<int>(SettingType::String)) return std::nullopt;
@@ -415,9 +418,10 @@ Attempt TryOpen(const std::string& path, bool readOnly) {
         a.impl.reset();
         return std::move(a);
     };
-    int rc = readOnly ? sqlite::OpenReadOnly(path, &im.db)
-                      : sqlite3_open_v2(path.c_str(), &im.db,
-                                        SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE | SQLITE_OPEN_NOMUTEX, nullptr);
+    int rc = readOnly
+                 ? sqlite::OpenReadOnly(path, &im.db)
+                 : sqlite3_open_v2(path.c_str(), &im.db,
+                                   SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE | SQLITE_OPEN_NOMUTEX, nullptr);
     if (rc != SQLITE_OK) return fail(rc);
     sqlite3_extended_result_codes(im.db, 1);
     sqlite3_busy_timeout(im.db, 2000);

@@ -31,12 +31,14 @@ void WarnMistyped(const std::string& key, engine::SettingType wanted) {
         what = "is marked " + wantedText + " but its value cannot be read as one";
     else
         what = std::string("holds ") + Article(*type) + engine::ToString(*type) + ", not " + wantedText;
-    engine::Log::Warning("settings key '" + key + "' " + what + "; using the default and leaving the stored value alone");
+    engine::Log::Warning("settings key '" + key + "' " + what +
+                         "; using the default and leaving the stored value alone");
 }
 
 // The shared shape of every GetX(key, default).
 template <typename T, typename Get, typename Set>
-T GetOrWriteDefault(const std::string& key, const T& defaultValue, engine::SettingType wanted, Get get, Set set) {
+T GetOrWriteDefault(const std::string& key, const T& defaultValue, engine::SettingType wanted, Get get,
+                    Set set) {
     if (auto v = get(key)) return *v;
     if (Store().HasKey(key)) {
         WarnMistyped(key, wanted);
@@ -72,7 +74,8 @@ float PlayerPrefsX::GetFloat(const std::string& key) {
 
 float PlayerPrefsX::GetFloat(const std::string& key, float defaultValue) {
     return GetOrWriteDefault<float>(
-        key, defaultValue, engine::SettingType::Float, [](const std::string& k) { return Store().GetFloat(k); },
+        key, defaultValue, engine::SettingType::Float,
+        [](const std::string& k) { return Store().GetFloat(k); },
         [](const std::string& k, float v) { Store().SetFloat(k, v); });
 }
 
@@ -86,7 +89,8 @@ bool PlayerPrefsX::GetBool(const std::string& key) {
 
 bool PlayerPrefsX::GetBool(const std::string& key, bool defaultValue) {
     return GetOrWriteDefault<int>(
-               key, defaultValue ? 1 : 0, engine::SettingType::Int, [](const std::string& k) { return Store().GetInt(k); },
+               key, defaultValue ? 1 : 0, engine::SettingType::Int,
+               [](const std::string& k) { return Store().GetInt(k); },
                [](const std::string& k, int v) { Store().SetInt(k, v); }) == 1;
 }
 
@@ -100,7 +104,8 @@ std::string PlayerPrefsX::GetString(const std::string& key) {
 
 std::string PlayerPrefsX::GetString(const std::string& key, const std::string& defaultValue) {
     return GetOrWriteDefault<std::string>(
-        key, defaultValue, engine::SettingType::String, [](const std::string& k) { return Store().GetString(k); },
+        key, defaultValue, engine::SettingType::String,
+        [](const std::string& k) { return Store().GetString(k); },
         [](const std::string& k, const std::string& v) { Store().SetString(k, v); });
 }
 

@@ -53,22 +53,26 @@ TEST(DataFaults, EachMutatedFileStopsStartUpWithOneLineNamingFileAndField) {
         {"negative overflow", "arena.json", Replace("\"radius\": 0.45", "\"radius\": -1e309"),
          "data/arena.json: pickups.small.radius: number out of range"},
         {"duplicate key", "game_config.json",
-         Replace("\"delayBeforeResultWin\": 0.5,", "\"delayBeforeResultWin\": 0.5, \"delayBeforeResultWin\": 9,"),
+         Replace("\"delayBeforeResultWin\": 0.5,",
+                 "\"delayBeforeResultWin\": 0.5, \"delayBeforeResultWin\": 9,"),
          "data/game_config.json: delayBeforeResultWin: duplicate key \"delayBeforeResultWin\""},
         {"NUL in a name", "levels/tutorial_1.json", Replace("\"Tutorial 1\"", "\"Tutorial\\u00001\""),
          "data/levels/tutorial_1.json: name: text holds a NUL character"},
-        {"NUL in a path", "main_scene.json", Replace("levels/test_level.json", "levels/test_level.json\\u0000x"),
+        {"NUL in a path", "main_scene.json",
+         Replace("levels/test_level.json", "levels/test_level.json\\u0000x"),
          "data/main_scene.json: testLevel: text holds a NUL character"},
         {"deep nesting", "ads.json",
          Replace("\"seed\": 7", "\"seed\": " + std::string(100, '[') + std::string(100, ']')),
-         "data/ads.json: seed[0][0][0][0][0][0][0][0][0][0][0][0][0][0][0][0][0][0][0][0][0][0][0][0][0][0][0]"
+         "data/ads.json: "
+         "seed[0][0][0][0][0][0][0][0][0][0][0][0][0][0][0][0][0][0][0][0][0][0][0][0][0][0][0]"
          "[0][0][0][0][0][0][0][0][0][0][0][0][0][0][0][0][0][0][0][0][0][0][0][0][0][0][0][0][0][0][0][0][0]"
          "[0][0][0]: nested deeper than 64 levels"},
         {"huge file", "ads.json", [](std::string text) { return text + std::string(9 << 20, ' '); },
          "data/ads.json: the file is larger than 8 MB"},
         {"player who cannot move", "arena.json", Replace("\"movementSpeed\": 6", "\"movementSpeed\": 0"),
          "data/arena.json: player.movementSpeed: 0 is out of range [0.25, 1000.0]"},
-        {"player speed of negative zero", "arena.json", Replace("\"movementSpeed\": 6", "\"movementSpeed\": -0.0"),
+        {"player speed of negative zero", "arena.json",
+         Replace("\"movementSpeed\": 6", "\"movementSpeed\": -0.0"),
          "data/arena.json: player.movementSpeed: -0.0 is out of range [0.25, 1000.0]"},
         {"player speed of the smallest double", "arena.json",
          Replace("\"movementSpeed\": 6", "\"movementSpeed\": 5e-324"),
@@ -76,16 +80,17 @@ TEST(DataFaults, EachMutatedFileStopsStartUpWithOneLineNamingFileAndField) {
         {"pickup of enormous power", "arena.json", Replace("\"power\": 15", "\"power\": 1000000000"),
          "data/arena.json: pickups.big.power: 1000000000 is out of range [1, 10000]"},
         {"ten thousand start members", "arena.json",
-         Replace("\"movementSpeed\": 2, \"startMemberHPs\": [1]", "\"movementSpeed\": 2, \"startMemberHPs\": " + HPs(10000)),
+         Replace("\"movementSpeed\": 2, \"startMemberHPs\": [1]",
+                 "\"movementSpeed\": 2, \"startMemberHPs\": " + HPs(10000)),
          "data/arena.json: bot.startMemberHPs: expected at most 100 members"},
-        {"no test level where it is the only level", "main_scene.json",
-         EditJson([](Json& j) {
+        {"no test level where it is the only level", "main_scene.json", EditJson([](Json& j) {
              j["SpawnLevelsFromContainer"] = false;
              j["testLevel"] = nullptr;
          }),
          "data/main_scene.json: testLevel: expected a level file, as SpawnLevelsFromContainer is false"},
-        {"borders narrower than a unit", "levels/meadow_1.json",
-         EditJson([](Json& j) { j["borders"]["leftRight"] = {-0.25, 0.5}; }),
+        {"borders narrower than a unit", "levels/meadow_1.json", EditJson([](Json& j) {
+             j["borders"]["leftRight"] = {-0.25, 0.5};
+         }),
          "data/levels/meadow_1.json: borders.leftRight: expected limits at least 1 apart"},
         {"tutorial level without its bots", "levels/tutorial_1.json",
          EditJson([](Json& j) { j.erase("enemySpawners"); }),
@@ -97,7 +102,8 @@ TEST(DataFaults, EachMutatedFileStopsStartUpWithOneLineNamingFileAndField) {
          "data/crowd/color_schemes.json: characterColorSchemes: no scheme for the colour \"Yellow\""},
         {"a colour scheme listed twice", "crowd/color_schemes.json",
          Replace("\"schemeName\": \"Yellow\"", "\"schemeName\": \"Red\""),
-         "data/crowd/color_schemes.json: characterColorSchemes[7].schemeName: colour \"Red\" is listed twice"},
+         "data/crowd/color_schemes.json: characterColorSchemes[7].schemeName: colour \"Red\" is listed "
+         "twice"},
         {"a level naming a skin that is not there", "crowd/skins.json",
          EditJson([](Json& j) { j["charactersInsideContainers"].erase(1); }),
          "data/levels/tutorial_1.json: enemySpawners[0].skin: no skin \"Zombie\" in data/crowd/skins.json"},
@@ -108,7 +114,8 @@ TEST(DataFaults, EachMutatedFileStopsStartUpWithOneLineNamingFileAndField) {
     for (const Mutation& c : cases) {
         SCOPED_TRACE(c.name);
         test_support::TempDir assets, data;
-        std::filesystem::copy(THRONG_SOURCE_DATA_DIR, assets.Path(), std::filesystem::copy_options::recursive);
+        std::filesystem::copy(THRONG_SOURCE_DATA_DIR, assets.Path(),
+                              std::filesystem::copy_options::recursive);
         assets.Write(c.file, c.change(assets.Read(c.file)));
         RunResult r = RunThrong({"--headless", "--stages", "1", "--data-dir", data.Path()},
                                 {"THRONG_ASSETS=" + assets.Path()});

@@ -37,7 +37,8 @@ std::vector<std::string> SaveErrors(const std::string& err) {
     std::vector<std::string> errors;
     std::istringstream lines(err);
     for (std::string line; std::getline(lines, line);)
-        if (line.rfind("error: ", 0) == 0 && line.find("analytics.db") == std::string::npos) errors.push_back(line);
+        if (line.rfind("error: ", 0) == 0 && line.find("analytics.db") == std::string::npos)
+            errors.push_back(line);
     return errors;
 }
 
@@ -69,8 +70,8 @@ TEST(ReadOnlySave, TheStoredProgressPlaysAndOneLineSaysChangesAreNotKept) {
         fs::permissions(dir / "save.db", c.file);
         fs::permissions(dir.Path(), c.folder);
 
-        RunResult r = RunThrong({"--headless", "--stages", "5", "--result", "win", "--data-dir", dir.Path()}, {},
-                                &DropRoot);
+        RunResult r = RunThrong({"--headless", "--stages", "5", "--result", "win", "--data-dir", dir.Path()},
+                                {}, &DropRoot);
         fs::permissions(dir.Path(), fs::perms(0755));
         EXPECT_EQ(r.exitCode, 0) << r.err;
         EXPECT_EQ(PlayedLevels(r.out), (std::vector<int>{6, 7, 8, 9, 10}));

@@ -67,4 +67,3 @@ inline RunResult RunThrong(const std::vector<std::string>& args, const std::vect
     r.exitCode = WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status);
     return r;
 }
-

@@ -109,7 +109,8 @@ TEST(AssetsTest, EachFaultGivesOneExactMessage) {
          "data/game_config.json: battle\0Settings: field name holds a NUL character"},
         {"deep nesting", std::string(65, '[') + std::string(65, ']'),
          "data/game_config.json: " + Repeat("[0]", 64) + ": nested deeper than 64 levels"},
-        {"invalid UTF-8", "{\"levels\": [\"\xff\"]}", "data/game_config.json: malformed JSON at line 1, column 14"},
+        {"invalid UTF-8", "{\"levels\": [\"\xff\"]}",
+         "data/game_config.json: malformed JSON at line 1, column 14"},
         {"over the size limit", "[" + std::string(8 * 1024 * 1024, ' ') + "]",
          "data/game_config.json: the file is larger than 8 MB"},
     };

@@ -352,7 +352,8 @@ TEST(SqliteStorageTest, FileFailingItsIntegrityCheckIsKeptAside) {
     const std::vector<std::string> keys = s->Settings().Keys();
     EXPECT_GT(keys.size(), 0u);
     EXPECT_LT(keys.size(), 2000u);
-    EXPECT_NE(message.find(" " + std::to_string(keys.size()) + " rows that could still be read"), std::string::npos)
+    EXPECT_NE(message.find(" " + std::to_string(keys.size()) + " rows that could still be read"),
+              std::string::npos)
         << message;
 }
 
@@ -395,14 +396,16 @@ TEST(SqliteStorageTest, OnePageOverwrittenLosesOnlyWhatCannotBeRead) {
             ASSERT_EQ(s->Save().GetString(key), value(std::stoi(key.substr(3)))) << key;
             ++kept;
         }
-        const bool settingsKept = s->Settings().GetInt("CurrentLevel") == 5 && s->Settings().GetFloat("Volume") == 0.5f;
+        const bool settingsKept =
+            s->Settings().GetInt("CurrentLevel") == 5 && s->Settings().GetFloat("Volume") == 0.5f;
         settingsLost += !settingsKept;
         // A leaf holds about 40 rows; only the table's root page takes them all.
         if (kept < kRows - 45) ++wholeTableLost;
         const int rows = kept + (settingsKept ? 2 : 0);
         const std::vector<std::string> errors = log.Errors();
         ASSERT_EQ(errors.size(), 1u);
-        EXPECT_NE(errors[0].find(" " + std::to_string(rows) + " rows that could still be read"), std::string::npos)
+        EXPECT_NE(errors[0].find(" " + std::to_string(rows) + " rows that could still be read"),
+                  std::string::npos)
             << errors[0];
     }
     EXPECT_LE(settingsLost, 1) << "only the settings' own page takes the level with it";
@@ -415,14 +418,16 @@ TEST(SqliteStorageTest, SalvageReadsTheDamagedFilesLog) {
     {
         auto s = engine::SqliteStorage::Open(dir.Path());
         ASSERT_TRUE(s->Settings().SetInt("CurrentLevel", 5));
-        for (int i = 0; i < 400; ++i) ASSERT_TRUE(s->Save().SetString("row" + std::to_string(i), std::string(90, 'r')));
+        for (int i = 0; i < 400; ++i)
+            ASSERT_TRUE(s->Save().SetString("row" + std::to_string(i), std::string(90, 'r')));
     }
     {
         // A session that never checkpointed: its last write lives only in save.db-wal.
         sqlite3* db = nullptr;
         ASSERT_EQ(sqlite3_open((dir / "save.db").c_str(), &db), SQLITE_OK);
         sqlite3_db_config(db, SQLITE_DBCONFIG_NO_CKPT_ON_CLOSE, 1, nullptr);
-        ASSERT_EQ(sqlite3_exec(db, "INSERT INTO settings VALUES('Money', 0, 77)", nullptr, nullptr, nullptr), SQLITE_OK);
+        ASSERT_EQ(sqlite3_exec(db, "INSERT INTO settings VALUES('Money', 0, 77)", nullptr, nullptr, nullptr),
+                  SQLITE_OK);
         sqlite3_close(db);
     }
     ASSERT_GT(fs::file_size(dir / "save.db-wal"), 0u);

@@ -5,7 +5,8 @@
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     fuzz::Quiet();
     fuzz::Refuse([&] {
-        ReadCharacterColorSchemes(engine::JsonReader::Parse(fuzz::Text(data, size), "data/crowd/color_schemes.json"));
+        ReadCharacterColorSchemes(
+            engine::JsonReader::Parse(fuzz::Text(data, size), "data/crowd/color_schemes.json"));
     });
     return 0;
 }

@@ -1,7 +1,7 @@
 // data/game_config.json through LoadGameConfig, with the catalogue and colour schemes it names (the
 // levels themselves have their own target).
-#include "fuzz_data.h"
 #include "frame/game_config_loader.h"
+#include "fuzz_data.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     fuzz::WriteDataFile(kGameConfigFile, data, size);

@@ -8,8 +8,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     static const auto skins = LoadSkins(engine::Assets(fuzz::DataCopy()));
     fuzz::Quiet();
     fuzz::Refuse([&] {
-        LevelDescription level =
-            ReadLevelDescription(engine::JsonReader::Parse(fuzz::Text(data, size), "data/levels/x.json"), skins.get());
+        LevelDescription level = ReadLevelDescription(
+            engine::JsonReader::Parse(fuzz::Text(data, size), "data/levels/x.json"), skins.get());
         // What was accepted must also build: the floor, borders and spawn points.
         engine::World world;
         engine::GameObject& root = world.CreateObject("Level");

@@ -4,6 +4,7 @@
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     fuzz::Quiet();
-    fuzz::Refuse([&] { ReadSkins(engine::JsonReader::Parse(fuzz::Text(data, size), "data/crowd/skins.json")); });
+    fuzz::Refuse(
+        [&] { ReadSkins(engine::JsonReader::Parse(fuzz::Text(data, size), "data/crowd/skins.json")); });
     return 0;
 }
