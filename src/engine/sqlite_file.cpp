@@ -75,4 +75,23 @@ std::string OneLine(std::string text) {
     return text;
 }
 
+std::string IntegrityFault(const std::string& report) {
+    std::string first;
+    int more = 0;
+    size_t start = 0;
+    while (start <= report.size()) {
+        size_t end = report.find('\n', start);
+        if (end == std::string::npos) end = report.size();
+        std::string line = OneLine(report.substr(start, end - start));
+        start = end + 1;
+        if (line.empty() || line.rfind("***", 0) == 0) continue;  // "*** in database main ***"
+        if (first.empty())
+            first = line;
+        else
+            ++more;
+    }
+    if (first.empty()) return OneLine(report);
+    return more == 0 ? first : first + " and " + std::to_string(more) + (more == 1 ? " more fault" : " more faults");
+}
+
 }  // namespace engine::sqlite

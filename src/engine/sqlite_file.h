@@ -24,7 +24,10 @@ std::string MoveAside(const std::string& path);
 // is missing (otherwise the log is left unread). Returns the SQLite result code; *db is set even on
 // failure (close it).
 int OpenReadOnly(const std::string& path, sqlite3** db, bool mayCreateIndex = false);
-// SQLite's messages may span lines (an integrity check lists each fault): joined into one.
+// SQLite's messages may span lines: joined into one.
 std::string OneLine(std::string text);
+// An integrity check's report (one fault a line, possibly hundreds) as one short line: the first
+// fault and how many more there are.
+std::string IntegrityFault(const std::string& report);
 
 }  // namespace engine::sqlite

@@ -444,7 +444,7 @@ Attempt TryOpen(const std::string& path, bool readOnly) {
         if (rc != SQLITE_ROW) return fail(rc);
         if (first != "ok") {
             a.rc = SQLITE_CORRUPT;
-            a.what = "integrity check: " + OneLine(first);
+            a.what = "integrity check: " + sqlite::IntegrityFault(first);
             a.impl.reset();
             return a;
         }

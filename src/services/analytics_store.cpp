@@ -98,7 +98,7 @@ Attempt TryOpen(const std::string& path) {
         if (rc != SQLITE_ROW) return fail(rc);
         if (first != "ok") {
             a.rc = SQLITE_CORRUPT;
-            a.what = "integrity check: " + engine::sqlite::OneLine(first);
+            a.what = "integrity check: " + engine::sqlite::IntegrityFault(first);
             a.impl.reset();
             return a;
         }

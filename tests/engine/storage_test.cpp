@@ -345,6 +345,8 @@ TEST(SqliteStorageTest, FileFailingItsIntegrityCheckIsKeptAside) {
     ASSERT_EQ(log.Errors().size(), 1u);
     const std::string message = log.Errors()[0];
     EXPECT_EQ(message.find('\n'), std::string::npos) << message;
+    EXPECT_LT(message.size(), 400u) << "the first fault and a count, not the whole report";
+    EXPECT_NE(message.find(" more faults)"), std::string::npos) << message;
     auto copies = DamagedCopies(dir);
     ASSERT_EQ(copies.size(), 1u);
     EXPECT_EQ(dir.Read(copies[0]), bytes) << "the damaged file is kept as it was";
