@@ -6,6 +6,7 @@
 
 #include <nlohmann/json.hpp>
 
+#include "engine/log.h"
 #include "engine/sqlite_storage.h"
 
 namespace {
@@ -83,11 +84,16 @@ void DumpStore(Store& store, std::ostream& out) {
 }  // namespace
 
 int DumpSave(const std::string& dataDir, std::ostream& out) {
-    auto storage = engine::SqliteStorage::Open(dataDir);
-    if (!storage->IsPersistent()) return 1;
+    std::string error;
+    auto storage = engine::SqliteStorage::OpenForReading(dataDir, error);
+    if (!storage && !error.empty()) {
+        engine::Log::Error(error);
+        return 1;
+    }
+    // No save yet: both sections are empty.
     out << "[settings]\n";
-    DumpStore(storage->Settings(), out);
+    if (storage) DumpStore(storage->Settings(), out);
     out << "[save]\n";
-    DumpStore(storage->Save(), out);
+    if (storage) DumpStore(storage->Save(), out);
     return 0;
 }

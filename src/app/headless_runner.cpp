@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <chrono>
+#include <climits>
 #include <cmath>
 #include <cstdio>
 #include <map>
@@ -299,10 +300,10 @@ int RunHeadlessStages(const AppOptions& options, std::ostream& out, std::ostream
         for (const auto& [section, result] : stages.SectionResults())
             rate("section " + std::to_string(section), result);
         for (const auto& [band, result] : stages.LevelBandResults()) {
-            const int first = band * HeadlessStages::kLevelBand + 1;
-            rate("levels " + std::to_string(first) + "-" +
-                     std::to_string(first + HeadlessStages::kLevelBand - 1),
-                 result);
+            // Wide enough for the top band, whose last level would lie past INT_MAX.
+            const long long first = static_cast<long long>(band) * HeadlessStages::kLevelBand + 1;
+            const long long last = std::min<long long>(first + HeadlessStages::kLevelBand - 1, INT_MAX);
+            rate("levels " + std::to_string(first) + "-" + std::to_string(last), result);
         }
     }
 

@@ -23,10 +23,20 @@
 
 namespace {
 
+// Far beyond any authored value, low enough that a match stays a match.
+constexpr float kMinMovementSpeed = 0.25f;
+constexpr int kMaxStartMembers = 100;
+constexpr int kMaxPickupPower = 10000;
+
 std::vector<int> ReadHPs(const engine::JsonReader& r, const std::string& key,
                          const CharactersInsideContainersData& skins) {
     std::vector<int> hps;
-    for (const engine::JsonReader& e : r.Array(key)) {
+    // Counted before the rows are read: a runaway list is refused without a reader per entry.
+    const engine::JsonReader list = r.Field(key);
+    if (list.IsArray() && list.Node().size() > static_cast<size_t>(kMaxStartMembers))
+        r.FailField(key, "expected at most " + std::to_string(kMaxStartMembers) + " members");
+    const std::vector<engine::JsonReader> rows = list.AsArray();
+    for (const engine::JsonReader& e : rows) {
         int hp = e.AsInt(1);
         bool known = false;
         for (const auto& skin : skins.charactersInsideContainers)
@@ -44,7 +54,8 @@ struct PickupDesc {
 };
 
 PickupDesc ReadPickup(const engine::JsonReader& r) {
-    PickupDesc d{r.Int("power", 1), r.Float("radius", 0.05f, 10), r.Float("scale", 0.05f, 10)};
+    PickupDesc d{r.Int("power", 1, kMaxPickupPower), r.Float("radius", 0.05f, 10),
+                 r.Float("scale", 0.05f, 10)};
     r.Finish();
     return d;
 }
@@ -96,10 +107,13 @@ std::shared_ptr<const ArenaContent> LoadArenaContent(const engine::Assets& asset
     if (!root.IsObject()) root.Fail("expected an object");
 
     engine::JsonReader player = root.Object("player");
-    content->playerMovementSpeed = player.Float("movementSpeed", 0, 1000);
+    content->playerMovementSpeed = player.Float("movementSpeed", kMinMovementSpeed, 1000);
     engine::JsonReader skinField = player.Field("skin");
     std::optional<SkinName> skin = ParseSkinName(skinField.AsString());
     if (!skin) skinField.Fail("unknown skin");
+    if (!content->skins->Has(*skin))
+        skinField.Fail("no skin \"" + skinField.AsString() + "\" in " +
+                       engine::Assets::DisplayName(kSkinsFile));
     content->playerSkin = *skin;
     content->playerStartMemberHPs = ReadHPs(player, "startMemberHPs", *content->skins);
     player.Finish();

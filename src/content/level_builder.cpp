@@ -28,7 +28,8 @@ std::optional<EnemyMovementLogic> ParseMovementLogic(const std::string& s) {
     return std::nullopt;
 }
 
-EnemySpawnerDescription ReadEnemySpawner(const engine::JsonReader& r, engine::Vector2 arenaSize) {
+EnemySpawnerDescription ReadEnemySpawner(const engine::JsonReader& r, engine::Vector2 arenaSize,
+                                         const CharactersInsideContainersData* skins) {
     EnemySpawnerDescription d;
     engine::JsonReader position = r.Field("position");
     d.position = position.AsVec2();
@@ -37,6 +38,9 @@ EnemySpawnerDescription ReadEnemySpawner(const engine::JsonReader& r, engine::Ve
     if (auto f = r.OptionalField("skin")) {
         auto skin = ParseSkinName(f->AsString());
         if (!skin) f->Fail("unknown skin");
+        // Found now rather than when the bot spawns mid-match.
+        if (skins && !skins->Has(*skin))
+            f->Fail("no skin \"" + f->AsString() + "\" in " + engine::Assets::DisplayName(kSkinsFile));
         d.skin = *skin;
     }
     if (auto f = r.OptionalField("color")) {
@@ -163,7 +167,8 @@ void BuildLevel(engine::GameObject& root, const LevelDescription& level) {
 
 }  // namespace
 
-LevelDescription ReadLevelDescription(const engine::JsonReader& root) {
+LevelDescription ReadLevelDescription(const engine::JsonReader& root,
+                                      const CharactersInsideContainersData* skins) {
     if (!root.IsObject()) root.Fail("expected an object");
     LevelDescription level;
     level.name = root.String("name");
@@ -178,6 +183,8 @@ LevelDescription ReadLevelDescription(const engine::JsonReader& root) {
             engine::Vector2 v = borders->Vec2(key);
             if (!(v.x < 0 && v.y > 0))
                 borders->FailField(key, "expected a negative minimum and a positive maximum");
+            // Narrower than a crowd, the player could not move between them.
+            if (!(v.y - v.x >= 1)) borders->FailField(key, "expected limits at least 1 apart");
             return v;
         };
         level.leftRightBorderLimits = limits("leftRight");
@@ -192,17 +199,18 @@ LevelDescription ReadLevelDescription(const engine::JsonReader& root) {
     }
     if (auto zone = root.OptionalField("zone")) level.zone = ReadZone(*zone);
     if (auto spawner = root.OptionalField("spawner")) {
+        if (!spawner->IsObject()) spawner->Fail("expected an object");
         if (spawner->Has("enemyCount")) level.enemyCount = spawner->Int("enemyCount", 0, kMaxEnemyCount);
         if (spawner->Has("startNeutralCount"))
             level.startNeutralCount = spawner->Int("startNeutralCount", 0, kMaxNeutralCount);
         spawner->Finish();
     }
     for (const engine::JsonReader& e : root.ArrayOr("enemySpawners"))
-        level.enemySpawners.push_back(ReadEnemySpawner(e, level.arenaSize));
+        level.enemySpawners.push_back(ReadEnemySpawner(e, level.arenaSize, skins));
     if (auto sequence = root.OptionalField("enemySequence")) {
         level.sequenceDelayBeforeSpawn = sequence->FloatOr("delayBeforeSpawn", 0.2f, 0, 60);
         for (const engine::JsonReader& e : sequence->Array("spawns"))
-            level.enemySequence.push_back(ReadEnemySpawner(e, level.arenaSize));
+            level.enemySequence.push_back(ReadEnemySpawner(e, level.arenaSize, skins));
         if (level.enemySequence.empty()) sequence->FailField("spawns", "expected at least one spawn");
         sequence->Finish();
     }
@@ -216,7 +224,8 @@ engine::TemplateRef MakeLevelTemplate(const LevelDescription& level) {
 }
 
 engine::TemplateRef LoadLevelTemplate(const engine::Assets& assets, const std::string& relativePath) {
-    LevelDescription level = ReadLevelDescription(assets.LoadJson(relativePath));
-    level.content = ArenaContentFor(assets);
+    std::shared_ptr<const ArenaContent> content = ArenaContentFor(assets);
+    LevelDescription level = ReadLevelDescription(assets.LoadJson(relativePath), content->skins.get());
+    level.content = std::move(content);
     return MakeLevelTemplate(level);
 }

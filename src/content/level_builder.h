@@ -26,6 +26,7 @@
 #include "engine/world.h"
 
 struct ArenaContent;
+class CharactersInsideContainersData;
 
 struct EnemySpawnerDescription {
     engine::Vector2 position{};  // x, z
@@ -58,7 +59,9 @@ struct LevelDescription {
     std::shared_ptr<const ArenaContent> content;
 };
 
-LevelDescription ReadLevelDescription(const engine::JsonReader& root);
+// With `skins`, a spawner's skin must be one of them.
+LevelDescription ReadLevelDescription(const engine::JsonReader& root,
+                                      const CharactersInsideContainersData* skins = nullptr);
 engine::TemplateRef MakeLevelTemplate(const LevelDescription& level);
 // data/<relativePath> as a level template; DataError when it is missing or malformed.
 engine::TemplateRef LoadLevelTemplate(const engine::Assets& assets, const std::string& relativePath);

@@ -26,6 +26,9 @@ MainSceneSettings LoadMainSceneSettings(const engine::Assets& assets) {
     MainSceneSettings settings;
     settings.SpawnLevelsFromContainer = root.Bool("SpawnLevelsFromContainer");
     engine::JsonReader test = root.Field("testLevel");
+    // Without the catalogue, the test level is the only level there is.
+    if (test.Node().is_null() && !settings.SpawnLevelsFromContainer)
+        test.Fail("expected a level file, as SpawnLevelsFromContainer is false");
     if (!test.Node().is_null()) {
         const std::string path = test.AsString();
         if (!assets.Exists(path)) test.Fail("no level file " + engine::Assets::DisplayName(path));

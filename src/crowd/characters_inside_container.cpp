@@ -12,6 +12,12 @@ CharactersInsideContainerRef CharactersInsideContainersData::GetTargetContainer(
     return nullptr;
 }
 
+bool CharactersInsideContainersData::Has(SkinName skinName) const {
+    for (const auto& c : charactersInsideContainers)
+        if (c && c->SkinName() == skinName) return true;
+    return false;
+}
+
 CharactersInsideContainerRef CharactersInsideContainersData::GetRandomContainer() const {
     if (charactersInsideContainers.empty()) return nullptr;
     int index = engine::Rng().Range(0, static_cast<int>(charactersInsideContainers.size()));

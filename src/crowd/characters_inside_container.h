@@ -48,6 +48,8 @@ public:
 
     // The first container of that skin; null, with an error line, when there is none.
     CharactersInsideContainerRef GetTargetContainer(SkinName skinName) const;
+    // Whether a container of that skin is there (for loaders, which report it their own way).
+    bool Has(SkinName skinName) const;
     // A uniformly drawn container; null when the list is empty.
     CharactersInsideContainerRef GetRandomContainer() const;
 };

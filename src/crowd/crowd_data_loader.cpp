@@ -33,7 +33,20 @@ std::shared_ptr<const CharacterColorSchemeContainer> ReadCharacterColorSchemes(c
         material.Finish();
         scheme.indicatorPointerColor = row.Color("indicatorPointerColor");
         row.Finish();
+        for (const auto& other : container->characterColorSchemes)
+            if (other.schemeName == scheme.schemeName)
+                row.FailField("schemeName", "colour \"" + name + "\" is listed twice");
         container->characterColorSchemes.push_back(std::move(scheme));
+    }
+    // Bots are dealt every colour, so each needs its scheme.
+    for (int i = 0; i <= static_cast<int>(ColorSchemeName::DarkBlue); ++i) {
+        const auto colour = static_cast<ColorSchemeName>(i);
+        bool found = false;
+        for (const auto& scheme : container->characterColorSchemes)
+            found = found || scheme.schemeName == colour;
+        if (!found)
+            root.FailField("characterColorSchemes",
+                           std::string("no scheme for the colour \"") + ToString(colour) + "\"");
     }
     root.Finish();
     return container;

@@ -62,6 +62,11 @@ std::string Assets::ReadBytes(const std::string& relativePath) const {
     std::error_code ec;
     if (!fs::exists(full, ec)) throw DataError(name + ": file not found");
     if (!fs::is_regular_file(full, ec)) throw DataError(name + ": not a file");
+    // Checked before reading: a runaway file would otherwise be held whole in memory, then parsed.
+    const auto size = fs::file_size(full, ec);
+    if (!ec && size > JsonReader::kMaxFileBytes)
+        throw DataError(name + ": the file is larger than " +
+                        std::to_string(JsonReader::kMaxFileBytes >> 20) + " MB");
     std::ifstream in(full, std::ios::binary);
     if (!in) throw DataError(name + ": cannot read the file (" + std::strerror(errno) + ")");
     std::ostringstream bytes;

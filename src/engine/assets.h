@@ -23,7 +23,7 @@ public:
     JsonReader LoadJson(const std::string& relativePath) const;
     // The text resource `name`: data/<name>.txt as raw bytes ("bot_names" -> data/bot_names.txt).
     std::string LoadText(const std::string& name) const;
-    // data/<relativePath> as raw bytes.
+    // data/<relativePath> as raw bytes; a file over JsonReader::kMaxFileBytes is refused unread.
     std::string ReadBytes(const std::string& relativePath) const;
 
     static std::string DisplayName(const std::string& relativePath) { return "data/" + relativePath; }

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdint>
+#include <unordered_set>
 
 namespace engine {
 
@@ -33,25 +34,139 @@ JsonReader::JsonReader(std::shared_ptr<const Json> doc, const Json* node, std::s
       path_(std::move(path)),
       used_(std::make_shared<std::vector<std::string>>()) {}
 
-JsonReader JsonReader::Parse(const std::string& text, const std::string& file) {
-    auto doc = std::make_shared<Json>();
-    try {
-        *doc = Json::parse(text);
-    } catch (const Json::parse_error& e) {
-        // e.byte is 1-based and points at the character that broke the parse.
-        size_t end = std::min<size_t>(e.byte == 0 ? 0 : e.byte - 1, text.size());
+namespace {
+
+// Builds the document from the parser's events, so every fault the library meets, and the ones it lets
+// through (a key given twice, a NUL inside a string, nesting without end), is reported with the field it
+// happened in. Stops at the first fault, leaving its message in `error`.
+class DocumentBuilder final : public nlohmann::json_sax<Json> {
+public:
+    DocumentBuilder(Json& root, const std::string& text) : root_(root), text_(text) {}
+
+    std::string error;
+
+    bool null() override { return Value(nullptr); }
+    bool boolean(bool v) override { return Value(v); }
+    bool number_integer(number_integer_t v) override { return Value(v); }
+    bool number_unsigned(number_unsigned_t v) override { return Value(v); }
+    bool number_float(number_float_t v, const string_t&) override { return Value(v); }
+    bool string(string_t& v) override {
+        if (v.find('\0') != std::string::npos) return Fault(ValuePath(), "text holds a NUL character");
+        return Value(std::move(v));
+    }
+    bool binary(binary_t&) override { return Fault(ValuePath(), "unexpected binary value"); }
+
+    bool start_object(std::size_t) override { return Open(Json::object()); }
+    bool start_array(std::size_t) override { return Open(Json::array()); }
+    bool end_object() override { return Close(); }
+    bool end_array() override { return Close(); }
+
+    bool key(string_t& k) override {
+        Frame& f = stack_.back();
+        const std::string path = f.path.empty() ? k : f.path + "." + k;
+        if (k.find('\0') != std::string::npos) return Fault(path, "field name holds a NUL character");
+        if (!f.keys.insert(k).second) return Fault(path, "duplicate key \"" + k + "\"");
+        f.key = std::move(k);
+        return true;
+    }
+
+    bool parse_error(std::size_t position, const std::string&,
+                     const nlohmann::detail::exception& e) override {
+        if (e.id == 406) return Fault(ValuePath(), "number out of range");
+        // `position` counts from 1 and points at the character that broke the parse.
+        size_t end = std::min<size_t>(position == 0 ? 0 : position - 1, text_.size());
         int line = 1, column = 1;
         for (size_t i = 0; i < end; ++i) {
-            if (text[i] == '\n') {
+            if (text_[i] == '\n') {
                 ++line;
                 column = 1;
             } else {
                 ++column;
             }
         }
-        throw DataError(file + ": malformed JSON at line " + std::to_string(line) + ", column " +
-                        std::to_string(column));
+        error = "malformed JSON at line " + std::to_string(line) + ", column " + std::to_string(column);
+        return false;
     }
+
+private:
+    struct Frame {
+        Json* node;
+        std::string path;
+        std::string key;                       // the field being read, in an object
+        std::unordered_set<std::string> keys;  // the object's keys so far
+    };
+
+    // The path of the value about to be added.
+    std::string ValuePath() const {
+        if (stack_.empty()) return "";
+        const Frame& f = stack_.back();
+        if (f.node->is_array()) return f.path + "[" + std::to_string(f.node->size()) + "]";
+        return f.path.empty() ? f.key : f.path + "." + f.key;
+    }
+
+    bool Fault(const std::string& path, const std::string& what) {
+        error = path.empty() ? what : path + ": " + what;
+        return false;
+    }
+
+    // Adds the value where the parser is; returns where it went.
+    Json* Place(Json&& v) {
+        if (stack_.empty()) {
+            root_ = std::move(v);
+            return &root_;
+        }
+        Frame& f = stack_.back();
+        if (f.node->is_array()) {
+            f.node->push_back(std::move(v));
+            return &f.node->back();
+        }
+        // The key is known to be new: append it rather than search the object for it.
+        auto& fields = static_cast<Json::object_t::Container&>(f.node->get_ref<Json::object_t&>());
+        fields.emplace_back(std::move(f.key), std::move(v));
+        return &fields.back().second;
+    }
+
+    template <typename T>
+    bool Value(T&& v) {
+        Place(Json(std::forward<T>(v)));
+        return true;
+    }
+
+    bool Open(Json&& container) {
+        if (stack_.size() >= JsonReader::kMaxDepth)
+            return Fault(ValuePath(),
+                         "nested deeper than " + std::to_string(JsonReader::kMaxDepth) + " levels");
+        std::string path = ValuePath();
+        Json* node = Place(std::move(container));
+        stack_.push_back({node, std::move(path), {}, {}});
+        return true;
+    }
+
+    bool Close() {
+        stack_.pop_back();
+        return true;
+    }
+
+    Json& root_;
+    const std::string& text_;
+    std::vector<Frame> stack_;
+};
+
+}  // namespace
+
+JsonReader JsonReader::Parse(const std::string& text, const std::string& file) {
+    if (text.size() > kMaxFileBytes)
+        throw DataError(file + ": the file is larger than " + std::to_string(kMaxFileBytes >> 20) + " MB");
+    auto doc = std::make_shared<Json>();
+    DocumentBuilder builder(*doc, text);
+    bool ok = false;
+    try {
+        ok = Json::sax_parse(text, &builder);
+    } catch (const Json::exception& e) {
+        // The builder stops every fault it is told of; this is the last line for anything else.
+        throw DataError(file + ": unreadable JSON (" + e.what() + ")");
+    }
+    if (!ok) throw DataError(file + ": " + (builder.error.empty() ? "malformed JSON" : builder.error));
     const Json* node = doc.get();
     return JsonReader(std::move(doc), node, file, "");
 }

@@ -25,7 +25,13 @@ using Json = nlohmann::ordered_json;
 
 class JsonReader {
 public:
-    // Parses text; a syntax error names the line and column. `file` is the name used in messages.
+    // No authored file comes near these; anything past them is a mistake or an attack.
+    static constexpr size_t kMaxFileBytes = 8 * 1024 * 1024;
+    static constexpr size_t kMaxDepth = 64;
+
+    // Parses text; a syntax error names the line and column, any other fault the field. A key given
+    // twice in one object, a NUL character in a string, a number no double holds, nesting past
+    // kMaxDepth and text over kMaxFileBytes are refused. `file` is the name used in messages.
     static JsonReader Parse(const std::string& text, const std::string& file);
 
     const std::string& File() const { return file_; }

@@ -38,4 +38,60 @@ std::string MoveAside(const std::string& path) {
     return aside;
 }
 
+namespace {
+
+// A file name as a URI path: the characters a URI gives a meaning to are escaped.
+std::string UriPath(const std::string& path) {
+    static const char* kHex = "0123456789ABCDEF";
+    std::string out;
+    for (unsigned char c : path) {
+        if (c == '%' || c == '?' || c == '#' || c < 0x20 || c >= 0x7f) {
+            out += '%';
+            out += kHex[c >> 4];
+            out += kHex[c & 15];
+        } else {
+            out += static_cast<char>(c);
+        }
+    }
+    return out;
+}
+
+}  // namespace
+
+int OpenReadOnly(const std::string& path, sqlite3** db, bool mayCreateIndex) {
+    std::error_code ec;
+    const int flags = SQLITE_OPEN_READONLY | SQLITE_OPEN_NOMUTEX;
+    if (fs::exists(path + "-wal", ec) && (mayCreateIndex || fs::exists(path + "-shm", ec)))
+        return sqlite3_open_v2(path.c_str(), db, flags, nullptr);
+    // Nothing is being written: immutable reads the file alone, with no locks and no side files.
+    const std::string uri = "file:" + UriPath(fs::absolute(path, ec).string()) + "?immutable=1";
+    return sqlite3_open_v2(uri.c_str(), db, flags | SQLITE_OPEN_URI, nullptr);
+}
+
+std::string OneLine(std::string text) {
+    while (!text.empty() && (text.back() == '\n' || text.back() == '\r')) text.pop_back();
+    for (char& c : text)
+        if (c == '\n' || c == '\r') c = ' ';
+    return text;
+}
+
+std::string IntegrityFault(const std::string& report) {
+    std::string first;
+    int more = 0;
+    size_t start = 0;
+    while (start <= report.size()) {
+        size_t end = report.find('\n', start);
+        if (end == std::string::npos) end = report.size();
+        std::string line = OneLine(report.substr(start, end - start));
+        start = end + 1;
+        if (line.empty() || line.rfind("***", 0) == 0) continue;  // "*** in database main ***"
+        if (first.empty())
+            first = line;
+        else
+            ++more;
+    }
+    if (first.empty()) return OneLine(report);
+    return more == 0 ? first : first + " and " + std::to_string(more) + (more == 1 ? " more fault" : " more faults");
+}
+
 }  // namespace engine::sqlite

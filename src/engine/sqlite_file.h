@@ -17,5 +17,17 @@ std::string FileStamp();
 // log with it; its shared-memory index holds no data and would not match a fresh file, so it goes.
 // Returns the new name, or empty when the file could not be moved.
 std::string MoveAside(const std::string& path);
+// Opens an existing file for reading without writing anything next to it: no -wal or -shm is
+// created, so it works in a read-only folder and leaves a dump without traces. When the file has a
+// write-ahead log (a writer is running or was killed) the log is read too, through the usual
+// locking; that needs its shared-memory index, which `mayCreateIndex` allows to be created when it
+// is missing (otherwise the log is left unread). Returns the SQLite result code; *db is set even on
+// failure (close it).
+int OpenReadOnly(const std::string& path, sqlite3** db, bool mayCreateIndex = false);
+// SQLite's messages may span lines: joined into one.
+std::string OneLine(std::string text);
+// An integrity check's report (one fault a line, possibly hundreds) as one short line: the first
+// fault and how many more there are.
+std::string IntegrityFault(const std::string& report);
 
 }  // namespace engine::sqlite

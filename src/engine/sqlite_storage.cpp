@@ -23,6 +23,7 @@ namespace {
 using sqlite::Exec;
 using sqlite::IsDamage;
 using sqlite::MoveAside;
+using sqlite::OneLine;
 
 constexpr int kFormatVersion = 1;
 
@@ -129,7 +130,16 @@ struct SqliteStorage::Impl {
     void ReportRead(const char* store, const std::string& key) const {
         Log::Error(std::string("cannot read ") + store + " key '" + key + "' from " + path + ": " + Error());
     }
-    void ReportWrite(const char* what, const char* store, const std::string& key) const {
+    // A read-only save was announced when it opened (or at its first refused write): the refusals that
+    // follow are not news, so a session says it once however often the game saves.
+    void ReportWrite(const char* what, const char* store, const std::string& key) {
+        if (readOnly) return;
+        if ((sqlite3_extended_errcode(db) & 0xff) == SQLITE_READONLY) {
+            readOnly = true;
+            Log::Error("cannot write to " + path + " (" + Error() +
+                       "); changes will not be kept this session");
+            return;
+        }
         Log::Error(std::string("cannot ") + what + " " + store + " key '" + key + "' in " + path + ": " +
                    Error());
     }
@@ -256,7 +266,10 @@ class SettingsView final : public SettingsStore {
 public:
     explicit SettingsView(SqliteStorage::Impl& im) : im_(im) {}
 
-    bool HasKey(const std::string& key) override { return TypeOf(key).has_value(); }
+    // Any row, even of a type this version does not know: it is not overwritten by a default.
+    bool HasKey(const std::string& key) override {
+        return im_.TypeOf(im_.settingsGet, kStore, key).has_value();
+    }
     std::optional<SettingType> TypeOf(const std::string& key) override {
         auto t = im_.TypeOf(im_.settingsGet, kStore, key);
         if (!t || *t < 0 || *t > static_cast<int>(SettingType::String)) return std::nullopt;
@@ -313,7 +326,7 @@ class SaveView final : public SaveFile {
 public:
     explicit SaveView(SqliteStorage::Impl& im) : im_(im) {}
 
-    bool Has(const std::string& key) override { return TypeOf(key).has_value(); }
+    bool Has(const std::string& key) override { return im_.TypeOf(im_.saveGet, kStore, key).has_value(); }
     std::optional<SaveType> TypeOf(const std::string& key) override {
         auto t = im_.TypeOf(im_.saveGet, kStore, key);
         if (!t || *t < 0 || *t > static_cast<int>(SaveType::IntList)) return std::nullopt;
@@ -399,15 +412,16 @@ Attempt TryOpen(const std::string& path, bool readOnly) {
     im.path = path;
     im.readOnly = readOnly;
     im.persistent = path != ":memory:";
-    int flags =
-        (readOnly ? SQLITE_OPEN_READONLY : SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE) | SQLITE_OPEN_NOMUTEX;
     auto fail = [&](int rc) {
         a.rc = rc;
-        a.what = im.db ? sqlite3_errmsg(im.db) : sqlite3_errstr(rc);
+        a.what = OneLine(im.db ? sqlite3_errmsg(im.db) : sqlite3_errstr(rc));
         a.impl.reset();
         return std::move(a);
     };
-    int rc = sqlite3_open_v2(path.c_str(), &im.db, flags, nullptr);
+    int rc = readOnly
+                 ? sqlite::OpenReadOnly(path, &im.db)
+                 : sqlite3_open_v2(path.c_str(), &im.db,
+                                   SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE | SQLITE_OPEN_NOMUTEX, nullptr);
     if (rc != SQLITE_OK) return fail(rc);
     sqlite3_extended_result_codes(im.db, 1);
     sqlite3_busy_timeout(im.db, 2000);
@@ -430,7 +444,7 @@ Attempt TryOpen(const std::string& path, bool readOnly) {
         if (rc != SQLITE_ROW) return fail(rc);
         if (first != "ok") {
             a.rc = SQLITE_CORRUPT;
-            a.what = "integrity check: " + first;
+            a.what = "integrity check: " + sqlite::IntegrityFault(first);
             a.impl.reset();
             return a;
         }
@@ -454,7 +468,53 @@ Attempt TryOpen(const std::string& path, bool readOnly) {
         if (stored == 0 && (rc = Exec(im.db, version.c_str())) != SQLITE_OK) return fail(rc);
     }
     if ((rc = im.PrepareAll()) != SQLITE_OK) return fail(rc);
+    // SQLite opens a write-protected file for reading without saying so.
+    if (!readOnly && sqlite3_db_readonly(im.db, "main") == 1) im.readOnly = true;
     return a;
+}
+
+// Copies into `to` every row of `table` that still reads in the damaged file `from`, skipping the
+// rest. A scan stops at the first page it cannot read, so the table is read from both ends: with one
+// bad leaf page, only that page's rows are lost. Returns the number of rows copied.
+int SalvageTable(sqlite3* from, sqlite3* to, const std::string& table) {
+    sqlite3_stmt* insert = nullptr;
+    const std::string insertSql = "INSERT OR IGNORE INTO " + table + "(key, type, value) VALUES(?1, ?2, ?3)";
+    if (sqlite3_prepare_v2(to, insertSql.c_str(), -1, &insert, nullptr) != SQLITE_OK) {
+        sqlite3_finalize(insert);
+        return 0;
+    }
+    int copied = 0;
+    for (const char* order : {"ASC", "DESC"}) {
+        const std::string sql = "SELECT key, type, value FROM " + table + " ORDER BY key " + order;
+        sqlite3_stmt* s = nullptr;
+        if (sqlite3_prepare_v2(from, sql.c_str(), -1, &s, nullptr) == SQLITE_OK) {
+            while (sqlite3_step(s) == SQLITE_ROW) {
+                for (int i = 0; i < 3; ++i) sqlite3_bind_value(insert, i + 1, sqlite3_column_value(s, i));
+                if (sqlite3_step(insert) == SQLITE_DONE) copied += sqlite3_changes(to);
+                sqlite3_reset(insert);
+            }
+        }
+        sqlite3_finalize(s);
+    }
+    sqlite3_finalize(insert);
+    return copied;
+}
+
+// What still reads in the damaged file `aside`, copied into the fresh save. The damaged file and its
+// log are only read (the log's index is rebuilt next to them if need be: the latest writes are there).
+int Salvage(const std::string& aside, sqlite3* fresh) {
+    sqlite3* damaged = nullptr;
+    int copied = 0;
+    if (sqlite::OpenReadOnly(aside, &damaged, /*mayCreateIndex=*/true) == SQLITE_OK) {
+        Exec(fresh, "BEGIN");
+        for (const char* table : {"settings", "save"}) copied += SalvageTable(damaged, fresh, table);
+        if (Exec(fresh, "COMMIT") != SQLITE_OK) {
+            Exec(fresh, "ROLLBACK");
+            copied = 0;
+        }
+    }
+    sqlite3_close_v2(damaged);
+    return copied;
 }
 
 std::unique_ptr<SqliteStorage::Impl> InMemory() {
@@ -464,6 +524,20 @@ std::unique_ptr<SqliteStorage::Impl> InMemory() {
     auto im = std::make_unique<SqliteStorage::Impl>();
     im->path = ":memory:";
     im->persistent = false;
+    return im;
+}
+
+// A save that cannot be written, copied into memory: the session plays on from it (levels advance,
+// money is spent) and the file is left as it was.
+std::unique_ptr<SqliteStorage::Impl> InMemoryCopy(const SqliteStorage::Impl& file) {
+    std::unique_ptr<SqliteStorage::Impl> im = InMemory();
+    if (im->db && file.db) {
+        Exec(im->db, "BEGIN");
+        for (const char* table : {"settings", "save"}) SalvageTable(file.db, im->db, table);
+        Exec(im->db, "COMMIT");
+    }
+    im->path = file.path;
+    im->readOnly = true;
     return im;
 }
 
@@ -479,7 +553,11 @@ std::unique_ptr<SqliteStorage> SqliteStorage::Open(const std::string& dataDir) {
     }
     const std::string path = (fs::path(dataDir) / "save.db").string();
     Attempt a = TryOpen(path, false);
-    if (a.impl) return std::unique_ptr<SqliteStorage>(new SqliteStorage(std::move(a.impl)));
+    if (a.impl) {
+        if (!a.impl->readOnly) return std::unique_ptr<SqliteStorage>(new SqliteStorage(std::move(a.impl)));
+        Log::Error("cannot write to " + path + "; playing from it, changes will not be kept");
+        return std::unique_ptr<SqliteStorage>(new SqliteStorage(InMemoryCopy(*a.impl)));
+    }
 
     if (IsDamage(a.rc) && fs::exists(path, ec)) {
         std::string aside = MoveAside(path);
@@ -490,8 +568,10 @@ std::unique_ptr<SqliteStorage> SqliteStorage::Open(const std::string& dataDir) {
         }
         Attempt fresh = TryOpen(path, false);
         if (fresh.impl) {
+            const int rows = Salvage(aside, fresh.impl->db);
             Log::Error(path + " was damaged (" + a.what + "); kept it as " + aside +
-                       " and started a fresh save");
+                       " and started a fresh save with the " + std::to_string(rows) +
+                       (rows == 1 ? " row" : " rows") + " that could still be read");
             return std::unique_ptr<SqliteStorage>(new SqliteStorage(std::move(fresh.impl)));
         }
         Log::Error(path + " was damaged (" + a.what + "); kept it as " + aside +
@@ -504,12 +584,25 @@ std::unique_ptr<SqliteStorage> SqliteStorage::Open(const std::string& dataDir) {
         Attempt ro = TryOpen(path, true);
         if (ro.impl) {
             Log::Error("cannot open " + path + " for writing (" + a.what +
-                       "); reading it only, changes will not be kept");
-            return std::unique_ptr<SqliteStorage>(new SqliteStorage(std::move(ro.impl)));
+                       "); playing from it, changes will not be kept");
+            return std::unique_ptr<SqliteStorage>(new SqliteStorage(InMemoryCopy(*ro.impl)));
         }
     }
     Log::Error("cannot open " + path + " (" + a.what + "); progress is kept in memory for this session only");
     return std::unique_ptr<SqliteStorage>(new SqliteStorage(InMemory()));
+}
+
+std::unique_ptr<SqliteStorage> SqliteStorage::OpenForReading(const std::string& dataDir, std::string& error) {
+    const std::string path = (fs::path(dataDir) / "save.db").string();
+    std::error_code ec;
+    error.clear();
+    if (!fs::exists(path, ec)) return nullptr;
+    Attempt a = TryOpen(path, true);
+    if (!a.impl) {
+        error = "cannot read " + path + " (" + a.what + ")";
+        return nullptr;
+    }
+    return std::unique_ptr<SqliteStorage>(new SqliteStorage(std::move(a.impl)));
 }
 
 SqliteStorage::SqliteStorage(std::unique_ptr<Impl> impl) : impl_(std::move(impl)) {}

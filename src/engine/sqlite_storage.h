@@ -6,10 +6,12 @@
 // prepared once and only ever take bound parameters.
 //
 // Opening never fails. A file that is not a database, or fails its integrity check, is renamed to
-// save.db.damaged-<UTC timestamp> (never deleted) and a fresh one is started, with one error line. When
-// the file cannot be opened for writing it is opened read-only; when it cannot be opened at all, the
-// session runs on an in-memory database. Failed writes are logged and return false; what was already
-// stored stays.
+// save.db.damaged-<UTC timestamp> (never deleted or changed) and a fresh one is started holding every
+// row that still reads in the damaged one, with one error line saying how many. When the file or its
+// folder cannot be written, it is opened read-only: the stored progress plays, and one line says that
+// changes will not be kept (the refused writes are not reported again). When it cannot be opened at
+// all, the session runs on an in-memory database. Other failed writes are logged and return false;
+// what was already stored stays.
 #pragma once
 
 #include <memory>
@@ -22,6 +24,9 @@ namespace engine {
 class SqliteStorage final : public StorageBackend {
 public:
     static std::unique_ptr<SqliteStorage> Open(const std::string& dataDir);
+    // <dataDir>/save.db as it is, read-only, for tools: nothing is created, moved or written, not even
+    // next to the file. Null when there is no save (`error` empty) or it cannot be read (the reason).
+    static std::unique_ptr<SqliteStorage> OpenForReading(const std::string& dataDir, std::string& error);
     ~SqliteStorage() override;
     SqliteStorage(const SqliteStorage&) = delete;
     SqliteStorage& operator=(const SqliteStorage&) = delete;
@@ -31,7 +36,9 @@ public:
 
     // The database file, or ":memory:" when the session could not get one.
     const std::string& Path() const;
+    // Changes are kept after the session.
     bool IsPersistent() const;
+    // The file could only be read: the session runs on an in-memory copy of it.
     bool IsReadOnly() const;
     // PRAGMA integrity_check says "ok".
     bool CheckIntegrity();

@@ -13,6 +13,19 @@ constexpr float kMaxDistance = 100000;
 constexpr int kMaxCount = 100000;
 constexpr int kMaxPower = 100000000;
 
+// A tutorial stage ends when its hand-placed bots are beaten: without any it would never end.
+void CheckTutorialLevel(const engine::Assets& assets, const std::string& path) {
+    const engine::JsonReader level = assets.LoadJson(path);
+    auto count = [&](const char* key, const char* inner) {
+        if (!level.Has(key)) return size_t{0};
+        const engine::Json& node = level.Node()[key];
+        const engine::Json& list = inner && node.is_object() && node.contains(inner) ? node[inner] : node;
+        return list.is_array() ? list.size() : size_t{0};
+    };
+    if (count("enemySpawners", nullptr) == 0 && count("enemySequence", "spawns") == 0)
+        level.FailField("enemySpawners", "a tutorial level needs at least one hand-placed bot");
+}
+
 engine::JsonReader Record(const engine::JsonReader& root, const std::string& key) {
     return root.Object(key);
 }
@@ -172,6 +185,7 @@ std::shared_ptr<LevelsContainer> LoadLevelsContainer(const engine::Assets& asset
             if (!assets.Exists(path)) level.Fail("no level file " + engine::Assets::DisplayName(path));
             engine::TemplateRef t = loadLevel ? loadLevel(assets, path) : nullptr;
             if (!t) level.Fail("the level file " + engine::Assets::DisplayName(path) + " gave no level");
+            if (section->IsTutorialLevels) CheckTutorialLevel(assets, path);
             levels.push_back(std::move(t));
         }
         section->SetLevelTemplates(std::move(levels));

@@ -1,5 +1,6 @@
 #include "frame/game_instance.h"
 
+#include <algorithm>
 #include <climits>
 
 #include "frame/game_config.h"
@@ -17,7 +18,8 @@ void GameInstance::ChangeLevelNumber(bool isVictory) {
     const bool isTutorial = section && section->IsTutorialLevels;
     if (isVictory || !isTutorial) {
         if (::PlayerAccount* account = playerAccount_.Get()) {
-            const int level = account->CurrentLevel().Value();
+            // Below zero was played as the first level, so it goes on to the second.
+            const int level = std::max(account->CurrentLevel().Value(), 0);
             if (level < INT_MAX) account->CurrentLevel().SetValue(level + 1);  // the top level stays put
         }
     }

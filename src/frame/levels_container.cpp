@@ -12,7 +12,15 @@ int LevelsContainer::CurrentLevel() const {
     if (!account) return 1;
     const int stored = account->CurrentLevel().Value();
     // An edited store may hold anything: below zero plays the first level, the top stays put.
-    if (stored < 0) return 1;
+    if (stored < 0) {
+        // Read every frame: said once per value.
+        static int warnedFor = 0;
+        if (stored != warnedFor)
+            engine::Log::Warning("the stored level " + std::to_string(stored) +
+                                 " is below 0; playing from the first level");
+        warnedFor = stored;
+        return 1;
+    }
     if (stored == INT_MAX) return INT_MAX;
     return stored + 1;
 }

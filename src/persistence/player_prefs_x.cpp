@@ -12,19 +12,33 @@ engine::SettingsStore& Store() {
     return engine::Storage::Settings();
 }
 
-// The key exists with another type: keep it, say so once per key (reads can be every frame).
-void WarnMistyped(const std::string& key, const char* wanted) {
+const char* Article(engine::SettingType type) {
+    return type == engine::SettingType::Int ? "an " : "a ";
+}
+
+// The key exists but does not read as `wanted`: keep it, say so once per key (reads can be every
+// frame). Either it holds another type, or its value does not fit its own (an edited file may hold
+// text, a blob or a number out of range in an int row).
+void WarnMistyped(const std::string& key, engine::SettingType wanted) {
     static std::set<std::string> warned;
     if (!warned.insert(key).second) return;
+    const std::string wantedText = std::string(Article(wanted)) + engine::ToString(wanted);
     auto type = Store().TypeOf(key);
-    engine::Log::Warning("settings key '" + key + "' holds " +
-                         (type ? engine::ToString(*type) : "an unreadable") + " value, not " + wanted +
+    std::string what;
+    if (!type)
+        what = "holds a value of unknown type, not " + wantedText;
+    else if (*type == wanted)
+        what = "is marked " + wantedText + " but its value cannot be read as one";
+    else
+        what = std::string("holds ") + Article(*type) + engine::ToString(*type) + ", not " + wantedText;
+    engine::Log::Warning("settings key '" + key + "' " + what +
                          "; using the default and leaving the stored value alone");
 }
 
 // The shared shape of every GetX(key, default).
 template <typename T, typename Get, typename Set>
-T GetOrWriteDefault(const std::string& key, const T& defaultValue, const char* wanted, Get get, Set set) {
+T GetOrWriteDefault(const std::string& key, const T& defaultValue, engine::SettingType wanted, Get get,
+                    Set set) {
     if (auto v = get(key)) return *v;
     if (Store().HasKey(key)) {
         WarnMistyped(key, wanted);
@@ -46,7 +60,7 @@ int PlayerPrefsX::GetInt(const std::string& key) {
 
 int PlayerPrefsX::GetInt(const std::string& key, int defaultValue) {
     return GetOrWriteDefault<int>(
-        key, defaultValue, "an int", [](const std::string& k) { return Store().GetInt(k); },
+        key, defaultValue, engine::SettingType::Int, [](const std::string& k) { return Store().GetInt(k); },
         [](const std::string& k, int v) { Store().SetInt(k, v); });
 }
 
@@ -60,7 +74,8 @@ float PlayerPrefsX::GetFloat(const std::string& key) {
 
 float PlayerPrefsX::GetFloat(const std::string& key, float defaultValue) {
     return GetOrWriteDefault<float>(
-        key, defaultValue, "a float", [](const std::string& k) { return Store().GetFloat(k); },
+        key, defaultValue, engine::SettingType::Float,
+        [](const std::string& k) { return Store().GetFloat(k); },
         [](const std::string& k, float v) { Store().SetFloat(k, v); });
 }
 
@@ -74,7 +89,8 @@ bool PlayerPrefsX::GetBool(const std::string& key) {
 
 bool PlayerPrefsX::GetBool(const std::string& key, bool defaultValue) {
     return GetOrWriteDefault<int>(
-               key, defaultValue ? 1 : 0, "an int", [](const std::string& k) { return Store().GetInt(k); },
+               key, defaultValue ? 1 : 0, engine::SettingType::Int,
+               [](const std::string& k) { return Store().GetInt(k); },
                [](const std::string& k, int v) { Store().SetInt(k, v); }) == 1;
 }
 
@@ -88,7 +104,8 @@ std::string PlayerPrefsX::GetString(const std::string& key) {
 
 std::string PlayerPrefsX::GetString(const std::string& key, const std::string& defaultValue) {
     return GetOrWriteDefault<std::string>(
-        key, defaultValue, "a string", [](const std::string& k) { return Store().GetString(k); },
+        key, defaultValue, engine::SettingType::String,
+        [](const std::string& k) { return Store().GetString(k); },
         [](const std::string& k, const std::string& v) { Store().SetString(k, v); });
 }
 

@@ -98,7 +98,7 @@ Attempt TryOpen(const std::string& path) {
         if (rc != SQLITE_ROW) return fail(rc);
         if (first != "ok") {
             a.rc = SQLITE_CORRUPT;
-            a.what = "integrity check: " + first;
+            a.what = "integrity check: " + engine::sqlite::IntegrityFault(first);
             a.impl.reset();
             return a;
         }
@@ -221,7 +221,7 @@ std::optional<std::vector<StoredEvent>> AnalyticsStore::ReadAll(const std::strin
     std::error_code ec;
     if (!fs::exists(path, ec)) return out;
     sqlite3* db = nullptr;
-    int rc = sqlite3_open_v2(path.c_str(), &db, SQLITE_OPEN_READONLY | SQLITE_OPEN_NOMUTEX, nullptr);
+    int rc = engine::sqlite::OpenReadOnly(path, &db);
     struct Closer {
         sqlite3*& db;
         ~Closer() {

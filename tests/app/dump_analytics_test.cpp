@@ -2,6 +2,7 @@
 // that cannot be read.
 #include <gtest/gtest.h>
 
+#include <filesystem>
 #include <sstream>
 
 #include "app/dump_analytics.h"
@@ -32,6 +33,18 @@ TEST(DumpAnalyticsTest, PrintsEveryEventAsAJsonLine) {
     EXPECT_EQ(parsed[1]["kind"], "ad");
     EXPECT_EQ(parsed[1]["fields"]["type"], "banner");
     EXPECT_TRUE(parsed[1]["time"].is_string());
+}
+
+TEST(DumpAnalyticsTest, LeavesNoSideFilesBehind) {
+    engine::LogCapture log;
+    test_support::TempDir dir;
+    Analytics::AnalyticsStore::Open(dir.Path())
+        ->SendProgressionEvent(Analytics::ProgressionStatus::Start, {"Level1"}, std::nullopt);
+    std::ostringstream out;
+    EXPECT_EQ(DumpAnalytics(dir.Path(), out), 0);
+    EXPECT_FALSE(out.str().empty());
+    EXPECT_FALSE(std::filesystem::exists(dir / "analytics.db-wal"));
+    EXPECT_FALSE(std::filesystem::exists(dir / "analytics.db-shm"));
 }
 
 TEST(DumpAnalyticsTest, FreshFolderAndUnreadableFile) {

@@ -61,9 +61,12 @@ TEST(HeadlessMatchBinary, AStageThatNeverEndsIsATimeout) {
     test_support::TempDir save, assets;
     const std::string data = assets / "data";
     std::filesystem::copy(THRONG_SOURCE_DATA_DIR, data, std::filesystem::copy_options::recursive);
-    // A tutorial level with nobody to beat and no zone: the match cannot end.
-    std::ofstream(data + "/levels/tutorial_1.json")
+    // The scene's own level in place of the catalogue, with nobody to beat and no zone: the match
+    // cannot end. (A tutorial level like it is refused at load.)
+    std::ofstream(data + "/levels/test_level.json")
         << R"({"name": "Empty", "arenaSize": [24, 32], "spawnPoints": [[0, 0]], "spawner": {"enemyCount": 1}})";
+    std::ofstream(data + "/main_scene.json")
+        << R"({"SpawnLevelsFromContainer": false, "testLevel": "levels/test_level.json"})";
     RunResult r =
         RunThrong({"--headless", "--stages", "1", "--data-dir", save.Path()}, {"THRONG_ASSETS=" + data});
     EXPECT_EQ(r.exitCode, 1) << r.err;

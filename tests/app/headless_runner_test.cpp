@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <climits>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -11,6 +12,7 @@
 #include "app/options.h"
 #include "engine/log.h"
 #include "engine/storage.h"
+#include "engine/sqlite_storage.h"
 #include "support/temp_dir.h"
 
 namespace {
@@ -139,3 +141,40 @@ TEST(HeadlessStages, TheAutopilotBuysTheCheapestUpgradeWhileTheMoneyCoversIt) {
 }
 
 }  // namespace
+// A save edited to the ends of int: the match, the level walk and the band report stay defined (this
+// binary stops on any overflow), and a level below zero plays from the first with one warning.
+TEST(HeadlessStages, StoredLevelsAtTheIntLimitsPlayAndReport) {
+    struct Case {
+        int stored;
+        int level;
+        const char* band;
+    };
+    const Case cases[] = {
+        {INT_MAX, INT_MAX, "levels 2147483641-2147483647: "},
+        {INT_MAX - 1, INT_MAX, "levels 2147483641-2147483647: "},
+        {INT_MIN, 1, "levels 1-20: "},
+        {-5, 1, "levels 1-20: "},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.stored);
+        test_support::TempDir dir;
+        ASSERT_TRUE(engine::SqliteStorage::Open(dir.Path())->Settings().SetInt("CurrentLevel", c.stored));
+        engine::LogCapture log;
+        StagesRun run = RunStages(2, "", dir.Path());
+        ASSERT_EQ(run.code, 0) << run.err;
+        ASSERT_EQ(run.lines.size(), 2u);
+        EXPECT_EQ(run.lines[0]["level"], c.level);
+        EXPECT_NE(run.err.find(c.band), std::string::npos) << run.err;
+        int belowZero = 0;
+        for (const std::string& w : log.Warnings()) belowZero += w.find("is below 0") != std::string::npos;
+        EXPECT_EQ(belowZero, c.stored < 0 ? 1 : 0) << "one warning, not one per read";
+    }
+}
+
+TEST(HeadlessStages, AWinFromALevelBelowZeroGoesOnToTheSecond) {
+    test_support::TempDir dir;
+    ASSERT_TRUE(engine::SqliteStorage::Open(dir.Path())->Settings().SetInt("CurrentLevel", -5));
+    StagesRun run = RunStages(2, "win", dir.Path());
+    ASSERT_EQ(run.code, 0) << run.err;
+    EXPECT_EQ(Field(run, "level"), (std::vector<int>{1, 2}));
+}

@@ -17,7 +17,9 @@ struct RunResult {
     std::string err;
 };
 
-inline RunResult RunThrong(const std::vector<std::string>& args, const std::vector<std::string>& env = {}) {
+// `inChild` runs in the child just before the binary starts (to drop privileges, say).
+inline RunResult RunThrong(const std::vector<std::string>& args, const std::vector<std::string>& env = {},
+                           void (*inChild)() = nullptr) {
     RunResult r;
     int outPipe[2], errPipe[2];
     if (pipe(outPipe) != 0 || pipe(errPipe) != 0) return r;
@@ -28,6 +30,7 @@ inline RunResult RunThrong(const std::vector<std::string>& args, const std::vect
         close(outPipe[0]);
         close(errPipe[0]);
         for (const auto& e : env) putenv(const_cast<char*>(e.c_str()));
+        if (inChild) inChild();
         std::vector<char*> argv;
         std::string bin = THRONG_BINARY;
         argv.push_back(bin.data());
@@ -64,4 +67,3 @@ inline RunResult RunThrong(const std::vector<std::string>& args, const std::vect
     r.exitCode = WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status);
     return r;
 }
-

@@ -32,6 +32,12 @@ void ReadGameConfig(const JsonReader& root) {
     root.Finish();
 }
 
+std::string Repeat(const std::string& s, int n) {
+    std::string out;
+    for (int i = 0; i < n; ++i) out += s;
+    return out;
+}
+
 struct FaultCase {
     const char* what;
     std::optional<std::string> content;  // nullopt: the file is not there
@@ -86,6 +92,27 @@ TEST(AssetsTest, EachFaultGivesOneExactMessage) {
         {"bool mistyped",
          R"({"battleSettings": {"startDelay": 1, "maxBots": 2}, "levels": [], "tutorial": 1})",
          "data/game_config.json: tutorial: expected true or false"},
+        // What the parser itself meets: each is named by the field it happened in.
+        {"number too large for a double",
+         R"({"battleSettings": {"startDelay": 1e999, "maxBots": 3}, "levels": []})",
+         "data/game_config.json: battleSettings.startDelay: number out of range"},
+        {"negative overflow in an array", R"({"battleSettings": {}, "levels": [{}, -1e309]})",
+         "data/game_config.json: levels[1]: number out of range"},
+        {"overflow at the root", "1e400", "data/game_config.json: number out of range"},
+        {"duplicate key", R"({"battleSettings": {"startDelay": 1, "maxBots": 3, "startDelay": 9}})",
+         "data/game_config.json: battleSettings.startDelay: duplicate key \"startDelay\""},
+        {"duplicate root key", R"({"levels": [], "levels": []})",
+         "data/game_config.json: levels: duplicate key \"levels\""},
+        {"NUL in a string", R"({"battleSettings": {}, "levels": [{"name": "a\u0000b"}]})",
+         "data/game_config.json: levels[0].name: text holds a NUL character"},
+        {"NUL in a key", R"({"battle\u0000Settings": {}})",
+         "data/game_config.json: battle\0Settings: field name holds a NUL character"},
+        {"deep nesting", std::string(65, '[') + std::string(65, ']'),
+         "data/game_config.json: " + Repeat("[0]", 64) + ": nested deeper than 64 levels"},
+        {"invalid UTF-8", "{\"levels\": [\"\xff\"]}",
+         "data/game_config.json: malformed JSON at line 1, column 14"},
+        {"over the size limit", "[" + std::string(8 * 1024 * 1024, ' ') + "]",
+         "data/game_config.json: the file is larger than 8 MB"},
     };
     for (const FaultCase& c : cases) {
         SCOPED_TRACE(c.what);

@@ -342,9 +342,108 @@ TEST(SqliteStorageTest, FileFailingItsIntegrityCheckIsKeptAside) {
     engine::LogCapture log;
     auto s = engine::SqliteStorage::Open(dir.Path());
     EXPECT_TRUE(s->IsPersistent());
-    EXPECT_EQ(log.Errors().size(), 1u);
-    EXPECT_EQ(DamagedCopies(dir).size(), 1u);
-    EXPECT_TRUE(s->Settings().Keys().empty());
+    ASSERT_EQ(log.Errors().size(), 1u);
+    const std::string message = log.Errors()[0];
+    EXPECT_EQ(message.find('\n'), std::string::npos) << message;
+    EXPECT_LT(message.size(), 400u) << "the first fault and a count, not the whole report";
+    EXPECT_NE(message.find(" more faults)"), std::string::npos) << message;
+    auto copies = DamagedCopies(dir);
+    ASSERT_EQ(copies.size(), 1u);
+    EXPECT_EQ(dir.Read(copies[0]), bytes) << "the damaged file is kept as it was";
+    // What still read came over (scribbled cells may read as other values); the rest is gone.
+    const std::vector<std::string> keys = s->Settings().Keys();
+    EXPECT_GT(keys.size(), 0u);
+    EXPECT_LT(keys.size(), 2000u);
+    EXPECT_NE(message.find(" " + std::to_string(keys.size()) + " rows that could still be read"),
+              std::string::npos)
+        << message;
+}
+
+// The save holds a few settings and a save table spread over many pages. Whichever one page is
+// overwritten, the fresh save holds every row that still reads, each with its value: one bad leaf
+// costs only its own rows, and the settings (the level) survive damage to the other table.
+TEST(SqliteStorageTest, OnePageOverwrittenLosesOnlyWhatCannotBeRead) {
+    TempDir original;
+    const int kRows = 400;
+    auto value = [](int i) { return "value " + std::to_string(i) + std::string(80, 'x'); };
+    {
+        auto s = engine::SqliteStorage::Open(original.Path());
+        ASSERT_TRUE(s->Settings().SetInt("CurrentLevel", 5));
+        ASSERT_TRUE(s->Settings().SetFloat("Volume", 0.5f));
+        for (int i = 0; i < kRows; ++i) ASSERT_TRUE(s->Save().SetString("row" + std::to_string(i), value(i)));
+    }
+    const std::string bytes = original.Read("save.db");
+    const size_t kPage = 4096;
+    ASSERT_EQ(bytes.size() % kPage, 0u);
+    const size_t pages = bytes.size() / kPage;
+    ASSERT_GT(pages, 8u);
+
+    int settingsLost = 0, wholeTableLost = 0;
+    for (size_t page = 1; page < pages; ++page) {  // page 0 is the header and schema
+        SCOPED_TRACE(page);
+        TempDir dir;
+        std::string damaged = bytes;
+        for (size_t i = 0; i < kPage; ++i) damaged[page * kPage + i] = static_cast<char>(0xA5 ^ (i * 7));
+        dir.Write("save.db", damaged);
+
+        engine::LogCapture log;
+        auto s = engine::SqliteStorage::Open(dir.Path());
+        ASSERT_TRUE(s->IsPersistent());
+        auto copies = DamagedCopies(dir);
+        if (copies.empty()) continue;  // a page the integrity check does not look at (free)
+        EXPECT_EQ(dir.Read(copies[0]), damaged);
+        int kept = 0;
+        for (const std::string& key : s->Save().Keys()) {
+            ASSERT_EQ(key.rfind("row", 0), 0u) << key;
+            ASSERT_EQ(s->Save().GetString(key), value(std::stoi(key.substr(3)))) << key;
+            ++kept;
+        }
+        const bool settingsKept =
+            s->Settings().GetInt("CurrentLevel") == 5 && s->Settings().GetFloat("Volume") == 0.5f;
+        settingsLost += !settingsKept;
+        // A leaf holds about 40 rows; only the table's root page takes them all.
+        if (kept < kRows - 45) ++wholeTableLost;
+        const int rows = kept + (settingsKept ? 2 : 0);
+        const std::vector<std::string> errors = log.Errors();
+        ASSERT_EQ(errors.size(), 1u);
+        EXPECT_NE(errors[0].find(" " + std::to_string(rows) + " rows that could still be read"),
+                  std::string::npos)
+            << errors[0];
+    }
+    EXPECT_LE(settingsLost, 1) << "only the settings' own page takes the level with it";
+    EXPECT_LE(wholeTableLost, 1) << "only the save table's root page takes all of its rows";
+}
+
+// The latest writes of a killed session are still in the write-ahead log: they are recovered too.
+TEST(SqliteStorageTest, SalvageReadsTheDamagedFilesLog) {
+    TempDir dir;
+    {
+        auto s = engine::SqliteStorage::Open(dir.Path());
+        ASSERT_TRUE(s->Settings().SetInt("CurrentLevel", 5));
+        for (int i = 0; i < 400; ++i)
+            ASSERT_TRUE(s->Save().SetString("row" + std::to_string(i), std::string(90, 'r')));
+    }
+    {
+        // A session that never checkpointed: its last write lives only in save.db-wal.
+        sqlite3* db = nullptr;
+        ASSERT_EQ(sqlite3_open((dir / "save.db").c_str(), &db), SQLITE_OK);
+        sqlite3_db_config(db, SQLITE_DBCONFIG_NO_CKPT_ON_CLOSE, 1, nullptr);
+        ASSERT_EQ(sqlite3_exec(db, "INSERT INTO settings VALUES('Money', 0, 77)", nullptr, nullptr, nullptr),
+                  SQLITE_OK);
+        sqlite3_close(db);
+    }
+    ASSERT_GT(fs::file_size(dir / "save.db-wal"), 0u);
+    std::string bytes = dir.Read("save.db");
+    const size_t page = bytes.size() / 4096 / 2;  // a leaf of the save table
+    for (size_t i = 0; i < 4096; ++i) bytes[page * 4096 + i] = static_cast<char>(0x5A ^ i);
+    dir.Write("save.db", bytes);
+
+    engine::LogCapture log;
+    auto s = engine::SqliteStorage::Open(dir.Path());
+    ASSERT_FALSE(DamagedCopies(dir).empty());
+    EXPECT_EQ(s->Settings().GetInt("Money"), 77);
+    EXPECT_EQ(s->Settings().GetInt("CurrentLevel"), 5);
+    EXPECT_GT(s->Save().Keys().size(), 300u);
 }
 
 TEST(SqliteStorageTest, FullDiskFailsTheWriteAndKeepsWhatWasStored) {

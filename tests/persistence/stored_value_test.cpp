@@ -2,14 +2,19 @@
 #include <functional>
 #include <optional>
 
+#include <sqlite3.h>
+
 #include <gtest/gtest.h>
 
 #include "crowd/color_scheme_name.h"
 #include "engine/log.h"
+#include "engine/sqlite_storage.h"
+#include "engine/storage.h"
 #include "persistence/base_player_account.h"
 #include "persistence/convert_lib.h"
 #include "persistence/memory_store.h"
 #include "persistence/player_prefs_x.h"
+#include "support/temp_dir.h"
 
 using PentarcLib::ConvertLib;
 using PentarcLib::PlayerPrefsX;
@@ -66,6 +71,42 @@ TEST(PlayerPrefsXTest, BoolIsTrueOnlyForOne) {
     EXPECT_EQ(store.Settings().GetInt("b"), 1);
     PlayerPrefsX::SetBool("b", false);
     EXPECT_EQ(store.Settings().GetInt("b"), 0);
+}
+
+// Rows an edited save.db may hold: the warning says what is wrong with each, once per key.
+TEST(PlayerPrefsXTest, UnreadableRowsAreNamedForWhatTheyHold) {
+    test_support::TempDir dir;
+    engine::SqliteStorage::Open(dir.Path()).reset();
+    sqlite3* db = nullptr;
+    ASSERT_EQ(sqlite3_open((dir / "save.db").c_str(), &db), SQLITE_OK);
+    ASSERT_EQ(sqlite3_exec(db,
+                           "INSERT INTO settings VALUES('TextInt', 0, 'abc'), ('HugeInt', 0, 9999999999),"
+                           " ('BlobInt', 0, x'00ff'), ('Name', 2, 'Ann'), ('Odd', 9, 1);",
+                           nullptr, nullptr, nullptr),
+              SQLITE_OK);
+    sqlite3_close(db);
+    engine::Storage::Open(dir.Path());
+    struct Case {
+        const char* key;
+        std::string warning;
+    };
+    const Case cases[] = {
+        {"TextInt", "settings key 'TextInt' is marked an int but its value cannot be read as one"},
+        {"HugeInt", "settings key 'HugeInt' is marked an int but its value cannot be read as one"},
+        {"BlobInt", "settings key 'BlobInt' is marked an int but its value cannot be read as one"},
+        {"Name", "settings key 'Name' holds a string, not an int"},
+        {"Odd", "settings key 'Odd' holds a value of unknown type, not an int"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.key);
+        engine::LogCapture log;
+        EXPECT_EQ(PlayerPrefsX::GetInt(c.key, 7), 7);
+        EXPECT_EQ(PlayerPrefsX::GetInt(c.key, 7), 7);
+        ASSERT_EQ(log.Warnings().size(), 1u);
+        EXPECT_EQ(log.Warnings()[0], c.warning + "; using the default and leaving the stored value alone");
+    }
+    EXPECT_EQ(engine::Storage::Settings().GetString("Name"), "Ann");
+    engine::Storage::Close();
 }
 
 TEST(PlayerPrefsXTest, KeyOfAnotherTypeReadsAsDefaultAndIsNotOverwritten) {

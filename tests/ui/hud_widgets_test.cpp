@@ -94,6 +94,11 @@ struct Standing {
     std::vector<Row> rows;  // every row that is shown
 };
 
+// What ctest shows for a case: its name, not the struct's raw bytes (which hold pointers).
+void PrintTo(const Standing& s, std::ostream* os) {
+    *os << s.name;
+}
+
 class LeaderboardStandingTest : public HudWidgetsTest, public ::testing::WithParamInterface<Standing> {};
 
 TEST_P(LeaderboardStandingTest, ShowsTheLeadersAndThePlayerAtTheirPlaces) {
@@ -297,6 +302,10 @@ struct CurrencyCase {
     SavedCurrency& (*currency)(PlayerAccount&);
     const char* prefix;
 };
+
+void PrintTo(const CurrencyCase& c, std::ostream* os) {
+    *os << c.name;
+}
 
 class CurrencyLabelTest : public HudWidgetsTest, public ::testing::WithParamInterface<CurrencyCase> {
 protected:
