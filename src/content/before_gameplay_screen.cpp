@@ -30,7 +30,7 @@ struct Builder {
     engine::World& world;
     const ShopData& shop;
 
-    engine::GameObject& Node(const std::string& name, engine::GameObject& parent, const RectSpec& rect) {
+    engine::GameObject& Node(const std::string& name, engine::GameObject& parent, const RectLayout& rect) {
         engine::GameObject& o = world.CreateObject(name, &parent.GetTransform());
         AddRect(o, rect);
         return o;
@@ -58,7 +58,7 @@ struct Builder {
 };
 
 // A rect moved by an offset (cells of a grid, buttons of a row).
-RectSpec Moved(RectSpec r, engine::Vector2 by) {
+RectLayout Moved(RectLayout r, engine::Vector2 by) {
     r.pos = r.pos + by;
     return r;
 }
@@ -78,7 +78,7 @@ void BuildStageStrip(Builder& b, engine::GameObject& panel) {
             for (const auto& section : config->levelContainerAsset->levelSectionsContainers)
                 if (section) count = std::max(count, section->LevelsCount());
     engine::GameObject& markers = b.Node("stageMarkers", strip);
-    const RectSpec& area = b.shop.Rect("stageMarkers");
+    const RectLayout& area = b.shop.Rect("stageMarkers");
     const float step = area.size.x / static_cast<float>(count);
     const float size = std::min(step * 0.7f, area.size.y);
     for (int i = 0; i < count; ++i) {
@@ -99,7 +99,7 @@ void BuildHint(Builder& b, engine::GameObject& panel) {
     engine::GameObject& hand = b.Node("hintHand", hint);
     Builder::Picture(hand, sprites::kShopHand, {1, 1, 1, 1});
     auto& motion = hand.AddComponent<HintHandMotion>();
-    const RectSpec& track = b.shop.Rect("hintTrack");
+    const RectLayout& track = b.shop.Rect("hintTrack");
     motion.center = track.pos;
     motion.halfSize = track.size * 0.5f;
     b.Text("hintText", hint, "hint", "DRAG TO MOVE");

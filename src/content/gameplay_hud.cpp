@@ -9,14 +9,14 @@
 
 namespace {
 
-void Place(engine::GameObject* object, const RectSpec& spec) {
+void Place(engine::GameObject* object, const RectLayout& layout) {
     auto* rect = object ? object->GetComponent<engine::RectTransform>() : nullptr;
     if (!rect) return;
-    rect->anchorMin = spec.anchorMin;
-    rect->anchorMax = spec.anchorMax;
-    rect->anchoredPosition = spec.pos;
-    rect->sizeDelta = spec.size;
-    rect->pivot = spec.pivot;
+    rect->anchorMin = layout.anchorMin;
+    rect->anchorMax = layout.anchorMax;
+    rect->anchoredPosition = layout.pos;
+    rect->sizeDelta = layout.size;
+    rect->pivot = layout.pivot;
 }
 
 engine::GameObject* FindChild(engine::Transform& parent, const std::string& name) {
@@ -34,11 +34,11 @@ HudLayout LoadHudLayout(const engine::Assets& assets) {
     if (!root.IsObject()) root.Fail("expected an object");
     HudLayout layout;
     engine::JsonReader level = root.Object("levelNumber");
-    layout.levelNumber = ReadRectSpec(level.Field("rect"));
+    layout.levelNumber = ReadRectLayout(level.Field("rect"));
     layout.levelNumberText = ReadTextStyle(level.Field("text"));
     level.Finish();
-    layout.zoneTimer = ReadRectSpec(root.Field("zoneTimer"));
-    layout.pauseButton = ReadRectSpec(root.Field("pauseButton"));
+    layout.zoneTimer = ReadRectLayout(root.Field("zoneTimer"));
+    layout.pauseButton = ReadRectLayout(root.Field("pauseButton"));
     engine::JsonReader markers = root.Object("markers");
     layout.markerTopInset = markers.Float("topInset", 0, 1920);
     layout.markerBottomInset = markers.Float("bottomInset", 0, 1920);

@@ -59,7 +59,7 @@ int SpriteByName(const engine::JsonReader& field) {
 ResultsElement ReadElement(const engine::JsonReader& r) {
     if (!r.IsObject()) r.Fail("expected an object");
     ResultsElement e;
-    e.rect = ReadRectSpec(r.Field("rect"));
+    e.rect = ReadRectLayout(r.Field("rect"));
     if (auto text = r.OptionalField("text")) e.text = ReadTextStyle(*text);
     e.label = r.StringOr("label", "");
     if (auto image = r.OptionalField("image")) {

@@ -30,7 +30,7 @@ class Transform;
 }  // namespace engine
 
 struct ResultsElement {
-    RectSpec rect;
+    RectLayout rect;
     std::optional<TextStyle> text;
     std::string label;
     bool hasImage = false;

@@ -25,9 +25,9 @@ engine::Vector2 Units(const engine::JsonReader& r, const std::string& key, engin
 
 }  // namespace
 
-RectSpec ReadRectSpec(const engine::JsonReader& r) {
+RectLayout ReadRectLayout(const engine::JsonReader& r) {
     if (!r.IsObject()) r.Fail("expected a rect object");
-    RectSpec s;
+    RectLayout s;
     if (r.Has("anchor")) {
         if (r.Has("anchorMin") || r.Has("anchorMax")) r.FailField("anchor", "give either anchor or anchorMin/anchorMax");
         s.anchorMin = s.anchorMax = Fraction(r, "anchor", {0.5f, 0.5f});
@@ -61,8 +61,8 @@ TextStyle ReadTextStyle(const engine::JsonReader& r) {
     return t;
 }
 
-engine::RectTransform& AddRect(engine::GameObject& object, const RectSpec& spec) {
-    return engine::AddRect(object, spec.anchorMin, spec.anchorMax, spec.pos, spec.size, spec.pivot);
+engine::RectTransform& AddRect(engine::GameObject& object, const RectLayout& layout) {
+    return engine::AddRect(object, layout.anchorMin, layout.anchorMax, layout.pos, layout.size, layout.pivot);
 }
 
 engine::Label& AddLabel(engine::GameObject& object, const TextStyle& style) {

@@ -16,7 +16,7 @@ namespace engine {
 class GameObject;
 }
 
-struct RectSpec {
+struct RectLayout {
     engine::Vector2 anchorMin{0.5f, 0.5f};
     engine::Vector2 anchorMax{0.5f, 0.5f};
     engine::Vector2 pos{};
@@ -31,9 +31,9 @@ struct TextStyle {
 };
 
 // The node is the rect's object; unknown fields fail.
-RectSpec ReadRectSpec(const engine::JsonReader& r);
+RectLayout ReadRectLayout(const engine::JsonReader& r);
 TextStyle ReadTextStyle(const engine::JsonReader& r);
 
-engine::RectTransform& AddRect(engine::GameObject& object, const RectSpec& spec);
+engine::RectTransform& AddRect(engine::GameObject& object, const RectLayout& layout);
 // A label with the style's size, colour and alignment.
 engine::Label& AddLabel(engine::GameObject& object, const TextStyle& style);

@@ -9,7 +9,7 @@
 
 namespace {
 
-void ExpectSameRect(const RectSpec& a, const RectSpec& b, const char* what) {
+void ExpectSameRect(const RectLayout& a, const RectLayout& b, const char* what) {
     EXPECT_EQ(a.anchorMin, b.anchorMin) << what;
     EXPECT_EQ(a.anchorMax, b.anchorMax) << what;
     EXPECT_EQ(a.pos, b.pos) << what;

@@ -8,8 +8,8 @@
 
 namespace {
 
-RectSpec Rect(const std::string& json) {
-    return ReadRectSpec(engine::JsonReader::Parse(json, "data/ui/test.json"));
+RectLayout Rect(const std::string& json) {
+    return ReadRectLayout(engine::JsonReader::Parse(json, "data/ui/test.json"));
 }
 
 std::string RectError(const std::string& json) {
@@ -22,12 +22,12 @@ std::string RectError(const std::string& json) {
 }
 
 TEST(UiLayout, RectsReadTheirAnchorsPositionsSizesAndPivots) {
-    RectSpec a = Rect(R"({"anchor": [0.5, 1], "pos": [0, -140], "size": [400, 80]})");
+    RectLayout a = Rect(R"({"anchor": [0.5, 1], "pos": [0, -140], "size": [400, 80]})");
     EXPECT_EQ(a.anchorMin, (engine::Vector2{0.5f, 1}));
     EXPECT_EQ(a.anchorMax, a.anchorMin);
     EXPECT_EQ(a.pos, (engine::Vector2{0, -140}));
     EXPECT_EQ(a.pivot, (engine::Vector2{0.5f, 0.5f}));
-    RectSpec b = Rect(R"({"anchorMin": [0, 0], "anchorMax": [1, 1], "pivot": [0, 1]})");
+    RectLayout b = Rect(R"({"anchorMin": [0, 0], "anchorMax": [1, 1], "pivot": [0, 1]})");
     EXPECT_EQ(b.anchorMax, (engine::Vector2{1, 1}));
     EXPECT_EQ(b.size, (engine::Vector2{0, 0}));
     EXPECT_EQ(b.pivot, (engine::Vector2{0, 1}));

@@ -100,8 +100,8 @@ const std::vector<std::string>& ShopLayoutColorNames() {
     return names;
 }
 
-const RectSpec& ShopData::Rect(const std::string& name) const {
-    static const RectSpec fallback;
+const RectLayout& ShopData::Rect(const std::string& name) const {
+    static const RectLayout fallback;
     auto it = rects.find(name);
     return it == rects.end() ? fallback : it->second;
 }
@@ -157,8 +157,8 @@ std::shared_ptr<const ShopData> LoadShopData(const engine::Assets& assets) {
     for (const std::string& name : icons.Keys()) data->sectionIcons[name] = SectionSprite(icons.Field(name));
 
     engine::JsonReader layout = root.Object("layout");
-    data->rects = ReadNamed<RectSpec>(layout, "rects", ShopLayoutRectNames(),
-                                      [](const engine::JsonReader& r) { return ReadRectSpec(r); });
+    data->rects = ReadNamed<RectLayout>(layout, "rects", ShopLayoutRectNames(),
+                                      [](const engine::JsonReader& r) { return ReadRectLayout(r); });
     data->texts = ReadNamed<TextStyle>(layout, "texts", ShopLayoutTextNames(),
                                        [](const engine::JsonReader& r) { return ReadTextStyle(r); });
     data->colorsByName = ReadNamed<engine::Color>(layout, "colors", ShopLayoutColorNames(),

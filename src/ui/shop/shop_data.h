@@ -44,14 +44,14 @@ struct ShopData {
     std::vector<ShopItemPrice> skins;   // SkinName numbers
     int rewardPower = 10;
     std::map<std::string, int> sectionIcons;  // section icon name -> sprite
-    std::map<std::string, RectSpec> rects;
+    std::map<std::string, RectLayout> rects;
     std::map<std::string, TextStyle> texts;
     std::map<std::string, engine::Color> colorsByName;
     int itemColumns = 4;                 // item grid of the visual shop
     engine::Vector2 itemStep{250, 270};  // from one cell to the next, UI units
 
     // Layout lookups; the loader has checked every name the screen asks for.
-    const RectSpec& Rect(const std::string& name) const;
+    const RectLayout& Rect(const std::string& name) const;
     const TextStyle& Text(const std::string& name) const;
     engine::Color Color(const std::string& name) const;
     // The sprite of a section icon; the plain disc for a name not listed.
