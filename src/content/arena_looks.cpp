@@ -4,17 +4,20 @@
 #include <cstdint>
 
 #include "engine/random.h"
+#include "ui/motion/motion_effects.h"
 
 namespace {
 constexpr int kMaxProps = 200;
 constexpr float kInnerGap = 2.0f;    // from the wall to the nearest prop
 constexpr float kBandWidth = 14.0f;  // the floor goes 20 beyond the walls
 const engine::Material kTrunk{"Trunk", {0.45f, 0.3f, 0.18f, 1}};
+const engine::Material kPedestal{"Pedestal", {0.85f, 0.85f, 0.82f, 1}};
 
 std::optional<ArenaLook::PropKind> ParseKind(const std::string& s) {
     if (s == "rock") return ArenaLook::PropKind::Rock;
     if (s == "tree") return ArenaLook::PropKind::Tree;
     if (s == "cactus") return ArenaLook::PropKind::Cactus;
+    if (s == "statue") return ArenaLook::PropKind::Statue;
     return std::nullopt;
 }
 
@@ -53,6 +56,23 @@ void AddProp(engine::GameObject& parent, const ArenaLook::Props& props, engine::
             Cube(prop, "Arm", {0.4f * size, 1.3f * size, 0}, {0.6f * size, 0.3f * size, 0.3f * size}, yaw,
                  &props.material);
             break;
+        case ArenaLook::PropKind::Statue: {
+            Cube(prop, "Pedestal", {0, 0.4f * size, 0}, {1.1f * size, 0.8f * size, 1.1f * size}, yaw, &kPedestal);
+            engine::GameObject& statue = parent.GetWorld().CreateObject("Statue", &prop.GetTransform());
+            statue.GetTransform().SetLocalPosition({0, 0.8f * size, 0});
+            statue.GetTransform().SetLocalScale({1.6f * size, 1.6f * size, 1.6f * size});
+            auto& mr = statue.AddComponent<engine::MeshRenderer>();
+            mr.mesh = props.meshes.empty() ? "figure" : props.meshes.front();
+            mr.SetMaterials({&props.material});
+            auto& randomizer = statue.AddComponent<MeshRandomizer>();
+            randomizer.targetMeshFilter = &mr;
+            randomizer.meshes = props.meshes;
+            randomizer.seed = rng.NextU32();  // from the level's name, like the places
+            auto& rotator = statue.AddComponent<Rotator>();
+            rotator.rotationVector = {0, 1, 0};
+            rotator.speed = props.spin;
+            break;
+        }
         case ArenaLook::PropKind::Rock:
         default:
             Cube(prop, "Rock", {0, 0.3f * size, 0}, {1.4f * size, 0.7f * size, 1.1f * size}, yaw,
@@ -80,10 +100,20 @@ std::shared_ptr<const ArenaLooks> ReadArenaLooks(const engine::JsonReader& root)
             ArenaLook::Props props;
             engine::JsonReader kind = p.Field("kind");
             auto parsed = ParseKind(kind.AsString());
-            if (!parsed) kind.Fail("expected rock, tree or cactus");
+            if (!parsed) kind.Fail("expected rock, tree, cactus or statue");
             props.kind = *parsed;
             props.count = p.Int("count", 0, kMaxProps);
             props.material = {"Prop" + name, p.Color("color")};
+            if (props.kind == ArenaLook::PropKind::Statue) {
+                engine::JsonReader meshes = p.Field("meshes");
+                for (const engine::JsonReader& m : meshes.AsArray()) {
+                    const std::string mesh = m.AsString();
+                    if (mesh != "figure" && mesh != "cube") m.Fail("expected figure or cube");
+                    props.meshes.push_back(mesh);
+                }
+                if (props.meshes.empty()) meshes.Fail("expected at least one mesh");
+                props.spin = p.Float("spin", -720, 720);
+            }
             p.Finish();
             look.props.push_back(props);
         }

@@ -6,7 +6,10 @@
 // data/arena_looks.json (optional; without it every arena keeps the renderer's default colours):
 //   { "sections": { "Meadow": { "floor": "#DDEFCB", "walls": "#6F8F4E",
 //                               "props": [ { "kind": "tree", "count": 14, "color": "#3E8E41" } ] } } }
-// kind: "rock", "tree" or "cactus"; count 0 to 200.
+// kind: "rock", "tree", "cactus" or "statue"; count 0 to 200. A statue stands on a pedestal and
+// spins slowly; its shape is picked from "meshes" (e.g. ["figure", "cube"]) and "spin" is its speed
+// in degrees per second: { "kind": "statue", "count": 4, "color": "#E8B83A", "meshes": ["figure"],
+// "spin": 30 }.
 #pragma once
 
 #include <map>
@@ -21,11 +24,13 @@
 #include "engine/world.h"
 
 struct ArenaLook {
-    enum class PropKind { Rock, Tree, Cactus };
+    enum class PropKind { Rock, Tree, Cactus, Statue };
     struct Props {
         PropKind kind = PropKind::Rock;
         int count = 0;
         engine::Material material;
+        std::vector<std::string> meshes;  // statues: the shapes to pick from
+        float spin = 0;                   // statues: degrees per second
     };
     engine::Material floor{"Floor", {0.93f, 0.94f, 0.9f, 1}};
     engine::Material walls{"Walls", {0.6f, 0.6f, 0.62f, 1}};

@@ -18,6 +18,8 @@
 #include "engine/assets.h"
 #include "engine/data_error.h"
 #include "engine/json_reader.h"
+#include "engine/random.h"
+#include "engine/world.h"
 #include "frame/game_config_loader.h"
 
 namespace arena_test {
@@ -125,7 +127,7 @@ TEST(ArenaLookTest, FloorAndWallsTakeTheSectionColoursAndPropsStandOutsideTheWal
     ArenaLook look;
     look.floor.color = {0.8f, 0.9f, 0.7f, 1};
     look.walls.color = {0.3f, 0.5f, 0.2f, 1};
-    look.props = {{ArenaLook::PropKind::Tree, 12, {"T", {0, 1, 0, 1}}}, {ArenaLook::PropKind::Rock, 5, {}}};
+    look.props = {{ArenaLook::PropKind::Tree, 12, {"T", {0, 1, 0, 1}}, {}, 0}, {ArenaLook::PropKind::Rock, 5, {}, {}, 0}};
     auto build = [&](engine::World& world, const std::string& name) -> engine::GameObject& {
         engine::GameObject& root = world.CreateObject("Level");
         world.CreateObject("Ground", &root.GetTransform()).AddComponent<engine::MeshRenderer>().mesh = "ground";
@@ -162,8 +164,43 @@ TEST(ArenaLookTest, EverySectionHasALookAndFaultsAreNamed) {
             "data/arena_looks.json"));
         ADD_FAILURE() << "accepted";
     } catch (const engine::DataError& e) {
-        EXPECT_EQ(std::string(e.what()), "data/arena_looks.json: sections.A.props[0].kind: expected rock, tree or cactus");
+        EXPECT_EQ(std::string(e.what()), "data/arena_looks.json: sections.A.props[0].kind: expected rock, tree, cactus or statue");
     }
+}
+
+// Statues pick their shape from the authored list with a source of their own and spin in game
+// time; building and waking them leaves the game's random sequence where it was.
+TEST(ArenaLookTest, StatuesTakeAListedShapeSpinAndLeaveTheGamesRandomAlone) {
+    ArenaLook look;
+    ArenaLook::Props statues;
+    statues.kind = ArenaLook::PropKind::Statue;
+    statues.count = 6;
+    statues.material.color = {1, 0.8f, 0.2f, 1};
+    statues.meshes = {"cube", "figure"};
+    statues.spin = 90;
+    look.props = {statues};
+    engine::World world;
+    engine::FixedStepDriver driver(world);
+    engine::Rng().Seed(42);
+    const uint32_t expected = engine::Random(42).NextU32();
+    engine::GameObject& root = world.CreateObject("Level");
+    ApplyArenaLook(root, "Canyon 2", {36, 48}, look);
+    driver.Frames(1);
+    std::vector<engine::MeshRenderer*> shapes;
+    for (auto* mr : root.GetComponentsInChildren<engine::MeshRenderer>())
+        if (mr->GetGameObject().Name() == "Statue") shapes.push_back(mr);
+    ASSERT_EQ(shapes.size(), 6u);
+    std::set<std::string> seen;
+    for (auto* mr : shapes) seen.insert(mr->mesh);
+    EXPECT_EQ(seen, (std::set<std::string>{"cube", "figure"})) << "both listed shapes among six statues";
+    const engine::Quaternion before = shapes[0]->GetTransform().LocalRotation();
+    driver.Frames(30);
+    EXPECT_NE(shapes[0]->GetTransform().LocalRotation(), before) << "it spins";
+    world.Time().timeScale = 0;
+    const engine::Quaternion paused = shapes[0]->GetTransform().LocalRotation();
+    driver.Frames(30);
+    EXPECT_EQ(shapes[0]->GetTransform().LocalRotation(), paused) << "in game time: still while paused";
+    EXPECT_EQ(engine::Rng().NextU32(), expected) << "the game's sequence did not move";
 }
 
 class RealStageTest : public ArenaTest {};

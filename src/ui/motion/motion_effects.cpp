@@ -39,5 +39,13 @@ void MeshRandomizer::Awake() {
 void MeshRandomizer::Start() {
     engine::MeshRenderer* target = targetMeshFilter.Get();
     if (!target || meshes.empty()) return;
-    target->mesh = meshes[static_cast<size_t>(engine::Rng().Range(0, static_cast<int>(meshes.size())))];
+    const int count = static_cast<int>(meshes.size());
+    int pick;
+    if (seed) {
+        engine::Random own(*seed);
+        pick = own.Range(0, count);
+    } else {
+        pick = engine::Rng().Range(0, count);
+    }
+    target->mesh = meshes[static_cast<size_t>(pick)];
 }

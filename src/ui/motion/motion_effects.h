@@ -1,6 +1,8 @@
 // Decoration motion: an endless bounce, a constant spin and a random mesh.
 #pragma once
 
+#include <cstdint>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -38,11 +40,13 @@ private:
     float (*frameTime_)() = nullptr;  // chosen at creation
 };
 
-// Gives the target a mesh picked at random from the list on the first frame.
+// Gives the target a mesh picked at random from the list on the first frame. With a seed, the pick
+// comes from a source of its own, so a decoration never moves the game's random sequence.
 class MeshRandomizer : public engine::Behaviour {
 public:
     engine::Ref<engine::MeshRenderer> targetMeshFilter;
     std::vector<std::string> meshes;
+    std::optional<uint64_t> seed;
 
 protected:
     void Awake() override;
