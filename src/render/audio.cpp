@@ -10,10 +10,9 @@
 
 #include "engine/audio_source.h"
 #include "engine/log.h"
+#include "render/sound_synth.h"
 
 namespace render {
-
-enum class Wave { Sine, Triangle, Soft, Noise };
 
 struct AudioPlayer::State {
     struct Voice {
@@ -23,64 +22,12 @@ struct AudioPlayer::State {
     };
     std::array<Voice, 24> voices;  // the voice nearest its end gives way to a new one
     int rate = 44100;
-    uint32_t noise = 0x9E3779B9u;
+    unsigned noise = 0x9E3779B9u;
 };
 
 namespace {
-// One tone of a sound: when it starts, its pitch glide, its length and loudness.
-struct Note {
-    int startMs;
-    float fromHz, toHz;
-    int lengthMs;
-    Wave wave;
-    float gain;
-};
-
-// The game's sounds. Short, soft-edged and pitched apart so each event is told by ear; the frequent
-// ones (pickup, hit) are the quietest and shortest.
-const std::vector<Note>* Recipe(const std::string& clip) {
-    static const std::map<std::string, std::vector<Note>> recipes = {
-        {"pickup", {{0, 990, 1320, 45, Wave::Sine, 0.8f}}},
-        {"recruit", {{0, 660, 700, 70, Wave::Triangle, 0.8f}, {60, 990, 1040, 90, Wave::Triangle, 0.8f}}},
-        {"merge", {{0, 320, 640, 110, Wave::Sine, 1.0f}, {0, 480, 960, 110, Wave::Sine, 0.35f}}},
-        {"hit", {{0, 190, 110, 70, Wave::Sine, 1.0f}, {0, 0, 0, 25, Wave::Noise, 0.25f}}},
-        {"kill",
-         {{0, 523, 523, 90, Wave::Triangle, 0.9f},
-          {70, 659, 659, 90, Wave::Triangle, 0.9f},
-          {140, 784, 800, 180, Wave::Triangle, 0.9f}}},
-        {"memberLost", {{0, 420, 280, 110, Wave::Triangle, 0.8f}}},
-        {"zoneWarning", {{0, 620, 600, 120, Wave::Soft, 0.5f}, {180, 620, 600, 120, Wave::Soft, 0.5f}}},
-        {"win",
-         {{0, 523, 523, 120, Wave::Triangle, 0.9f},
-          {120, 659, 659, 120, Wave::Triangle, 0.9f},
-          {240, 784, 784, 120, Wave::Triangle, 0.9f},
-          {360, 1047, 1047, 380, Wave::Triangle, 1.0f},
-          {360, 523, 523, 380, Wave::Sine, 0.5f}}},
-        {"lose",
-         {{0, 392, 392, 180, Wave::Triangle, 0.9f},
-          {180, 311, 311, 180, Wave::Triangle, 0.9f},
-          {360, 262, 220, 420, Wave::Triangle, 1.0f}}},
-        {"button", {{0, 1400, 1200, 28, Wave::Sine, 0.7f}}},
-    };
-    auto it = recipes.find(clip);
-    return it == recipes.end() ? nullptr : &it->second;
-}
-
 float Sample(AudioPlayer::State& s, AudioPlayer::State::Voice& v) {
-    switch (v.wave) {
-        case Wave::Triangle:
-            return 2.0f * std::fabs(v.phase / 3.14159265f - 1.0f) - 1.0f;
-        case Wave::Soft:
-            return std::tanh(3.0f * std::sin(v.phase)) * 0.8f;
-        case Wave::Noise:
-            s.noise ^= s.noise << 13;
-            s.noise ^= s.noise >> 17;
-            s.noise ^= s.noise << 5;
-            return static_cast<float>(s.noise & 0xFFFF) / 32768.0f - 1.0f;
-        case Wave::Sine:
-        default:
-            return std::sin(v.phase);
-    }
+    return WaveSample(v.wave, v.phase, s.noise);
 }
 
 void Mix(void* user, Uint8* stream, int len) {
@@ -152,16 +99,7 @@ bool AudioPlayer::Open() {
 void AudioPlayer::Play(const std::string& clip, float volume) {
     if (!device_) return;
     const float loudness = 0.25f * std::fmax(0.0f, std::fmin(volume, 1.0f));
-    std::vector<Note> notes;
-    if (const std::vector<Note>* recipe = Recipe(clip)) {
-        notes = *recipe;
-    } else {
-        // Any other clip: a blip whose pitch and length come from its name.
-        uint32_t h = 2166136261u;
-        for (char c : clip) h = (h ^ static_cast<unsigned char>(c)) * 16777619u;
-        const float freq = 330.0f + static_cast<float>(h % 12) * 55.0f;
-        notes.push_back({0, freq, freq * 1.1f, 60 + static_cast<int>((h >> 8) % 90), Wave::Sine, 1.0f});
-    }
+    const std::vector<Note> notes = SoundNotes(clip);
     const int rate = state_->rate;
     SDL_LockAudioDevice(device_);
     for (const Note& n : notes) {

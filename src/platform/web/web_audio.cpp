@@ -7,6 +7,7 @@
 #include <cstdint>
 
 #include "engine/audio_source.h"
+#include "render/sound_synth.h"
 
 // clang-format off
 // Returns the context's sample rate, 0 when the page has no Web Audio.
@@ -56,23 +57,10 @@ void WebAudio::Unlock() {
 
 void WebAudio::Play(const std::string& clip, float volume) {
     if (!unlocked_) return;
-    // The desktop's blip: pitch and length from the name's hash, a squared decay and a slight chirp.
-    uint32_t h = 2166136261u;
-    for (char c : clip) h = (h ^ static_cast<unsigned char>(c)) * 16777619u;
-    float freq = 330.0f + static_cast<float>(h % 12) * 55.0f;
-    const int length = sampleRate * (60 + static_cast<int>((h >> 8) % 90)) / 1000;
-    if (length <= 0) return;
-    const float gain = 0.25f * std::max(0.0f, std::min(volume, 1.0f));
-    samples_.resize(static_cast<size_t>(length));
-    float phase = 0;
-    for (int i = 0; i < length; ++i) {
-        const float env = static_cast<float>(length - i) / static_cast<float>(length);
-        samples_[static_cast<size_t>(i)] = std::sin(phase) * gain * env * env;
-        phase += 6.2831853f * freq / static_cast<float>(sampleRate);
-        if (phase > 6.2831853f) phase -= 6.2831853f;
-        freq *= 1.00002f;
-    }
-    throng_audio_play(samples_.data(), length, sampleRate);
+    // The same sounds as the desktop's mixer plays, rendered whole and handed to Web Audio.
+    samples_ = render::RenderSound(clip, volume, sampleRate);
+    if (samples_.empty()) return;
+    throng_audio_play(samples_.data(), static_cast<int>(samples_.size()), sampleRate);
 }
 
 }  // namespace web
