@@ -78,6 +78,16 @@ const bluePixels = (page) => page.evaluate(() => {
   return n;
 });
 
+// A visible button's middle in page pixels, or null when it is not on screen.
+const button = (page, name) => page.evaluate((n) => {
+  const x = Module.ccall('throng_probe_button', 'number', ['string', 'number'], [n, 0]);
+  const y = Module.ccall('throng_probe_button', 'number', ['string', 'number'], [n, 1]);
+  if (x < 0 || y < 0) return null;
+  const c = document.getElementById('canvas');
+  const r = c.getBoundingClientRect();
+  return [r.left + x * r.width / c.width, r.top + (c.height - y) * r.height / c.height];
+}, name);
+
 async function touch(cdp, type, x, y) {
   await cdp.send('Input.dispatchTouchEvent', { type, touchPoints: type === 'touchEnd' ? [] : [{ x, y, id: 1 }] });
 }
@@ -137,9 +147,11 @@ async function main() {
     check("the player's crowd is on the canvas in its colour", blue > 300, `${blue} pixels`);
     await page.screenshot({ path: shotPath });
 
-    // 2. A won stage raises the stored level; a reload keeps it and the money.
+    // 2. A won stage raises the stored level, its results screen pays the reward when Next is tapped,
+    // and a reload keeps both.
     await firstFrame(page, base + '?result=win');
     const levelBefore = await setting(page, 'CurrentLevel');
+    const moneyBefore = Math.max(await setting(page, 'Money'), 0);
     await frames(page, 30);
     await touch(cdp, 'touchStart', 180, 320);
     await frames(page, 3);
@@ -147,13 +159,30 @@ async function main() {
     await page.waitForFunction((l) => Module.ccall('throng_probe_setting', 'number', ['string', 'number'], ['CurrentLevel', -1]) > l,
       levelBefore, { timeout: 10000 }).catch(() => {});
     const level = await setting(page, 'CurrentLevel');
-    const money = await setting(page, 'Money');
     check('a won stage stores the next level', level === levelBefore + 1, `${levelBefore} -> ${level}`);
+    await page.waitForFunction(() => Module.ccall('throng_probe_button', 'number', ['string', 'number'], ['PerformanceNext', 0]) >= 0,
+      null, { timeout: 15000 }).catch(() => {});
+    await frames(page, 60);  // the button grows in before it takes taps
+    const next = await button(page, 'PerformanceNext');
+    check('the results screen shows its Next button', next !== null);
+    if (next) {
+      await touch(cdp, 'touchStart', next[0], next[1]);
+      await frames(page, 3);
+      await touch(cdp, 'touchEnd', next[0], next[1]);
+    }
+    // The reward is 10 for every bot fewer than nine left (a forced win leaves the bots standing);
+    // the money counts up over a second.
+    await page.waitForFunction((m) => Module.ccall('throng_probe_setting', 'number', ['string', 'number'], ['Money', -1]) > m,
+      moneyBefore, { timeout: 10000 }).catch(() => {});
+    await frames(page, 120);
+    const money = await setting(page, 'Money');
+    check('Next pays the reward', money > moneyBefore && (money - moneyBefore) % 10 === 0 && money - moneyBefore <= 90,
+      `${moneyBefore} -> ${money}`);
     await frames(page, 10);  // the copy to IndexedDB runs between frames
     await page.waitForTimeout(300);
     await firstFrame(page, base);
     check('the level survives a reload', (await setting(page, 'CurrentLevel')) === level);
-    check('the money survives a reload', (await setting(page, 'Money')) === money && money >= 0, `${money}`);
+    check('the money survives a reload', (await setting(page, 'Money')) === money && money > 0, `${money}`);
 
     // 2b. A damaged store is kept aside: the game starts fresh with one console error.
     await page.evaluate(() => new Promise((done) => {

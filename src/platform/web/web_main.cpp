@@ -393,6 +393,13 @@ extern "C" {
 EMSCRIPTEN_KEEPALIVE int throng_probe_setting(const char* key, int fallback) {
     return engine::Storage::Settings().GetInt(key).value_or(fallback);
 }
+// Where a visible button is, in canvas pixels from the bottom-left corner (axis 0: x, 1: y); -1 when
+// it is not on screen. The test taps it there like a finger would.
+EMSCRIPTEN_KEEPALIVE double throng_probe_button(const char* name, int axis) {
+    engine::Vector2 center;
+    if (!app || !app->world || !VisibleButtonCenter(*app->world, name, center)) return -1;
+    return axis == 0 ? center.x : center.y;
+}
 EMSCRIPTEN_KEEPALIVE double throng_probe_player(int axis) {
     StageProgressManager* registry = GameManager::StageProgressManager();
     Player* player = registry ? registry->Player() : nullptr;
