@@ -2,9 +2,7 @@
 
 #include <string>
 
-#include "engine/audio_source.h"
 #include "engine/ui.h"
-#include "frame/audio_player.h"
 #include "frame/game_manager.h"
 #include "ui/cheats/cheat_gesture.h"
 #include "ui/cheats/cheat_menu.h"
@@ -72,22 +70,9 @@ void BuildMenu(engine::GameObject& canvas) {
 
 void BuildCheatScene(engine::World& world, const std::shared_ptr<const GameConfig>& config,
                      const MainSceneSettings& settings) {
-    // As in the main scene: GameManager first, its child 0 the sound player. No level here.
-    engine::Template gameManager("GameManager", [&](engine::GameObject& root) {
-        engine::GameObject& audio = world.CreateObject("AudioPlayer", &root.GetTransform());
-        audio.AddComponent<engine::AudioSource>();
-        audio.AddComponent<AudioPlayer>().sounds = settings.sounds;
-        auto& manager = root.AddComponent<GameManager>();
-        manager.gameConfig = config;
-    });
-    world.Instantiate(gameManager);
+    BuildGameManager(world, config, settings, nullptr);  // as in the main scene; no level here
 
-    engine::Template menu("CheatMenu", [](engine::GameObject& canvas) {
-        canvas.AddComponent<engine::Canvas>().SetSortOrder(100);
-        engine::AddRect(canvas, {0, 0}, {1, 1});
-        BuildMenu(canvas);
-    });
-    world.Instantiate(menu);
+    engine::InstantiateCanvas(world, "CheatMenu", 100, [](engine::GameObject& canvas) { BuildMenu(canvas); });
 }
 
 void RegisterCheatScene(engine::World& world, std::shared_ptr<const GameConfig> config,

@@ -56,20 +56,6 @@ engine::GameObject* BuildTestLevel(engine::World& world, const engine::TemplateR
     return &root;
 }
 
-void BuildGameManager(engine::World& world, const std::shared_ptr<const GameConfig>& config,
-                      const MainSceneSettings& settings, engine::GameObject* testLevel) {
-    engine::Template gameManager("GameManager", [&](engine::GameObject& root) {
-        // Child 0 carries the one-shot sound player.
-        engine::GameObject& audio = world.CreateObject("AudioPlayer", &root.GetTransform());
-        audio.AddComponent<engine::AudioSource>();
-        audio.AddComponent<AudioPlayer>().sounds = settings.sounds;
-        auto& manager = root.AddComponent<GameManager>();
-        manager.gameConfig = config;
-        manager.SpawnLevelsFromContainer = settings.SpawnLevelsFromContainer;
-        manager.testLevel = testLevel;
-    });
-    world.Instantiate(gameManager);
-}
 
 engine::Label& Text(engine::World& world, const char* name, engine::Transform& parent,
                     const std::string& text, float size, engine::Vector2 anchor, engine::Vector2 position) {
@@ -91,21 +77,10 @@ engine::GameObject& FullScreenButton(engine::World& world, const char* name, eng
     return o;
 }
 
-// A screen canvas built as one template, so its behaviours wake up with every field already set.
-void BuildCanvas(engine::World& world, const char* name, int sortOrder,
-                 const std::function<void(engine::GameObject&)>& build) {
-    engine::Template t(name, [&](engine::GameObject& canvas) {
-        canvas.AddComponent<engine::Canvas>().SetSortOrder(sortOrder);
-        engine::AddRect(canvas, {0, 0}, {1, 1});
-        build(canvas);
-    });
-    world.Instantiate(t);
-}
-
 // The match HUD: before gameplay the level number and the tap-to-start screen (the whole screen is
 // the button), during gameplay the level number only; hidden when the results come.
 void BuildHud(engine::World& world, const HudLayout& layout, const ShopData* shop) {
-    BuildCanvas(world, "HUD", 10, [&world, &layout, shop](engine::GameObject& hud) {
+    engine::InstantiateCanvas(world, "HUD", 10, [&world, &layout, shop](engine::GameObject& hud) {
         engine::Transform& root = hud.GetTransform();
 
         engine::GameObject& before = world.CreateObject("BeforeGameplay", &root);
@@ -133,6 +108,21 @@ void BuildHud(engine::World& world, const HudLayout& layout, const ShopData* sho
 }
 
 }  // namespace
+
+void BuildGameManager(engine::World& world, const std::shared_ptr<const GameConfig>& config,
+                      const MainSceneSettings& settings, engine::GameObject* testLevel) {
+    engine::Template gameManager("GameManager", [&](engine::GameObject& root) {
+        // Child 0 carries the one-shot sound player.
+        engine::GameObject& audio = world.CreateObject("AudioPlayer", &root.GetTransform());
+        audio.AddComponent<engine::AudioSource>();
+        audio.AddComponent<AudioPlayer>().sounds = settings.sounds;
+        auto& manager = root.AddComponent<GameManager>();
+        manager.gameConfig = config;
+        manager.SpawnLevelsFromContainer = settings.SpawnLevelsFromContainer;
+        manager.testLevel = testLevel;
+    });
+    world.Instantiate(gameManager);
+}
 
 void BuildMainScene(engine::World& world, const std::shared_ptr<const GameConfig>& config,
                     const MainSceneSettings& settings) {

@@ -214,13 +214,18 @@ public:
             });
     }
 
-    void Row(engine::GameObject& row) {
-        const ResultsElement& e = El("Row");
+    // A row's own rect and background; its texts are children.
+    engine::RectTransform& RowFrame(engine::GameObject& row, const char* element) {
+        const ResultsElement& e = El(element);
         auto& rect = AddRect(row, e.rect);
         auto& bg = row.AddComponent<engine::Image>();
         bg.sprite = e.sprite;
         bg.color = e.color;
         bg.raycastTarget = false;
+        return rect;
+    }
+    void Row(engine::GameObject& row) {
+        auto& rect = RowFrame(row, "Row");
         auto& section = row.AddComponent<UResultLeaderboardSection>();
         section.rectTransform = &rect;
         section.rankText = &Text(row, "RowRank");
@@ -231,12 +236,7 @@ public:
         section.flagSprites = s_.flagSprites;
     }
     void PlayerRow(engine::GameObject& row) {
-        const ResultsElement& e = El("PlayerRow");
-        auto& rect = AddRect(row, e.rect);
-        auto& bg = row.AddComponent<engine::Image>();
-        bg.sprite = e.sprite;
-        bg.color = e.color;
-        bg.raycastTarget = false;
+        auto& rect = RowFrame(row, "PlayerRow");
         auto& section = row.AddComponent<UResultLeaderboardPlayerSection>();
         section.rectTransform = &rect;
         section.rankText = &Text(row, "PlayerRowRank");
@@ -410,21 +410,11 @@ private:
     const ResultsScreenSettings& s_;
 };
 
-void BuildCanvas(engine::World& world, const char* name, int sortOrder,
-                 const std::function<void(engine::GameObject&)>& build) {
-    engine::Template t(name, [&](engine::GameObject& canvas) {
-        canvas.AddComponent<engine::Canvas>().SetSortOrder(sortOrder);
-        engine::AddRect(canvas, {0, 0}, {1, 1});
-        build(canvas);
-    });
-    world.Instantiate(t);
-}
-
 }  // namespace
 
 void BuildResultsScreen(engine::World& world, std::shared_ptr<const ResultsScreenSettings> settings) {
     Builder b(world, std::move(settings));
-    BuildCanvas(world, "Results", 20, [&b](engine::GameObject& canvas) {
+    engine::InstantiateCanvas(world, "Results", 20, [&b](engine::GameObject& canvas) {
         b.Results(canvas);
         b.RateUs(canvas);  // drawn over the results
     });
@@ -432,7 +422,7 @@ void BuildResultsScreen(engine::World& world, std::shared_ptr<const ResultsScree
 
 void BuildOldResultsScreen(engine::World& world, std::shared_ptr<const ResultsScreenSettings> settings) {
     Builder b(world, std::move(settings));
-    BuildCanvas(world, "OldResults", 20, [&b](engine::GameObject& canvas) {
+    engine::InstantiateCanvas(world, "OldResults", 20, [&b](engine::GameObject& canvas) {
         b.OldPanel<UWin>(canvas, "UWin", "VICTORY!", "WinNext");
         b.OldPanel<ULose>(canvas, "ULose", "DEFEAT", "LoseNext");
     });

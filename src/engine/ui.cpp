@@ -187,6 +187,16 @@ void UiSystem::ProcessInput(const Input& input, World& world) {
     }
 }
 
+GameObject& InstantiateCanvas(World& world, const std::string& name, int sortOrder,
+                              const std::function<void(GameObject&)>& build) {
+    Template t(name, [&](GameObject& canvas) {
+        canvas.AddComponent<Canvas>().SetSortOrder(sortOrder);
+        AddRect(canvas, {0, 0}, {1, 1});
+        build(canvas);
+    });
+    return world.Instantiate(t);
+}
+
 RectTransform& AddRect(GameObject& object, Vector2 anchorMin, Vector2 anchorMax, Vector2 anchoredPosition,
                        Vector2 sizeDelta, Vector2 pivot) {
     auto& r = object.AddComponent<RectTransform>();

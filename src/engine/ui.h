@@ -23,6 +23,7 @@
 //  - PointerOverUi stays true through the frame in which the pointer went up.
 #pragma once
 
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -80,6 +81,11 @@ private:
     static Frame CanvasFrame(const Canvas& canvas);
     Rect LocalRectInParent(const Rect& parentUnits) const;
 };
+
+// Builds a full-screen canvas with this sort order as one template, so the behaviours added by
+// `build` wake up with every field already set.
+GameObject& InstantiateCanvas(World& world, const std::string& name, int sortOrder,
+                              const std::function<void(GameObject&)>& build);
 
 // Adds a rect with these anchors, anchored position, size and pivot to the object.
 RectTransform& AddRect(GameObject& object, Vector2 anchorMin, Vector2 anchorMax, Vector2 anchoredPosition = {},

@@ -53,9 +53,7 @@ PanelButton Button(engine::World& world, engine::GameObject& card, const char* n
 }  // namespace
 
 void BuildPauseCanvas(engine::World& world, int sortOrder) {
-    engine::Template t("PauseCanvas", [&world, sortOrder](engine::GameObject& canvas) {
-        canvas.AddComponent<engine::Canvas>().SetSortOrder(sortOrder);
-        engine::AddRect(canvas, {0, 0}, {1, 1});
+    engine::InstantiateCanvas(world, "PauseCanvas", sortOrder, [&world](engine::GameObject& canvas) {
         auto& pause = canvas.AddComponent<UPause>();
 
         // Between the leaderboard and the counters, clear of the crowd in the middle.
@@ -103,5 +101,4 @@ void BuildPauseCanvas(engine::World& world, int sortOrder) {
         pause.vibrationIcon = vibration.icon;
         pause.vibrationText = vibration.text;
     });
-    world.Instantiate(t);
 }

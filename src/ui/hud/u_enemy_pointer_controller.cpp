@@ -24,12 +24,18 @@ void UEnemyPointerController::Start() {
 void UEnemyPointerController::SpawnEnemyPointer(Enemy* target) {
     if (!target || !enemyPointerTemplate) return;
     engine::GameObject& pointer = GetWorld().Instantiate(*enemyPointerTemplate, &GetTransform());
-    if (auto* p = pointer.GetComponent<UEnemyPointer>()) p->Init(target);
+    if (auto* p = pointer.GetComponent<UEnemyPointer>()) {
+        p->Init(target);
+        pointers_.push_back(p);
+    }
 }
 
 void UEnemyPointerController::LateUpdate() {
-    std::vector<UEnemyPointer*> shown;
-    for (UEnemyPointer* p : GetGameObject().GetComponentsInChildren<UEnemyPointer>(true)) {
+    std::vector<UEnemyPointer*>& shown = shown_;
+    shown.clear();
+    std::erase_if(pointers_, [](const engine::Ref<UEnemyPointer>& p) { return !p; });
+    for (const engine::Ref<UEnemyPointer>& ref : pointers_) {
+        UEnemyPointer* p = ref.Get();
         if (!p->IsActiveAndEnabled()) continue;
         p->Refresh();
         if (p->IsShown()) shown.push_back(p);
@@ -38,7 +44,8 @@ void UEnemyPointerController::LateUpdate() {
     auto* rect = shown.front()->GetGameObject().GetComponent<engine::RectTransform>();
     const engine::Canvas* canvas = rect ? rect->GetCanvas() : nullptr;
     const float scale = canvas ? canvas->ScaleFactor() : 1.0f;
-    const float size = rect ? std::max(rect->ScreenRect().width, rect->ScreenRect().height) : 0.0f;
+    const engine::Rect markerRect = rect ? rect->ScreenRect() : engine::Rect{};
+    const float size = std::max(markerRect.width, markerRect.height);
     const float w = static_cast<float>(GetWorld().ScreenWidth());
     const float h = static_cast<float>(GetWorld().ScreenHeight());
     const UEnemyPointer& first = *shown.front();
@@ -47,8 +54,8 @@ void UEnemyPointerController::LateUpdate() {
                                    first.ScreenBounds().x * 2, first.ScreenBounds().y * 2};
     const engine::Rect freeArea{sideInset * scale, bottomInset * scale, w - 2 * sideInset * scale,
                                 h - (topInset + bottomInset) * scale};
-    std::vector<engine::Vector2> points;
-    points.reserve(shown.size());
+    std::vector<engine::Vector2>& points = points_;
+    points.clear();
     for (const UEnemyPointer* p : shown) points.push_back(p->EdgePoint());
     edge_markers::Stack(points, pointerRect, freeArea, size);
     for (size_t i = 0; i < shown.size(); ++i)

@@ -3,10 +3,14 @@
 // ones along the screen edges, clear of each other and of the HUD's panels.
 #pragma once
 
+#include <vector>
+
 #include "engine/behaviour.h"
+#include "engine/math.h"
 #include "engine/world.h"
 
 class Enemy;
+class UEnemyPointer;
 
 class UEnemyPointerController : public engine::Behaviour {
 public:
@@ -23,4 +27,9 @@ protected:
 
 private:
     void SpawnEnemyPointer(Enemy* target);
+
+    std::vector<engine::Ref<UEnemyPointer>> pointers_;  // the ones it made; a pointer goes with its bot
+    // Reused every frame, so stacking allocates nothing once the match is under way.
+    std::vector<UEnemyPointer*> shown_;
+    std::vector<engine::Vector2> points_;
 };
