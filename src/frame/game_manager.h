@@ -1,7 +1,8 @@
 // The first object of the main scene and the game's service locator.
 //
 // The first GameManager (first load of the main scene) keeps its object across scene loads and
-// builds the process-wide tree under it: child 0 (authored) carries the AudioPlayer, then the
+// builds the process-wide tree under it: child 0 (authored) carries the AudioPlayer and the
+// HapticsPlayer, then the
 // created children "PlayerAccount" and "GameInstance". Every load, the first included, builds the
 // per-stage tree: a root "Main" with EventsManager and the children "StageManager",
 // "StageProgressManager" and "StageEventsManager"; then the level is placed. A later load's
@@ -20,6 +21,7 @@
 
 struct GameConfig;
 class AudioPlayer;
+class HapticsPlayer;
 class PlayerAccount;
 class GameInstance;
 class StageManager;
@@ -39,6 +41,7 @@ public:
 
     static const ::GameConfig* GameConfig();
     static ::AudioPlayer* AudioPlayer();
+    static ::HapticsPlayer* HapticsPlayer();
     static ::PlayerAccount* PlayerAccount();
     static ::GameInstance* GameInstance();
     static ::StageManager* StageManager();
