@@ -3,8 +3,8 @@
 // and, for the few worth feeling, to a vibration pulse with a gap of its own.
 // Authored in data/audio.json:
 //   { "events": { "pickup": { "clip": "pickup", "volume": 0.35, "minInterval": 0.06 }, ... },
-//     "haptics": { "kill": { "milliseconds": 40 }, "memberLost": { "milliseconds": 15, "minInterval": 0.25 }
-//     } }
+//     "haptics": { "kill": { "milliseconds": 40 },
+//                  "memberLost": { "milliseconds": 15, "minInterval": 0.25 }, ... } }
 // Every event must be in "events"; an event's clip name is what the sound backend synthesizes.
 // Events left out of "haptics" are not felt.
 #pragma once
