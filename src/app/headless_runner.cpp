@@ -20,6 +20,7 @@
 #include "arena/player.h"
 #include "arena/stage_progress_manager.h"
 #include "engine/data_error.h"
+#include "engine/haptics.h"
 #include "engine/input.h"
 #include "engine/state_hash.h"
 #include "engine/storage.h"
@@ -257,6 +258,7 @@ int RunHeadlessStages(const AppOptions& options, std::ostream& out, std::ostream
         return 2;
     }
     engine::InstallUrlOpener(std::make_unique<engine::RecordingUrlOpener>());  // no browser here
+    engine::InstallHaptics(std::make_unique<engine::RecordingHaptics>());     // nor a motor
     if (options.stages < 0) {
         err << "throng: --stages needs a number of stages of 0 or more\n";
         return 2;

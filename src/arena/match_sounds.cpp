@@ -7,10 +7,12 @@
 #include "engine/world.h"
 #include "frame/audio_player.h"
 #include "frame/game_manager.h"
+#include "frame/haptics_player.h"
 #include "frame/stage_manager.h"
 
 void MatchSounds::Play(SoundEvent e) {
     if (AudioPlayer* audio = GameManager::AudioPlayer()) audio->PlayEvent(e);
+    if (HapticsPlayer* haptics = GameManager::HapticsPlayer()) haptics->PlayEvent(e);
 }
 
 void MatchSounds::Start() {

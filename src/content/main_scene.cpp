@@ -14,6 +14,7 @@
 #include "frame/audio_player.h"
 #include "frame/game_config.h"
 #include "frame/game_manager.h"
+#include "frame/haptics_player.h"
 #include "frame/stage_manager.h"
 #include "ui/hud/u_in_game.h"
 #include "ui/hud/u_level_number.h"
@@ -112,10 +113,11 @@ void BuildHud(engine::World& world, const HudLayout& layout, const ShopData* sho
 void BuildGameManager(engine::World& world, const std::shared_ptr<const GameConfig>& config,
                       const MainSceneSettings& settings, engine::GameObject* testLevel) {
     engine::Template gameManager("GameManager", [&](engine::GameObject& root) {
-        // Child 0 carries the one-shot sound player.
+        // Child 0 carries the one-shot sound player and the vibration pulses.
         engine::GameObject& audio = world.CreateObject("AudioPlayer", &root.GetTransform());
         audio.AddComponent<engine::AudioSource>();
         audio.AddComponent<AudioPlayer>().sounds = settings.sounds;
+        audio.AddComponent<HapticsPlayer>().sounds = settings.sounds;
         auto& manager = root.AddComponent<GameManager>();
         manager.gameConfig = config;
         manager.SpawnLevelsFromContainer = settings.SpawnLevelsFromContainer;

@@ -38,7 +38,8 @@ inline constexpr const char* kMainSceneSettingsFile = "main_scene.json";
 MainSceneSettings LoadMainSceneSettings(const engine::Assets& assets);
 
 // The stage's GameManager, created first so the services exist before anything else of the scene;
-// its child 0 carries the one-shot sound player. `testLevel` null: the scene has no level of its own.
+// its child 0 carries the one-shot sound player and the vibration pulses. `testLevel` null: the
+// scene has no level of its own.
 void BuildGameManager(engine::World& world, const std::shared_ptr<const GameConfig>& config,
                       const MainSceneSettings& settings, engine::GameObject* testLevel);
 

@@ -37,9 +37,7 @@ void AudioPlayer::PlayEvent(SoundEvent e) {
     const SoundCue& cue = sounds->cues[i];
     if (cue.clip.empty() || cue.volume <= 0) return;
     const double now = GetWorld().Time().unscaledTime;
-    if (played_[i] && now - lastPlayed_[i] < static_cast<double>(cue.minInterval) - 1e-6) return;
-    if (!IsSoundOn()) return;
-    played_[i] = true;
-    lastPlayed_[i] = now;
+    if (!gaps_.IsDue(e, now, cue.minInterval) || !IsSoundOn()) return;
+    gaps_.Mark(e, now);
     Play(engine::AudioClip{cue.clip}, cue.volume);
 }

@@ -4,7 +4,6 @@
 // settings toggle takes effect at once).
 #pragma once
 
-#include <array>
 #include <memory>
 #include <vector>
 
@@ -36,6 +35,5 @@ protected:
 
 private:
     engine::Ref<engine::AudioSource> audioSource_;
-    std::array<double, kSoundEventCount> lastPlayed_{};
-    std::array<bool, kSoundEventCount> played_{};
+    EventGaps gaps_;
 };

@@ -8,6 +8,7 @@
 #include "frame/frame_rate_settings.h"
 #include "frame/game_config.h"
 #include "frame/game_instance.h"
+#include "frame/haptics_player.h"
 #include "frame/stage_events_manager.h"
 #include "frame/stage_manager.h"
 #include "persistence/player_account.h"
@@ -20,6 +21,7 @@ GameManager* g_instance = nullptr;
 
 std::shared_ptr<const GameConfig> g_gameConfig;
 engine::Ref<AudioPlayer> g_audioPlayer;
+engine::Ref<HapticsPlayer> g_hapticsPlayer;
 engine::Ref<PlayerAccount> g_playerAccount;
 engine::Ref<GameInstance> g_gameInstance;
 engine::Ref<StageManager> g_stageManager;
@@ -40,6 +42,7 @@ GameManager::~GameManager() {
     g_instance = nullptr;
     g_gameConfig.reset();
     g_audioPlayer = nullptr;
+    g_hapticsPlayer = nullptr;
     g_playerAccount = nullptr;
     g_gameInstance = nullptr;
     g_stageManager = nullptr;
@@ -53,6 +56,9 @@ const GameConfig* GameManager::GameConfig() {
 }
 AudioPlayer* GameManager::AudioPlayer() {
     return g_audioPlayer.Get();
+}
+HapticsPlayer* GameManager::HapticsPlayer() {
+    return g_hapticsPlayer.Get();
 }
 PlayerAccount* GameManager::PlayerAccount() {
     return g_playerAccount.Get();
@@ -101,6 +107,7 @@ void GameManager::SetUpProcessWideServices() {
     }
     engine::Transform* first = GetTransform().GetChild(0);
     g_audioPlayer = first ? first->GetGameObject().GetComponent<::AudioPlayer>() : nullptr;
+    g_hapticsPlayer = first ? first->GetGameObject().GetComponent<::HapticsPlayer>() : nullptr;
     g_playerAccount = &SpawnAndAddGameobject<::PlayerAccount>("PlayerAccount", &GetTransform());
     g_gameInstance = &SpawnAndAddGameobject<::GameInstance>("GameInstance", &GetTransform());
 }

@@ -1,11 +1,12 @@
 // The first object of the main scene and the game's service locator.
 //
 // The first GameManager (first load of the main scene) keeps its object across scene loads and
-// builds the process-wide tree under it: child 0 (authored) carries the AudioPlayer, then the
-// created children "PlayerAccount" and "GameInstance". Every load, the first included, builds the
-// per-stage tree: a root "Main" with EventsManager and the children "StageManager",
-// "StageProgressManager" and "StageEventsManager"; then the level is placed. A later load's
-// GameManager destroys its own object at the end of its first frame, after that set-up.
+// builds the process-wide tree under it: child 0 (authored) carries the AudioPlayer and the
+// HapticsPlayer, then the created children "PlayerAccount" and "GameInstance". Every load, the
+// first included, builds the per-stage tree: a root "Main" with EventsManager and the children
+// "StageManager", "StageProgressManager" and "StageEventsManager"; then the level is placed. A
+// later load's GameManager destroys its own object at the end of its first frame, after that
+// set-up.
 //
 // Everyone else reaches the services through the static accessors below (null when not there).
 // The statics belong to the world the first instance lives in: they are cleared when that
@@ -20,6 +21,7 @@
 
 struct GameConfig;
 class AudioPlayer;
+class HapticsPlayer;
 class PlayerAccount;
 class GameInstance;
 class StageManager;
@@ -39,6 +41,7 @@ public:
 
     static const ::GameConfig* GameConfig();
     static ::AudioPlayer* AudioPlayer();
+    static ::HapticsPlayer* HapticsPlayer();
     static ::PlayerAccount* PlayerAccount();
     static ::GameInstance* GameInstance();
     static ::StageManager* StageManager();

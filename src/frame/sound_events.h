@@ -1,8 +1,12 @@
-// The game's sound events and the table that maps each to a clip, a volume and a shortest gap
-// between two plays (a crowd can pick up dozens of pickups a second; one blip per gap is enough).
+// The game's feedback events and the table that maps each to a clip, a volume and a shortest gap
+// between two plays (a crowd can pick up dozens of pickups a second; one blip per gap is enough),
+// and, for the few worth feeling, to a vibration pulse with a gap of its own.
 // Authored in data/audio.json:
-//   { "events": { "pickup": { "clip": "pickup", "volume": 0.35, "minInterval": 0.06 }, ... } }
-// Every event must be there; an event's clip name is what the sound backend synthesizes.
+//   { "events": { "pickup": { "clip": "pickup", "volume": 0.35, "minInterval": 0.06 }, ... },
+//     "haptics": { "kill": { "milliseconds": 40 },
+//                  "memberLost": { "milliseconds": 15, "minInterval": 0.25 }, ... } }
+// Every event must be in "events"; an event's clip name is what the sound backend synthesizes.
+// Events left out of "haptics" are not felt.
 #pragma once
 
 #include <array>
@@ -25,11 +29,13 @@ enum class SoundEvent {
     ZoneWarning,  // the player's crowd leaves the safe zone
     Win,
     Lose,
-    Button,  // any on-screen button
+    Button,      // any on-screen button
+    ZoneComing,  // the zone's next shrink is near (once per shrink)
 };
-inline constexpr size_t kSoundEventCount = 10;
+inline constexpr size_t kSoundEventCount = 11;
 
-// "pickup", "recruit", "merge", "hit", "kill", "memberLost", "zoneWarning", "win", "lose", "button".
+// "pickup", "recruit", "merge", "hit", "kill", "memberLost", "zoneWarning", "win", "lose", "button",
+// "zoneComing".
 const char* SoundEventKey(SoundEvent e);
 std::optional<SoundEvent> ParseSoundEvent(std::string_view key);
 
@@ -39,11 +45,30 @@ struct SoundCue {
     float minInterval = 0;  // unscaled seconds
 };
 
+struct HapticCue {
+    int milliseconds = 0;   // 0: not felt
+    float minInterval = 0;  // unscaled seconds
+};
+
 struct SoundTable {
     std::array<SoundCue, kSoundEventCount> cues;
+    std::array<HapticCue, kSoundEventCount> pulses;
     const SoundCue& Cue(SoundEvent e) const { return cues[static_cast<size_t>(e)]; }
+    const HapticCue& Pulse(SoundEvent e) const { return pulses[static_cast<size_t>(e)]; }
+};
+
+// When each event last went off, so a player of sounds or pulses can keep its shortest gaps.
+class EventGaps {
+public:
+    // True when the event never went off, or at least `minInterval` seconds ago.
+    bool IsDue(SoundEvent e, double now, float minInterval) const;
+    void Mark(SoundEvent e, double now);
+
+private:
+    std::array<double, kSoundEventCount> last_{};
+    std::array<bool, kSoundEventCount> fired_{};
 };
 
 inline constexpr const char* kAudioFile = "audio.json";
-// DataError on a missing event, an unknown one or a value out of range.
+// DataError on a missing event, an unknown one or a value out of range (in either table).
 std::shared_ptr<const SoundTable> LoadSoundTable(const engine::Assets& assets);

@@ -32,6 +32,11 @@ std::vector<Note> SoundNotes(const std::string& clip) {
           {180, 311, 311, 180, Wave::Triangle, 0.9f},
           {360, 262, 220, 420, Wave::Triangle, 1.0f}}},
         {"button", {{0, 1400, 1200, 28, Wave::Sine, 0.7f}}},
+        // A high-low-high chime, brighter than leaving the zone: something is about to happen.
+        {"zoneComing",
+         {{0, 880, 880, 110, Wave::Triangle, 0.7f},
+          {130, 660, 660, 110, Wave::Triangle, 0.7f},
+          {260, 880, 900, 170, Wave::Triangle, 0.7f}}},
     };
     auto it = recipes.find(clip);
     if (it != recipes.end()) return it->second;

@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "engine/frame_rate.h"
+#include "engine/haptics.h"
 #include "engine/input.h"
 #include "engine/log.h"
 #include "engine/url_opener.h"
@@ -147,6 +148,8 @@ int RunWindow(const AppOptions& options, const std::function<bool(engine::World&
         engine::InstallUrlOpener(std::make_unique<engine::RecordingUrlOpener>());
     else
         engine::InstallUrlOpener(std::make_unique<SdlUrlOpener>());
+    // A desktop has no vibration motor: pulses are dropped without a word.
+    engine::InstallHaptics(std::make_unique<engine::NoHaptics>());
     render::WindowConfig config;
     config.width = options.width;
     config.height = options.height;
@@ -271,6 +274,7 @@ int RunScreenshot(const AppOptions& options, const std::function<bool(engine::Wo
         return 1;
     }
     engine::InstallUrlOpener(std::make_unique<engine::RecordingUrlOpener>());  // a picture opens nothing
+    engine::InstallHaptics(std::make_unique<engine::RecordingHaptics>());     // nor shakes
     render::WindowConfig config;
     config.width = options.width;
     config.height = options.height;

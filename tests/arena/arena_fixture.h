@@ -30,6 +30,7 @@
 #include "engine/world.h"
 #include "engine/audio_source.h"
 #include "frame/audio_player.h"
+#include "frame/haptics_player.h"
 #include "frame/frame_rate_settings.h"
 #include "frame/game_config.h"
 #include "frame/game_manager.h"
@@ -122,10 +123,11 @@ protected:
             level.AddComponent<::Level>().SetArenaSize(arenaSize);
             if (buildLevel) buildLevel(level);
             engine::Template gm("GameManager", [this, &level](engine::GameObject& root) {
-                // Child 0: the sound player (silent until a test gives it a table).
+                // Child 0: the sound and vibration players (silent until a test gives them a table).
                 engine::GameObject& audio = root.GetWorld().CreateObject("AudioPlayer", &root.GetTransform());
                 audio.AddComponent<engine::AudioSource>();
                 audio.AddComponent<AudioPlayer>();
+                audio.AddComponent<HapticsPlayer>();
                 auto& manager = root.AddComponent<GameManager>();
                 manager.gameConfig = config_;
                 manager.SpawnLevelsFromContainer = false;

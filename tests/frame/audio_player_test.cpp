@@ -8,6 +8,7 @@
 #include "engine/assets.h"
 #include "engine/audio_source.h"
 #include "engine/data_error.h"
+#include "engine/haptics.h"
 #include "engine/memory_storage.h"
 #include "engine/storage.h"
 #include "engine/world.h"
@@ -93,6 +94,63 @@ TEST(SoundTableTest, EveryEventIsAuthoredAndAMissingOneIsNamed) {
     } catch (const engine::DataError& e) {
         EXPECT_EQ(std::string(e.what()), "data/audio.json: events.recruit: missing field");
     }
+}
+
+TEST(SoundTableTest, TheAuthoredPulsesAreShortAndAFaultyOneIsNamed) {
+    engine::Assets real(engine::Assets::Locate(THRONG_SOURCE_DATA_DIR));
+    std::shared_ptr<const SoundTable> table = LoadSoundTable(real);
+    for (SoundEvent e :
+         {SoundEvent::Kill, SoundEvent::MemberLost, SoundEvent::Win, SoundEvent::Lose, SoundEvent::Button}) {
+        EXPECT_GT(table->Pulse(e).milliseconds, 0) << SoundEventKey(e);
+        EXPECT_LE(table->Pulse(e).milliseconds, 100) << SoundEventKey(e);
+    }
+    EXPECT_GE(table->Pulse(SoundEvent::MemberLost).minInterval, 0.2f) << "a fight must not buzz nonstop";
+    EXPECT_EQ(table->Pulse(SoundEvent::Pickup).milliseconds, 0) << "not felt";
+
+    const std::string events = R"("events": {)" + [] {
+        std::string all;
+        for (size_t i = 0; i < kSoundEventCount; ++i)
+            all += std::string(i ? "," : "") + "\"" + SoundEventKey(static_cast<SoundEvent>(i)) +
+                   R"(": {"clip": "c", "volume": 0.5})";
+        return all;
+    }() + "}";
+    struct Case {
+        const char* haptics;
+        const char* error;  // the message's start
+    };
+    const Case cases[] = {
+        {"", "data/audio.json: haptics: missing field"},
+        {R"(, "haptics": {"explode": {"milliseconds": 10}})",
+         "data/audio.json: haptics.explode: unknown event"},
+        {R"(, "haptics": {"kill": {"milliseconds": 0}})", "data/audio.json: haptics.kill.milliseconds: "},
+        {R"(, "haptics": {"kill": {"milliseconds": 5000}})", "data/audio.json: haptics.kill.milliseconds: "},
+        {R"(, "haptics": {"kill": {"milliseconds": 10, "minInterval": -1}})",
+         "data/audio.json: haptics.kill.minInterval: "},
+        {R"(, "haptics": {"kill": {"ms": 10}})", "data/audio.json: haptics.kill.milliseconds: missing field"},
+    };
+    for (const Case& c : cases) {
+        test_support::TempDir dir;
+        dir.Write(kAudioFile, "{" + events + c.haptics + "}");
+        try {
+            LoadSoundTable(engine::Assets(dir.Path()));
+            ADD_FAILURE() << "loaded " << c.haptics;
+        } catch (const engine::DataError& e) {
+            EXPECT_EQ(std::string(e.what()).rfind(c.error, 0), 0u) << e.what();
+        }
+    }
+    test_support::TempDir dir;
+    dir.Write(kAudioFile, "{" + events + R"(, "haptics": {"win": {"milliseconds": 80}}})");
+    EXPECT_EQ(LoadSoundTable(engine::Assets(dir.Path()))->Pulse(SoundEvent::Win).milliseconds, 80);
+}
+
+TEST(HapticsTest, PulsesReachTheInstalledMotorCutToTheLongestAndNoneWithoutOne) {
+    auto motor = std::make_unique<engine::RecordingHaptics>();
+    engine::RecordingHaptics* recorded = motor.get();
+    engine::InstallHaptics(std::move(motor));
+    for (int ms : {40, 0, -5, 1, engine::kMaxVibrationMs + 1, 2147483647}) engine::Vibrate(ms);
+    EXPECT_EQ(recorded->pulses, (std::vector<int>{40, 1, engine::kMaxVibrationMs, engine::kMaxVibrationMs}));
+    engine::InstallHaptics(nullptr);
+    engine::Vibrate(40);  // no motor: dropped
 }
 
 }  // namespace

@@ -4,6 +4,7 @@
 #include "arena/stage_progress_manager.h"
 #include "frame/audio_player.h"
 #include "frame/game_instance.h"
+#include "frame/haptics_player.h"
 #include "frame/stage_events_manager.h"
 #include "frame_fixture.h"
 #include "services/events_manager.h"
@@ -37,6 +38,8 @@ TEST_F(FrameTest, FirstLoadBuildsTheSurvivingTreeAndTheStageTree) {
               (std::vector<std::string>{"AudioPlayer", "PlayerAccount", "GameInstance"}));
     EXPECT_EQ(GameManager::AudioPlayer(),
               manager->GetTransform().GetChild(0)->GetGameObject().GetComponent<AudioPlayer>());
+    ASSERT_NE(GameManager::HapticsPlayer(), nullptr);
+    EXPECT_EQ(&GameManager::HapticsPlayer()->GetGameObject(), &GameManager::AudioPlayer()->GetGameObject());
     EXPECT_NE(GameManager::PlayerAccount(), nullptr);
     EXPECT_NE(GameManager::GameInstance(), nullptr);
     EXPECT_NE(GameManager::GameConfig(), nullptr);
@@ -116,6 +119,7 @@ TEST_F(FrameTest, StaticsAreClearedWithTheWorld) {
     world_.reset();
     EXPECT_EQ(GameManager::GameConfig(), nullptr);
     EXPECT_EQ(GameManager::AudioPlayer(), nullptr);
+    EXPECT_EQ(GameManager::HapticsPlayer(), nullptr);
     EXPECT_EQ(GameManager::PlayerAccount(), nullptr);
     EXPECT_EQ(GameManager::GameInstance(), nullptr);
     EXPECT_EQ(GameManager::StageManager(), nullptr);

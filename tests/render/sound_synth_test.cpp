@@ -9,8 +9,8 @@ namespace {
 // The browser plays what this renders; the desktop mixes the same notes live. Every event of the
 // game has its own sound, and a clip without a recipe still makes a short blip.
 TEST(SoundSynth, EveryEventHasItsOwnAudibleSound) {
-    const char* events[] = {"pickup", "recruit", "merge", "hit", "kill", "memberLost", "zoneWarning", "win",
-                            "lose", "button"};
+    const char* events[] = {"pickup",      "recruit", "merge", "hit",    "kill",      "memberLost",
+                            "zoneWarning", "win",     "lose",  "button", "zoneComing"};
     std::vector<std::vector<float>> rendered;
     for (const char* e : events) {
         SCOPED_TRACE(e);

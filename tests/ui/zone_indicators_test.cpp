@@ -4,11 +4,14 @@
 #include <cmath>
 #include <limits>
 #include <string>
+#include <vector>
 
 #include "arena/arena_fixture.h"
 #include "arena/battle_circle.h"
+#include "engine/audio_source.h"
 #include "engine/camera.h"
 #include "engine/ui.h"
+#include "frame/audio_player.h"
 #include "ui/hud/enemy_arrow.h"
 #include "ui/hud/u_danger_zone.h"
 #include "ui/hud/u_zone_timer.h"
@@ -235,6 +238,49 @@ TEST_F(ZoneIndicatorsTest, FindTargetSkipsDeadAndInactiveBots) {
     dead->CharactersInsideController()->Health().Destroy();
     EXPECT_EQ(EnemyArrow::FindTarget(*player, {nullptr, dead, hidden, live}), live);
     EXPECT_EQ(EnemyArrow::FindTarget(*player, {}), nullptr);
+}
+
+// The warning sound before each shrink, heard through a stand-in backend that notes when it played.
+class ZoneComingSoundTest : public ZoneIndicatorsTest {
+protected:
+    void TearDown() override {
+        engine::AudioSource::SetPlayer(nullptr);
+        ZoneIndicatorsTest::TearDown();
+    }
+    // Seconds of play (from the gameplay start) at which "zoneComing" was heard, over 20 s.
+    std::vector<double> PlayMatch(bool dangerZone = true) {
+        StartMatch(dangerZone);
+        auto table = std::make_shared<SoundTable>();
+        table->cues[static_cast<size_t>(SoundEvent::ZoneComing)] = {"zoneComing", 0.5f, 0};
+        GameManager::AudioPlayer()->sounds = table;
+        std::vector<double> heard;
+        double started = 0;
+        engine::AudioSource::SetPlayer([&](const engine::AudioClip& clip, float) {
+            if (clip.name == "zoneComing") heard.push_back(World().Time().time - started);
+        });
+        Frames(2);
+        Stage().StartGameplay();
+        started = World().Time().time;
+        Seconds(20);
+        engine::AudioSource::SetPlayer(nullptr);
+        return heard;
+    }
+};
+
+TEST_F(ZoneComingSoundTest, PlaysOnceAsEachShrinkNears) {
+    // 3 s of warning: the first shrink at 10 s is announced at 7 s; the second follows the first's
+    // end (14 s) by 2 s, so it is announced as soon as the first is over, though the pulse never stopped.
+    const std::vector<double> heard = PlayMatch();
+    ASSERT_EQ(heard.size(), 2u);
+    EXPECT_NEAR(heard[0], 7.0, 2.0 / 60);
+    EXPECT_NEAR(heard[1], 14.0, 2.0 / 60);
+}
+
+TEST_F(ZoneComingSoundTest, SilentWhenMutedOrWithoutADangerZone) {
+    engine::Storage::Settings().SetInt(AudioPlayer::kSoundOnKey, 0);
+    EXPECT_TRUE(PlayMatch().empty()) << "muted";
+    engine::Storage::Settings().SetInt(AudioPlayer::kSoundOnKey, 1);
+    EXPECT_TRUE(PlayMatch(/*dangerZone=*/false).empty());
 }
 
 TEST_F(ZoneIndicatorsTest, TheArrowRemovesItselfWhereTheSectionDoesNotAskForIt) {

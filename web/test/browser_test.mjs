@@ -1,6 +1,7 @@
 // The browser build in headless Chromium: first frame, tap to start, a two-second joystick drag that
-// moves the player's crowd (seen in its colour on the canvas), a forced win whose level survives a
-// reload, a refused storage and a missing WebGL 2 shown on the page. Any console error or uncaught
+// moves the player's crowd (seen in its colour on the canvas), a forced win (felt through a stand-in
+// navigator.vibrate) whose level survives a reload, a refused storage and a missing WebGL 2 shown on
+// the page. Any console error or uncaught
 // exception fails the run.
 // Usage: node web/test/browser_test.mjs <build dir with index.html and throng_web.*> [screenshot.png]
 import { execFileSync } from 'node:child_process';
@@ -147,8 +148,13 @@ async function main() {
     check("the player's crowd is on the canvas in its colour", blue > 300, `${blue} pixels`);
     await page.screenshot({ path: shotPath });
 
-    // 2. A won stage raises the stored level, its results screen pays the reward when Next is tapped,
-    // and a reload keeps both.
+    // 2. A won stage raises the stored level and is felt, its results screen pays the reward when
+    // Next is tapped, and a reload keeps both. Headless Chromium has no motor: a stand-in notes the
+    // pulses the page asks for.
+    await page.addInitScript(() => {
+      window.throngVibrations = [];
+      Object.defineProperty(navigator, 'vibrate', { configurable: true, value: (p) => { window.throngVibrations.push(p); return true; } });
+    });
     await firstFrame(page, base + '?result=win');
     const levelBefore = await setting(page, 'CurrentLevel');
     const moneyBefore = Math.max(await setting(page, 'Money'), 0);
@@ -178,6 +184,8 @@ async function main() {
     const money = await setting(page, 'Money');
     check('Next pays the reward', money > moneyBefore && (money - moneyBefore) % 10 === 0 && money - moneyBefore <= 90,
       `${moneyBefore} -> ${money}`);
+    const felt = await page.evaluate(() => window.throngVibrations);
+    check('the win and the taps are felt', felt.includes(80) && felt.includes(10), JSON.stringify(felt));
     await frames(page, 10);  // the copy to IndexedDB runs between frames
     await page.waitForTimeout(300);
     await firstFrame(page, base);

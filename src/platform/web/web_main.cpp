@@ -25,6 +25,7 @@
 #include "arena/enemy.h"
 #include "arena/player.h"
 #include "arena/stage_progress_manager.h"
+#include "engine/haptics.h"
 #include "engine/input.h"
 #include "engine/log.h"
 #include "engine/random.h"
@@ -46,6 +47,16 @@ EM_JS(int, throng_storage_persistent, (), { return Module.throngStoragePersisten
 EM_JS(int, throng_open_url, (const char* url), {
     var w = window.open(UTF8ToString(url), "_blank", "noopener");
     return w ? 1 : 0;
+});
+// Phones without a motor, desktop browsers and pages not yet touched have no vibration (or refuse
+// it): the call is skipped, never an error.
+EM_JS(void, throng_vibrate, (int ms), {
+    try {
+        if (typeof navigator === 'undefined' || typeof navigator.vibrate !== 'function') return;
+        if (navigator.userActivation && !navigator.userActivation.hasBeenActive) return;
+        navigator.vibrate(ms);
+    } catch (e) {
+    }
 });
 EM_JS(void, throng_save_changed, (), { Module.throngSaveChanged(); });
 EM_JS(void, throng_first_frame, (), { Module.throngFirstFrame(); });
@@ -358,6 +369,10 @@ int main(int argc, char** argv) {
         bool Open(const std::string& url) override { return throng_open_url(url.c_str()) != 0; }
     };
     if (!a.options.demo) engine::InstallUrlOpener(std::make_unique<PageUrlOpener>());
+    struct PageHaptics : engine::Haptics {
+        void Vibrate(int milliseconds) override { throng_vibrate(milliseconds); }
+    };
+    engine::InstallHaptics(std::make_unique<PageHaptics>());
     a.autopilot.playScreens = true;
     a.autopilot.seed = a.options.seed.value_or(1);
     if (a.options.frames >= 0) {

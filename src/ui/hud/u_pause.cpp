@@ -21,7 +21,7 @@ bool UPause::IsSoundOn() {
     return ReadFlag(kSoundKey);
 }
 bool UPause::IsVibrationOn() {
-    return ReadFlag(kVibrationKey);
+    return HapticsPlayer::IsVibrationOn();
 }
 
 void UPause::Awake() {

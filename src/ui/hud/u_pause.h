@@ -9,11 +9,12 @@
 #include "engine/behaviour.h"
 #include "engine/game_object.h"
 #include "engine/ui.h"
+#include "frame/haptics_player.h"
 
 class UPause : public engine::Behaviour {
 public:
-    static constexpr const char* kSoundKey = "IsSoundOn";          // int 1 / 0, missing reads as on
-    static constexpr const char* kVibrationKey = "IsVibrationOn";  // int 1 / 0, missing reads as on
+    static constexpr const char* kSoundKey = "IsSoundOn";  // int 1 / 0, missing reads as on
+    static constexpr const char* kVibrationKey = HapticsPlayer::kVibrationOnKey;  // read by HapticsPlayer
 
     static bool IsSoundOn();
     static bool IsVibrationOn();

@@ -8,8 +8,10 @@
 #include "arena/battle_circle.h"
 #include "arena/stage_progress_manager.h"
 #include "engine/world.h"
+#include "frame/audio_player.h"
 #include "frame/game_config.h"
 #include "frame/game_manager.h"
+#include "frame/stage_manager.h"
 
 std::string UZoneTimer::TimerText(float secondsToShrink, bool shrinking) {
     if (shrinking) return "ZONE SHRINKING!";
@@ -56,6 +58,13 @@ void UZoneTimer::LateUpdate() {
     const double now = GetWorld().Time().unscaledTime;
     if (warning && !warning_) pulseStartedAt_ = now;
     warning_ = warning;
+    // Keyed by the shrink, not by the pulse's start: when shrinks follow closely the pulse never
+    // stops between them, yet each is announced.
+    const StageManager* stage = GameManager::StageManager();
+    if (warning && circle->CurrentStageIndex() != warnedStage_ && !(stage && stage->isLevelEnded())) {
+        warnedStage_ = circle->CurrentStageIndex();
+        if (AudioPlayer* audio = GameManager::AudioPlayer()) audio->PlayEvent(SoundEvent::ZoneComing);
+    }
     if (engine::Label* label = timerText.Get()) {
         // The text changes once a second: format it only then.
         const int shown = shrinking ? -1 : static_cast<int>(std::ceil(std::min(seconds, 359999.0f)));

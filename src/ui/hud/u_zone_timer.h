@@ -1,7 +1,7 @@
 // Counts down to the battle zone's next shrink ("ZONE SHRINKS IN 0:12", "ZONE SHRINKING!" while it
 // moves). A shrink that is near makes the timer pulse and turn red, in unscaled time so the pulse
-// keeps its pace whatever the time scale. Hidden before gameplay, after the last shrink and in
-// sections without a danger zone.
+// keeps its pace whatever the time scale; as the pulse begins, a warning sound plays (once per
+// shrink). Hidden before gameplay, after the last shrink and in sections without a danger zone.
 #pragma once
 
 #include <string>
@@ -40,5 +40,6 @@ private:
     engine::Ref<::BattleCircle> circle_;
     bool warning_ = false;
     int shownSeconds_ = -2;
+    int warnedStage_ = -1;  // the last shrink the warning sound was played for
     double pulseStartedAt_ = 0;
 };
