@@ -16,6 +16,27 @@ namespace engine {
 class World;
 class GameObject;
 class Component;
+class Behaviour;
+
+namespace detail {
+// Whether behaviour class T has an Update (or LateUpdate) of its own, so the frame loops skip the
+// many that have neither. &T::Update names Behaviour's empty one, with its type, unless a class on
+// the way overrides it; an override out of reach (protected) fails the requires and counts as one.
+template <class T>
+constexpr bool HasOwnUpdate() {
+    if constexpr (requires { &T::Update; })
+        return !std::is_same_v<decltype(&T::Update), void (Behaviour::*)()>;
+    else
+        return true;
+}
+template <class T>
+constexpr bool HasOwnLateUpdate() {
+    if constexpr (requires { &T::LateUpdate; })
+        return !std::is_same_v<decltype(&T::LateUpdate), void (Behaviour::*)()>;
+    else
+        return true;
+}
+}  // namespace detail
 
 class Transform {
 public:
@@ -85,6 +106,8 @@ private:
     GameObject* owner_ = nullptr;
     const void* type_ = nullptr;  // key of the exact class AddComponent made
     bool awoken_ = false;
+    bool hasUpdate_ = true;  // behaviours only: see detail::HasOwnUpdate
+    bool hasLateUpdate_ = true;
     virtual bool IsBehaviour() const { return false; }
 };
 
@@ -129,6 +152,8 @@ public:
         auto c = std::make_unique<T>(std::forward<Args>(args)...);
         T& ref = *c;
         ref.Component::type_ = &detail::kComponentType<T>;
+        ref.Component::hasUpdate_ = detail::HasOwnUpdate<T>();
+        ref.Component::hasLateUpdate_ = detail::HasOwnLateUpdate<T>();
         AttachComponent(std::move(c));
         return ref;
     }
