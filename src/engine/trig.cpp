@@ -76,10 +76,14 @@ double SinQuarters(float x, long long quarters) {
     long long k = 0;
     const double r = Reduce(x, k);
     switch ((k + quarters) & 3) {
-        case 0: return SinPoly(r);
-        case 1: return CosPoly(r);
-        case 2: return -SinPoly(r);
-        default: return -CosPoly(r);
+        case 0:
+            return SinPoly(r);
+        case 1:
+            return CosPoly(r);
+        case 2:
+            return -SinPoly(r);
+        default:
+            return -CosPoly(r);
     }
 }
 
