@@ -9,8 +9,11 @@
 #include <new>
 #include <vector>
 
+#include "engine/animator.h"
+#include "engine/mesh_renderer.h"
 #include "engine/physics.h"
 #include "engine/tween.h"
+#include "engine/ui.h"
 #include "engine/world.h"
 
 namespace {
@@ -154,6 +157,40 @@ void BM_FrameIdleTasksTweens(benchmark::State& state) {
     state.counters["tweens"] = static_cast<double>(world.Tweens().ActiveCount());
 }
 BENCHMARK(BM_FrameIdleTasksTweens)->Unit(benchmark::kMicrosecond);
+
+// Objects shaped like crowd members and UI: most components have no per-frame step (renderer,
+// animator, collider, image, label); half of the objects have one with an Update.
+void BM_FrameMostlyPassiveComponents(benchmark::State& state) {
+    World world;
+    for (int i = 0; i < 2000; ++i) {
+        GameObject& o = world.CreateObject("member");
+        o.AddComponent<MeshRenderer>();
+        o.AddComponent<Animator>();
+        o.AddComponent<Collider>().SetRadius(0.0f);
+        o.GetTransform().SetPosition({static_cast<float>(i), 0, 0});  // apart: no trigger pairs
+        if (i % 2) {
+            o.AddComponent<Image>();
+            o.AddComponent<Label>();
+        } else {
+            o.AddComponent<Idle>();
+        }
+    }
+    Warm(world);
+    TimeFrames(state, world, [] {});
+}
+BENCHMARK(BM_FrameMostlyPassiveComponents)->Unit(benchmark::kMicrosecond);
+
+// A UI lookup as layout does it: the rect among an object's other components.
+void BM_GetComponentFinalClass(benchmark::State& state) {
+    World world;
+    GameObject& o = world.CreateObject("button");
+    o.AddComponent<Image>();
+    o.AddComponent<Button>();
+    o.AddComponent<Label>();
+    o.AddComponent<RectTransform>();
+    for (auto _ : state) benchmark::DoNotOptimize(o.GetComponent<RectTransform>());
+}
+BENCHMARK(BM_GetComponentFinalClass);
 
 // 500 spheres on circles through each other's paths; every frame some pairs start and end.
 void BM_TriggerSpheres500(benchmark::State& state) {

@@ -1,5 +1,7 @@
 #include "crowd/character_inside_animation_controller.h"
 
+#include <cstring>
+
 #include "engine/world.h"
 
 using State = CharacterInsideAnimationController::CharacterInsideAnimationState;
@@ -59,7 +61,14 @@ void CharacterInsideAnimationController::TryOverrideRotationStepForAttacking(eng
 
 void CharacterInsideAnimationController::ChangeRotation(engine::Vector3 direction) {
     if (direction.SqrMagnitude() < 1e-10f) return;
-    engine::Quaternion target = engine::Quaternion::LookRotation(direction, engine::Vector3::Up());
+    // A crowd's members often step the same way frame after frame: the same bits give the same
+    // rotation, so it is kept. (Bits, not ==: -0 and 0 may look different ways.)
+    if (!hasLookTarget_ || std::memcmp(&direction, &lookDirection_, sizeof direction) != 0) {
+        lookDirection_ = direction;
+        lookTarget_ = engine::Quaternion::LookRotation(direction, engine::Vector3::Up());
+        hasLookTarget_ = true;
+    }
+    const engine::Quaternion target = lookTarget_;
     float maxStep = kTurnDegreesPerSecond * engine::Time::DeltaTime();
     GetTransform().SetRotation(engine::Quaternion::RotateTowards(GetTransform().Rotation(), target, maxStep));
 }

@@ -35,4 +35,8 @@ private:
     engine::Vector3 lastPos_{};
     bool isAttackStateStarted_ = false;
     engine::TaskHandle attackingTask_{};
+    // The last direction turned towards and its look rotation.
+    engine::Vector3 lookDirection_{};
+    engine::Quaternion lookTarget_{};
+    bool hasLookTarget_ = false;
 };

@@ -7,7 +7,7 @@
 
 namespace engine {
 
-class Animator : public Behaviour {
+class Animator final : public Behaviour {
 public:
     // Starts blending to `state` over `duration` seconds; the state is current at once.
     void CrossFade(const std::string& state, float duration);

@@ -13,7 +13,7 @@ struct AudioClip {
     std::string name;
 };
 
-class AudioSource : public Behaviour {
+class AudioSource final : public Behaviour {
 public:
     float volume = 1;
     void PlayOneShot(const AudioClip& clip, float volumeScale = 1.0f);

@@ -49,6 +49,10 @@ protected:
 private:
     friend class World;
     friend class Physics;
+    template <class T>
+    friend constexpr bool detail::HasOwnUpdate();
+    template <class T>
+    friend constexpr bool detail::HasOwnLateUpdate();
     bool IsBehaviour() const final { return true; }
     bool enabled_ = true;
     bool started_ = false;

@@ -105,7 +105,7 @@ Camera* Camera::Main() {
     Camera* found = nullptr;
     world->ForEachBehaviour([&found](Behaviour& b) {
         if (found) return;
-        auto* c = dynamic_cast<Camera*>(&b);
+        auto* c = ComponentCast<Camera>(&b);
         if (c && Eligible(*c)) found = c;
     });
     g_main = {world, frame, g_cameraEpoch, true, found};

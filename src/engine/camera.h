@@ -24,7 +24,7 @@ struct Matrix4 {
     float At(int row, int col) const { return m[col * 4 + row]; }
 };
 
-class Camera : public Behaviour {
+class Camera final : public Behaviour {
 public:
     float fieldOfView = 60;  // vertical, degrees
     float nearClip = 0.3f;

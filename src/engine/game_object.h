@@ -16,6 +16,27 @@ namespace engine {
 class World;
 class GameObject;
 class Component;
+class Behaviour;
+
+namespace detail {
+// Whether behaviour class T has an Update (or LateUpdate) of its own, so the frame loops skip the
+// many that have neither. &T::Update names Behaviour's empty one, with its type, unless a class on
+// the way overrides it; an override out of reach (protected) fails the requires and counts as one.
+template <class T>
+constexpr bool HasOwnUpdate() {
+    if constexpr (requires { &T::Update; })
+        return !std::is_same_v<decltype(&T::Update), void (Behaviour::*)()>;
+    else
+        return true;
+}
+template <class T>
+constexpr bool HasOwnLateUpdate() {
+    if constexpr (requires { &T::LateUpdate; })
+        return !std::is_same_v<decltype(&T::LateUpdate), void (Behaviour::*)()>;
+    else
+        return true;
+}
+}  // namespace detail
 
 class Transform {
 public:
@@ -79,10 +100,31 @@ private:
     friend class GameObject;
     friend class World;
     friend class Behaviour;
+    friend class Physics;
+    template <class T>
+    friend T* ComponentCast(Component* c);
     GameObject* owner_ = nullptr;
+    const void* type_ = nullptr;  // key of the exact class AddComponent made
     bool awoken_ = false;
+    bool hasUpdate_ = true;  // behaviours only: see detail::HasOwnUpdate
+    bool hasLateUpdate_ = true;
     virtual bool IsBehaviour() const { return false; }
 };
+
+namespace detail {
+template <class T>
+inline constexpr char kComponentType = 0;  // only its address is used: one per class
+}  // namespace detail
+
+// dynamic_cast for components. Lookups run every frame, so a final class is matched by its type
+// key instead: a component of a final class is that exact class.
+template <class T>
+T* ComponentCast(Component* c) {
+    if constexpr (std::is_final_v<T>)
+        return c && c->type_ == &detail::kComponentType<T> ? static_cast<T*>(c) : nullptr;
+    else
+        return dynamic_cast<T*>(c);
+}
 
 class GameObject {
 public:
@@ -109,6 +151,9 @@ public:
         static_assert(std::is_base_of_v<Component, T>);
         auto c = std::make_unique<T>(std::forward<Args>(args)...);
         T& ref = *c;
+        ref.Component::type_ = &detail::kComponentType<T>;
+        ref.Component::hasUpdate_ = detail::HasOwnUpdate<T>();
+        ref.Component::hasLateUpdate_ = detail::HasOwnLateUpdate<T>();
         AttachComponent(std::move(c));
         return ref;
     }
@@ -116,13 +161,13 @@ public:
     template <class T>
     T* GetComponent() const {
         for (auto& c : components_)
-            if (auto* t = dynamic_cast<T*>(c.get())) return t;
+            if (auto* t = ComponentCast<T>(c.get())) return t;
         return nullptr;
     }
     template <class T>
     void GetComponents(std::vector<T*>& out) const {
         for (auto& c : components_)
-            if (auto* t = dynamic_cast<T*>(c.get())) out.push_back(t);
+            if (auto* t = ComponentCast<T>(c.get())) out.push_back(t);
     }
     // This object first, then its children depth-first in child order.
     template <class T>

@@ -15,7 +15,7 @@ struct Material {
     Color color;
 };
 
-class MeshRenderer : public Behaviour {
+class MeshRenderer final : public Behaviour {
 public:
     std::string mesh = "cube";
     std::string variant;  // e.g. the skin a figure belongs to

@@ -9,7 +9,7 @@
 
 namespace engine {
 
-class ParticleEffect : public Behaviour {
+class ParticleEffect final : public Behaviour {
 public:
     std::string kind = "burst";  // what the renderer draws: "recruit", "merge", "attack", "death", ...
     float duration = 0.5f;

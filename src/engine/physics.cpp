@@ -253,7 +253,8 @@ void Physics::NotifyObject(size_t event, bool enter, bool firstSide) {
     GameObject& object = (firstSide ? list[event].ca : list[event].cb)->GetGameObject();
     for (size_t k = 0; k < object.Components().size(); ++k) {
         if (!still()) return;
-        auto* b = dynamic_cast<Behaviour*>(object.Components()[k].get());
+        Component* c = object.Components()[k].get();
+        auto* b = c->IsBehaviour() ? static_cast<Behaviour*>(c) : nullptr;
         if (!b || !b->enabled_ || !object.ActiveInHierarchy()) continue;
         Collider& other = firstSide ? *list[event].cb : *list[event].ca;
         if (enter)

@@ -47,7 +47,7 @@ inline constexpr uint32_t LayerBit(int layer) {
     return 1u << layer;
 }
 
-class Collider : public Behaviour {
+class Collider final : public Behaviour {
 public:
     float Radius() const { return radius_; }
     void SetRadius(float r) { radius_ = r; }

@@ -70,6 +70,23 @@ void SinCos(float x, double& s, double& c) {
     }
 }
 
+// Sine of x advanced by `quarters` quarter turns (1 gives the cosine); only one polynomial is
+// evaluated, since Sin and Cos are called far more often than Tan.
+double SinQuarters(float x, long long quarters) {
+    long long k = 0;
+    const double r = Reduce(x, k);
+    switch ((k + quarters) & 3) {
+        case 0:
+            return SinPoly(r);
+        case 1:
+            return CosPoly(r);
+        case 2:
+            return -SinPoly(r);
+        default:
+            return -CosPoly(r);
+    }
+}
+
 // atan on any double: two half-angle steps bring |x| under tan(pi/16), then a Taylor series.
 double Atan(double x) {
     const bool negative = x < 0;
@@ -103,18 +120,14 @@ float Sin(float x) {
     if (!Usable(x))
         return std::isfinite(x) ? static_cast<float>(std::sin(static_cast<double>(x)))
                                 : std::numeric_limits<float>::quiet_NaN();
-    double s = 0, c = 0;
-    SinCos(x, s, c);
-    return static_cast<float>(s);
+    return static_cast<float>(SinQuarters(x, 0));
 }
 
 float Cos(float x) {
     if (!Usable(x))
         return std::isfinite(x) ? static_cast<float>(std::cos(static_cast<double>(x)))
                                 : std::numeric_limits<float>::quiet_NaN();
-    double s = 0, c = 0;
-    SinCos(x, s, c);
-    return static_cast<float>(c);
+    return static_cast<float>(SinQuarters(x, 1));
 }
 
 float Tan(float x) {

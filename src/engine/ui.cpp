@@ -145,8 +145,8 @@ Button* UiSystem::HitTest(Vector2 pixel, World& world) const {
             if (!o->ActiveInHierarchy() || o->IsDestroying()) continue;
             bool target = false;
             for (auto& c : o->Components()) {
-                if (auto* img = dynamic_cast<Image*>(c.get())) target |= img->Enabled() && img->raycastTarget;
-                if (auto* b = dynamic_cast<Button*>(c.get())) target |= b->Enabled();
+                if (auto* img = ComponentCast<Image>(c.get())) target |= img->Enabled() && img->raycastTarget;
+                if (auto* b = ComponentCast<Button>(c.get())) target |= b->Enabled();
             }
             if (target) {
                 auto* rect = o->GetComponent<RectTransform>();

@@ -41,7 +41,7 @@ struct Rect {
     Vector2 Center() const { return {x + width * 0.5f, y + height * 0.5f}; }
 };
 
-class Canvas : public Component {
+class Canvas final : public Component {
 public:
     float ReferenceHeight() const { return referenceHeight_; }
     void SetReferenceHeight(float h) { referenceHeight_ = h; }
@@ -54,7 +54,7 @@ private:
     int sortOrder_ = 0;
 };
 
-class RectTransform : public Component {
+class RectTransform final : public Component {
 public:
     Vector2 anchorMin{0.5f, 0.5f};
     Vector2 anchorMax{0.5f, 0.5f};
@@ -91,7 +91,7 @@ GameObject& InstantiateCanvas(World& world, const std::string& name, int sortOrd
 RectTransform& AddRect(GameObject& object, Vector2 anchorMin, Vector2 anchorMax, Vector2 anchoredPosition = {},
                        Vector2 sizeDelta = {}, Vector2 pivot = {0.5f, 0.5f});
 
-class Image : public Behaviour {
+class Image final : public Behaviour {
 public:
     engine::Color color{1, 1, 1, 1};
     int sprite = -1;  // -1: plain rectangle
@@ -99,7 +99,7 @@ public:
 };
 
 // Rich text: the text may hold <sprite=N> tags, which the renderer draws as icons.
-class Label : public Behaviour {
+class Label final : public Behaviour {
 public:
     std::string text;
     float fontSize = 36;
@@ -115,7 +115,7 @@ public:
     std::string PlainText() const;
 };
 
-class Button : public Behaviour {
+class Button final : public Behaviour {
 public:
     Event<> onClick;
     bool interactable = true;

@@ -37,6 +37,8 @@ World::~World() {
     taskOrder_.clear();
     tweens_->KillAll(false);
     behaviours_.clear();
+    updating_.clear();
+    lateUpdating_.clear();
     pendingStart_.clear();
     for (auto& s : slots_) s.object.reset();
     if (g_current == this) g_current = previous_;
@@ -142,6 +144,8 @@ void World::AwakeComponent(Component& c) {
     Behaviour* b = c.IsBehaviour() ? static_cast<Behaviour*>(&c) : nullptr;
     if (b) {
         behaviours_.push_back(b);
+        if (b->hasUpdate_) updating_.push_back(b);
+        if (b->hasLateUpdate_) lateUpdating_.push_back(b);
         pendingStart_.push_back(b);
     }
     c.Awake();
@@ -243,18 +247,18 @@ void World::Step(float dt) {
     RunStarts();
     physics_->Step();
 
-    const size_t n = behaviours_.size();
+    const size_t n = updating_.size();
     for (size_t i = 0; i < n; ++i) {
-        Behaviour* b = behaviours_[i];
+        Behaviour* b = updating_[i];
         if (b->started_ && b->enabled_ && b->owner_->activeInHierarchy_) b->Update();
     }
 
     ResumeTasks();
     tweens_->Update(time_.deltaTime, time_.unscaledDeltaTime);
 
-    const size_t m = behaviours_.size();
+    const size_t m = lateUpdating_.size();
     for (size_t i = 0; i < m; ++i) {
-        Behaviour* b = behaviours_[i];
+        Behaviour* b = lateUpdating_[i];
         if (b->started_ && b->enabled_ && b->owner_->activeInHierarchy_) b->LateUpdate();
     }
 
@@ -295,7 +299,10 @@ void World::DestroyPending() {
         }
     }
     // Unhook from the frame lists before the memory goes.
-    std::erase_if(behaviours_, [](Behaviour* b) { return b->owner_->destroyRequested_; });
+    auto going = [](Behaviour* b) { return b->owner_->destroyRequested_; };
+    std::erase_if(behaviours_, going);
+    std::erase_if(updating_, going);
+    std::erase_if(lateUpdating_, going);
     for (auto& p : pendingStart_)
         if (p && p->owner_->destroyRequested_) p = nullptr;
     for (auto it = toFree.rbegin(); it != toFree.rend(); ++it) FreeObject(**it);

@@ -164,6 +164,9 @@ private:
     size_t liveObjects_ = 0;
     std::vector<GameObject*> roots_;
     std::vector<Behaviour*> behaviours_;
+    // The behaviours that have an Update / a LateUpdate, in creation order too.
+    std::vector<Behaviour*> updating_;
+    std::vector<Behaviour*> lateUpdating_;
     std::vector<Behaviour*> pendingStart_;
     std::vector<GameObject*> pendingDestroy_;
     bool behavioursDirty_ = false;

@@ -3,6 +3,8 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <cstdint>
+#include <cstring>
 #include <limits>
 
 namespace {
@@ -36,6 +38,27 @@ TEST(Trig, AgreesWithTheReferenceWithinOneUlpOverTheGamesRange) {
         worst = std::max(worst, UlpsFrom(engine::Tan(t), std::tan(static_cast<double>(t))));
     }
     EXPECT_LE(worst, 1);
+}
+
+// Saved games replay and the browser build must match the desktop bit for bit, so the exact values
+// are pinned, not just their accuracy: a fingerprint of Sin and Cos over 600001 angles (about
+// -219..219 radians), taken when both came from one shared sine / cosine step.
+TEST(Trig, SinAndCosKeepTheirExactBits) {
+    uint64_t h = 1469598103934665603ull;  // FNV-1a over the float bytes
+    auto mix = [&h](float f) {
+        uint32_t bits = 0;
+        std::memcpy(&bits, &f, sizeof bits);
+        for (int i = 0; i < 4; ++i) {
+            h ^= (bits >> (8 * i)) & 0xffu;
+            h *= 1099511628211ull;
+        }
+    };
+    for (int i = -300000; i <= 300000; ++i) {
+        const float x = static_cast<float>(i) * 0.000731f;
+        mix(engine::Sin(x));
+        mix(engine::Cos(x));
+    }
+    EXPECT_EQ(h, 0x91c9e1f490e019f2ull);
 }
 
 TEST(Trig, EdgeCases) {

@@ -4,6 +4,8 @@
 #include <vector>
 
 #include "engine/log.h"
+#include "engine/physics.h"
+#include "engine/ui.h"
 #include "engine/world.h"
 
 using namespace engine;
@@ -117,6 +119,99 @@ TEST(Lifecycle, ObjectsCreatedDuringUpdateStartNextFrame) {
     EXPECT_EQ(s.spawned->updates, 0);
     world.Step(0.1f);
     EXPECT_EQ(s.spawned->updates, 1);
+}
+
+namespace {
+// Per-frame hooks declared every way a game class may declare them; each logs "<tag>.U" / "<tag>.L".
+struct Logs : Behaviour {
+    std::vector<std::string>* j = nullptr;
+    std::string tag;
+    void Note(const char* what) { j->push_back(tag + what); }
+};
+struct NoSteps : Logs {};
+struct PublicSteps : Logs {
+    void Update() override { Note(".U"); }
+    void LateUpdate() override { Note(".L"); }
+};
+struct ProtectedUpdate : Logs {
+protected:
+    void Update() override { Note(".U"); }
+};
+struct PrivateLateUpdate : Logs {
+private:
+    void LateUpdate() override { Note(".L"); }
+};
+struct InheritedUpdate : ProtectedUpdate {};
+struct UpdateOverload : Logs {
+    void Update(int) {}  // hides the hook's name without overriding it
+};
+
+static_assert(!detail::HasOwnUpdate<NoSteps>() && !detail::HasOwnLateUpdate<NoSteps>());
+static_assert(detail::HasOwnUpdate<PublicSteps>() && detail::HasOwnLateUpdate<PublicSteps>());
+static_assert(detail::HasOwnUpdate<ProtectedUpdate>() && !detail::HasOwnLateUpdate<ProtectedUpdate>());
+static_assert(!detail::HasOwnUpdate<PrivateLateUpdate>() && detail::HasOwnLateUpdate<PrivateLateUpdate>());
+static_assert(detail::HasOwnUpdate<InheritedUpdate>());
+static_assert(detail::HasOwnUpdate<UpdateOverload>());  // when unsure, it is stepped
+static_assert(!detail::HasOwnUpdate<Image>() && !detail::HasOwnUpdate<Collider>());
+}  // namespace
+
+TEST(Lifecycle, PerFrameHooksReachEveryOverrideInCreationOrder) {
+    World world;
+    std::vector<std::string> j;
+    int made = 0;
+    auto add = [&]<class T>(T& b) {
+        b.j = &j;
+        b.tag = std::to_string(made++);
+    };
+    GameObject& o = world.CreateObject("o");
+    add(o.AddComponent<PrivateLateUpdate>());
+    add(o.AddComponent<NoSteps>());
+    add(o.AddComponent<InheritedUpdate>());
+    GameObject& p = world.CreateObject("p");
+    add(p.AddComponent<PublicSteps>());
+    add(o.AddComponent<ProtectedUpdate>());
+    auto& gone = p.AddComponent<PublicSteps>();
+    add(gone);
+    add(o.AddComponent<UpdateOverload>());
+
+    world.Step(0.1f);
+    EXPECT_EQ(j, (std::vector<std::string>{"2.U", "3.U", "4.U", "5.U", "0.L", "3.L", "5.L"}));
+
+    // Disabled, inactive and destroyed ones are skipped as before.
+    j.clear();
+    gone.SetEnabled(false);
+    o.SetActive(false);
+    world.Step(0.1f);
+    EXPECT_EQ(j, (std::vector<std::string>{"3.U", "3.L"}));
+    j.clear();
+    o.SetActive(true);
+    world.Destroy(p);  // still steps in this frame; gone from the next
+    world.Step(0.1f);
+    world.Step(0.1f);
+    EXPECT_EQ(j, (std::vector<std::string>{"2.U", "3.U", "4.U", "0.L", "3.L", "2.U", "4.U", "0.L"}));
+}
+
+TEST(Lookups, FinalEngineClassesMatchOnlyTheirOwnComponents) {
+    World world;
+    GameObject& o = world.CreateObject("o");
+    auto& label = o.AddComponent<Label>();
+    auto& image = o.AddComponent<Image>();
+    auto& rect = o.AddComponent<RectTransform>();
+    std::vector<std::string> j;
+    auto& recorder = o.AddComponent<Recorder>(&j);
+
+    EXPECT_EQ(o.GetComponent<Image>(), &image);
+    EXPECT_EQ(o.GetComponent<Label>(), &label);
+    EXPECT_EQ(o.GetComponent<RectTransform>(), &rect);
+    EXPECT_EQ(o.GetComponent<Button>(), nullptr);
+    EXPECT_EQ(o.GetComponent<Canvas>(), nullptr);
+    EXPECT_EQ(o.GetComponent<Behaviour>(), &label);  // a base class still finds them all
+    EXPECT_EQ(o.GetComponent<Recorder>(), &recorder);
+    std::vector<Behaviour*> behaviours;
+    o.GetComponents(behaviours);
+    EXPECT_EQ(behaviours, (std::vector<Behaviour*>{&label, &image, &recorder}));
+    EXPECT_EQ(ComponentCast<Image>(&label), nullptr);
+    EXPECT_EQ(ComponentCast<Image>(nullptr), nullptr);
 }
 
 TEST(Lookups, ComponentsOnObjectChildrenAndParents) {

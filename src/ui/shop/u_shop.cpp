@@ -73,15 +73,21 @@ int UUpgradeButton::Level() const {
 }
 
 int UUpgradeButton::CurrentPrice() const {
-    const int64_t price = static_cast<int64_t>(startPrice) + static_cast<int64_t>(pricePerLevel) * Level();
+    return PriceAt(Level());
+}
+
+int UUpgradeButton::PriceAt(int level) const {
+    const int64_t price = static_cast<int64_t>(startPrice) + static_cast<int64_t>(pricePerLevel) * level;
     return price > INT_MAX ? INT_MAX : static_cast<int>(price);
 }
 
 void UUpgradeButton::UpdateInfo() {
-    const int price = CurrentPrice();
+    // Runs on every change of the money, each frame while it counts up: the stored level is read once.
+    const int level = Level();
+    const int price = PriceAt(level);
     if (engine::Label* label = priceText.Get()) label->text = std::to_string(price) + " <sprite=0>";
     if (engine::Label* label = levelText.Get())
-        label->text = "LEVEL " + std::to_string(static_cast<int64_t>(Level()) + 1);
+        label->text = "LEVEL " + std::to_string(static_cast<int64_t>(level) + 1);
     float brightness = 1;
     if (!money_ || money_->CurrentAmount() < price) {
         if (TryActivateRW()) return;

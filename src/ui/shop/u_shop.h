@@ -82,6 +82,7 @@ protected:
     void OnEnable() override;
 
 private:
+    int PriceAt(int level) const;
     void UpdateInfo();
     bool TryActivateRW();
     void UpgradeThis();
