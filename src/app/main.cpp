@@ -1,4 +1,6 @@
 // build/throng: the window, headless runs and the support tools.
+#include <unistd.h>
+
 #include <cstdio>
 #include <filesystem>
 #include <functional>
@@ -40,12 +42,14 @@ int RunEmptyFrames(int frames) {
     return 0;
 }
 
-// The log goes to stderr and to throng.log in the data directory.
+// The log goes to stderr and to throng.log in the data directory. A folder that cannot be written
+// is reported by the save; a log file that cannot be made there adds no line of its own.
 void StartLog(const AppOptions& options, const std::string& dataDir) {
     std::error_code ec;
     std::filesystem::create_directories(dataDir, ec);
-    engine::Log::InitDefault(options.verbose ? engine::LogLevel::Info : engine::LogLevel::Warning,
-                             ec ? std::string() : dataDir + "/throng.log");
+    std::string file = ec ? std::string() : dataDir + "/throng.log";
+    if (!file.empty() && engine::IsReadOnlyFolder(dataDir) && access(file.c_str(), W_OK) != 0) file.clear();
+    engine::Log::InitDefault(options.verbose ? engine::LogLevel::Info : engine::LogLevel::Warning, file);
 }
 
 #if defined(THRONG_HAVE_WINDOW)

@@ -3,6 +3,7 @@
 #include "arena/level.h"
 #include "arena/stage_progress_manager.h"
 #include "crowd/characters_inside_controller.h"
+#include "crowd/crowd_config.h"
 #include "frame/game_manager.h"
 #include "frame/stage_manager.h"
 #include "persistence/player_account.h"
@@ -38,14 +39,36 @@ void Player::UpdateVisualThings() {
     UpdateSkin();
 }
 
+// A stored colour or skin this data does not know (a newer version's save, an edited file) plays as
+// the default, said once a session; the stored value stays until the player picks another.
 void Player::UpdateColor() {
     if (!playerAccount_) return;
-    ChangeCharactersColor(playerAccount_->CurrentPlayerColor().Value());
+    const ColorSchemeName stored = playerAccount_->CurrentPlayerColor().Value();
+    const CharacterColorSchemeContainer* schemes = CrowdColorSchemes();
+    if (!schemes || schemes->GetColorScheme(stored)) {
+        ChangeCharactersColor(stored);
+        return;
+    }
+    const ColorSchemeName fallback = PlayerAccount::kDefaultPlayerColor;
+    playerAccount_->WarnOnce("the stored player colour " + NameForLog(stored) + " is unknown; playing as " +
+                             ToString(fallback) + " and keeping the stored value");
+    CharacterBase::ChangeCharactersColor(fallback);
 }
 
 void Player::UpdateSkin() {
     if (!playerAccount_) return;
-    PreviewSkin(playerAccount_->CurrentPlayerSkin().Value());
+    const SkinName stored = playerAccount_->CurrentPlayerSkin().Value();
+    if (!charactersInsideContainersData || charactersInsideContainersData->Has(stored)) {
+        PreviewSkin(stored);
+        return;
+    }
+    SkinName fallback = PlayerAccount::kDefaultPlayerSkin;
+    const auto& skins = charactersInsideContainersData->charactersInsideContainers;
+    if (!charactersInsideContainersData->Has(fallback) && !skins.empty() && skins[0])
+        fallback = skins[0]->SkinName();
+    playerAccount_->WarnOnce("the stored player skin " + NameForLog(stored) + " is unknown; playing as " +
+                             NameForLog(fallback) + " and keeping the stored value");
+    PreviewSkin(fallback);
 }
 
 void Player::PreviewSkin(SkinName skinName) {

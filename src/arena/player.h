@@ -1,5 +1,6 @@
 // The character the human steers: its crowd follows the joystick direction held by the registry,
-// wears the colour and skin stored in the account, is named "YOU", and its end loses the level.
+// wears the colour and skin stored in the account (the defaults when this data lacks them, the save
+// keeping its value), is named "YOU", and its end loses the level.
 //
 // Movement alternates two tasks (idle while |J| < 0.1, moving while |J| > 0.1); the border clamp runs
 // in the late step, after every per-frame step, task and tween of the frame, so nothing can push the

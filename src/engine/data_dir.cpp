@@ -3,6 +3,7 @@
 #include <pwd.h>
 #include <unistd.h>
 
+#include <cerrno>
 #include <cstdlib>
 
 namespace engine {
@@ -27,6 +28,11 @@ std::string ResolveDataDir(const std::optional<std::string>& flag) {
         home = ".";  // no home at all: keep the save beside the working directory
     }
     return home + "/.local/share/throng";
+}
+
+bool IsReadOnlyFolder(const std::string& dir) {
+    if (access(dir.c_str(), W_OK) == 0) return false;
+    return errno == EACCES || errno == EROFS || errno == EPERM;
 }
 
 }  // namespace engine

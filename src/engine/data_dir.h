@@ -9,4 +9,9 @@ namespace engine {
 
 std::string ResolveDataDir(const std::optional<std::string>& flag);
 
+// The folder exists but this process may not create files in it (its permissions, a read-only
+// mount). The save's opening line then speaks for the folder, so the log and analytics files that
+// cannot be made there say nothing of their own.
+bool IsReadOnlyFolder(const std::string& dir);
+
 }  // namespace engine

@@ -126,8 +126,16 @@ private:
         return &fields.back().second;
     }
 
+    // Counts the value about to be added: a file of a few characters per value would otherwise
+    // cost some thirty times its size in memory before any loader could refuse it.
+    bool Count() {
+        if (++values_ <= JsonReader::kMaxValues) return true;
+        return Fault(ValuePath(), "more than " + std::to_string(JsonReader::kMaxValues) + " values in one file");
+    }
+
     template <typename T>
     bool Value(T&& v) {
+        if (!Count()) return false;
         Place(Json(std::forward<T>(v)));
         return true;
     }
@@ -136,6 +144,7 @@ private:
         if (stack_.size() >= JsonReader::kMaxDepth)
             return Fault(ValuePath(),
                          "nested deeper than " + std::to_string(JsonReader::kMaxDepth) + " levels");
+        if (!Count()) return false;
         std::string path = ValuePath();
         Json* node = Place(std::move(container));
         stack_.push_back({node, std::move(path), {}, {}});
@@ -150,6 +159,7 @@ private:
     Json& root_;
     const std::string& text_;
     std::vector<Frame> stack_;
+    size_t values_ = 0;
 };
 
 }  // namespace

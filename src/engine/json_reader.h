@@ -28,10 +28,13 @@ public:
     // No authored file comes near these; anything past them is a mistake or an attack.
     static constexpr size_t kMaxFileBytes = 8 * 1024 * 1024;
     static constexpr size_t kMaxDepth = 64;
+    // Values in one document, containers and scalars alike (the largest authored file holds under a
+    // thousand).
+    static constexpr size_t kMaxValues = 100000;
 
     // Parses text; a syntax error names the line and column, any other fault the field. A key given
     // twice in one object, a NUL character in a string, a number no double holds, nesting past
-    // kMaxDepth and text over kMaxFileBytes are refused. `file` is the name used in messages.
+    // kMaxDepth, more than kMaxValues values and text over kMaxFileBytes are refused. `file` is the name used in messages.
     static JsonReader Parse(const std::string& text, const std::string& file);
 
     const std::string& File() const { return file_; }

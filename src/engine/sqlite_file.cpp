@@ -5,6 +5,8 @@
 #include <ctime>
 #include <filesystem>
 
+#include "engine/data_dir.h"
+
 namespace engine::sqlite {
 
 namespace fs = std::filesystem;
@@ -61,7 +63,11 @@ std::string UriPath(const std::string& path) {
 int OpenReadOnly(const std::string& path, sqlite3** db, bool mayCreateIndex) {
     std::error_code ec;
     const int flags = SQLITE_OPEN_READONLY | SQLITE_OPEN_NOMUTEX;
-    if (fs::exists(path + "-wal", ec) && (mayCreateIndex || fs::exists(path + "-shm", ec)))
+    // An index that cannot be made (a read-only folder) leaves the log unread: the file alone still reads.
+    const fs::path folder = fs::path(path).has_parent_path() ? fs::path(path).parent_path() : fs::path(".");
+    const bool indexPossible =
+        fs::exists(path + "-shm", ec) || (mayCreateIndex && !IsReadOnlyFolder(folder.string()));
+    if (fs::exists(path + "-wal", ec) && indexPossible)
         return sqlite3_open_v2(path.c_str(), db, flags, nullptr);
     // Nothing is being written: immutable reads the file alone, with no locks and no side files.
     const std::string uri = "file:" + UriPath(fs::absolute(path, ec).string()) + "?immutable=1";

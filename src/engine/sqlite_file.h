@@ -21,7 +21,7 @@ std::string MoveAside(const std::string& path);
 // created, so it works in a read-only folder and leaves a dump without traces. When the file has a
 // write-ahead log (a writer is running or was killed) the log is read too, through the usual
 // locking; that needs its shared-memory index, which `mayCreateIndex` allows to be created when it
-// is missing (otherwise the log is left unread). Returns the SQLite result code; *db is set even on
+// is missing and the folder can be written (otherwise the log is left unread). Returns the SQLite result code; *db is set even on
 // failure (close it).
 int OpenReadOnly(const std::string& path, sqlite3** db, bool mayCreateIndex = false);
 // SQLite's messages may span lines: joined into one.

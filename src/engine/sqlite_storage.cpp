@@ -13,6 +13,7 @@
 
 #include <nlohmann/json.hpp>
 
+#include "engine/data_dir.h"
 #include "engine/log.h"
 #include "engine/sqlite_file.h"
 
@@ -97,7 +98,6 @@ std::optional<std::vector<int>> DecodeIntList(const char* text) {
     }
     return out;
 }
-
 
 }  // namespace
 
@@ -544,52 +544,80 @@ std::unique_ptr<SqliteStorage::Impl> InMemoryCopy(const SqliteStorage::Impl& fil
 }  // namespace
 
 std::unique_ptr<SqliteStorage> SqliteStorage::Open(const std::string& dataDir) {
+    auto make = [](std::unique_ptr<Impl> impl) {
+        return std::unique_ptr<SqliteStorage>(new SqliteStorage(std::move(impl)));
+    };
     std::error_code ec;
     fs::create_directories(dataDir, ec);
     if (ec) {
         Log::Error("cannot create the data folder " + dataDir + " (" + ec.message() +
                    "); progress is kept in memory for this session only");
-        return std::unique_ptr<SqliteStorage>(new SqliteStorage(InMemory()));
+        return make(InMemory());
     }
     const std::string path = (fs::path(dataDir) / "save.db").string();
+    // In a folder that cannot be written, this one line is the player's news for the whole folder.
+    const std::string folder =
+        IsReadOnlyFolder(dataDir) ? "the data folder " + dataDir + " cannot be written" : std::string();
+    const std::string playingFromIt = folder.empty() ? "; playing from it, changes will not be kept"
+                                                     : "; playing from save.db, changes will not be kept";
+    // A damaged save that cannot be replaced: what still reads plays from memory, the file stays as it is.
+    auto salvageInMemory = [&](const std::string& what) {
+        std::unique_ptr<Impl> im = InMemory();
+        const int rows = im->db ? Salvage(path, im->db) : 0;
+        im->path = path;
+        im->readOnly = true;
+        const std::string played = "; playing from the " + std::to_string(rows) +
+                                   (rows == 1 ? " row" : " rows") +
+                                   " that could still be read, changes will not be kept";
+        Log::Error(folder.empty() ? path + " is damaged (" + what + ") and cannot be moved aside" + played
+                                  : folder + " and save.db is damaged (" + what + ")" + played);
+        return make(std::move(im));
+    };
+
     Attempt a = TryOpen(path, false);
     if (a.impl) {
-        if (!a.impl->readOnly) return std::unique_ptr<SqliteStorage>(new SqliteStorage(std::move(a.impl)));
-        Log::Error("cannot write to " + path + "; playing from it, changes will not be kept");
-        return std::unique_ptr<SqliteStorage>(new SqliteStorage(InMemoryCopy(*a.impl)));
+        if (!a.impl->readOnly) return make(std::move(a.impl));
+        Log::Error(folder.empty() ? "cannot write to " + path + playingFromIt : folder + playingFromIt);
+        return make(InMemoryCopy(*a.impl));
     }
 
-    if (IsDamage(a.rc) && fs::exists(path, ec)) {
+    const bool exists = fs::exists(path, ec);
+    if (IsDamage(a.rc) && exists) {
         std::string aside = MoveAside(path);
-        if (aside.empty()) {
-            Log::Error(path + " is damaged (" + a.what +
-                       ") and cannot be moved aside; progress is kept in memory for this session only");
-            return std::unique_ptr<SqliteStorage>(new SqliteStorage(InMemory()));
-        }
+        if (aside.empty()) return salvageInMemory(a.what);
         Attempt fresh = TryOpen(path, false);
         if (fresh.impl) {
             const int rows = Salvage(aside, fresh.impl->db);
             Log::Error(path + " was damaged (" + a.what + "); kept it as " + aside +
                        " and started a fresh save with the " + std::to_string(rows) +
                        (rows == 1 ? " row" : " rows") + " that could still be read");
-            return std::unique_ptr<SqliteStorage>(new SqliteStorage(std::move(fresh.impl)));
+            return make(std::move(fresh.impl));
         }
         Log::Error(path + " was damaged (" + a.what + "); kept it as " + aside +
                    ", but a fresh save cannot be started (" + fresh.what +
                    "); progress is kept in memory for this session only");
-        return std::unique_ptr<SqliteStorage>(new SqliteStorage(InMemory()));
+        return make(InMemory());
     }
 
-    if (fs::exists(path, ec)) {
+    if (exists) {
         Attempt ro = TryOpen(path, true);
         if (ro.impl) {
-            Log::Error("cannot open " + path + " for writing (" + a.what +
-                       "); playing from it, changes will not be kept");
-            return std::unique_ptr<SqliteStorage>(new SqliteStorage(InMemoryCopy(*ro.impl)));
+            Log::Error(folder.empty()
+                           ? "cannot open " + path + " for writing (" + a.what + ")" + playingFromIt
+                           : folder + playingFromIt);
+            return make(InMemoryCopy(*ro.impl));
         }
+        // Damage found only now: the file could not be opened for writing to find it.
+        if (IsDamage(ro.rc)) return salvageInMemory(ro.what);
+        a.what = ro.what;
     }
-    Log::Error("cannot open " + path + " (" + a.what + "); progress is kept in memory for this session only");
-    return std::unique_ptr<SqliteStorage>(new SqliteStorage(InMemory()));
+    std::string message = folder;
+    if (folder.empty())
+        message = "cannot open " + path + " (" + a.what + ")";
+    else if (exists)
+        message += " and save.db cannot be read (" + a.what + ")";
+    Log::Error(message + "; progress is kept in memory for this session only");
+    return make(InMemory());
 }
 
 std::unique_ptr<SqliteStorage> SqliteStorage::OpenForReading(const std::string& dataDir, std::string& error) {

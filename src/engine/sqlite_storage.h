@@ -9,9 +9,11 @@
 // save.db.damaged-<UTC timestamp> (never deleted or changed) and a fresh one is started holding every
 // row that still reads in the damaged one, with one error line saying how many. When the file or its
 // folder cannot be written, it is opened read-only: the stored progress plays, and one line says that
-// changes will not be kept (the refused writes are not reported again). When it cannot be opened at
-// all, the session runs on an in-memory database. Other failed writes are logged and return false;
-// what was already stored stays.
+// changes will not be kept (the refused writes are not reported again); in a folder that cannot be
+// written that line names the folder. A damaged file that cannot be moved aside (a read-only folder)
+// is left as it is, and the session plays on an in-memory copy of the rows that still read in it.
+// When it cannot be opened at all, the session runs on an in-memory database. Other failed writes
+// are logged and return false; what was already stored stays.
 #pragma once
 
 #include <memory>

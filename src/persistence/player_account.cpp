@@ -1,5 +1,7 @@
 #include "persistence/player_account.h"
 
+#include "engine/log.h"
+
 PlayerAccount::PlayerAccount()
     : currentLevel_(kCurrentLevelKey, 0),
       isEnabledRenderScale_(kIsEnabledRenderScaleKey, true),
@@ -16,11 +18,11 @@ void PlayerAccount::Awake() {
 void PlayerAccount::LoadSaveFileMembers() {
     if (currentPlayerColor_) return;
     currentPlayerColor_ =
-        std::make_unique<StoredEnumValue<ColorSchemeName>>(kCurrentPlayerColorKey, ColorSchemeName::Blue);
+        std::make_unique<StoredEnumValue<ColorSchemeName>>(kCurrentPlayerColorKey, kDefaultPlayerColor);
     availablePlayerColors_ =
         std::make_unique<StoredEnumValues<ColorSchemeName>>(kPlayerColorsKey, currentPlayerColor_->Value());
     currentPlayerSkin_ =
-        std::make_unique<StoredEnumValue<SkinName>>(kCurrentPlayerSkinKey, SkinName::Soldier);
+        std::make_unique<StoredEnumValue<SkinName>>(kCurrentPlayerSkinKey, kDefaultPlayerSkin);
     availablePlayerSkinNames_ =
         std::make_unique<StoredEnumValues<SkinName>>(kPlayerSkinNamesKey, currentPlayerSkin_->Value());
 }
@@ -43,4 +45,8 @@ BasePlayerAccount::StoredEnumValue<SkinName>& PlayerAccount::CurrentPlayerSkin()
 BasePlayerAccount::StoredEnumValues<SkinName>& PlayerAccount::AvailablePlayerSkinNames() {
     LoadSaveFileMembers();
     return *availablePlayerSkinNames_;
+}
+
+void PlayerAccount::WarnOnce(const std::string& message) {
+    if (warned_.insert(message).second) engine::Log::Warning(message);
 }

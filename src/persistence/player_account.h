@@ -8,6 +8,8 @@
 #pragma once
 
 #include <memory>
+#include <set>
+#include <string>
 
 #include "crowd/color_scheme_name.h"
 #include "crowd/skin_name.h"
@@ -26,6 +28,10 @@ public:
     static constexpr const char* kCurrentPlayerSkinKey = "CurrentPlayerSkin";
     static constexpr const char* kPlayerSkinNamesKey = "PlayerSkinNames";
 
+    // What a stored colour or skin this version does not know plays as (the save keeps its value).
+    static constexpr ColorSchemeName kDefaultPlayerColor = ColorSchemeName::Blue;
+    static constexpr SkinName kDefaultPlayerSkin = SkinName::Soldier;
+
     PlayerAccount();
     ~PlayerAccount() override;
 
@@ -40,6 +46,10 @@ public:
     StoredEnumValues<ColorSchemeName>& AvailablePlayerColors();
     StoredEnumValue<SkinName>& CurrentPlayerSkin();
     StoredEnumValues<SkinName>& AvailablePlayerSkinNames();
+
+    // Logs the warning the first time this account is given it: a stored value the game cannot use
+    // is read at every stage, and the player needs to hear of it once a session.
+    void WarnOnce(const std::string& message);
 
 protected:
     void Awake() override;
@@ -56,4 +66,5 @@ private:
     std::unique_ptr<StoredEnumValues<ColorSchemeName>> availablePlayerColors_;
     std::unique_ptr<StoredEnumValue<SkinName>> currentPlayerSkin_;
     std::unique_ptr<StoredEnumValues<SkinName>> availablePlayerSkinNames_;
+    std::set<std::string> warned_;
 };

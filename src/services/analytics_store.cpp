@@ -6,6 +6,7 @@
 #include <ctime>
 #include <filesystem>
 
+#include "engine/data_dir.h"
 #include "engine/log.h"
 #include "engine/sqlite_file.h"
 
@@ -147,6 +148,11 @@ std::unique_ptr<AnalyticsStore> AnalyticsStore::Open(const std::string& dataDir)
     const std::string path = (fs::path(dataDir) / kAnalyticsFileName).string();
     Attempt a = TryOpen(path);
     if (a.impl) return make(std::move(a.impl));
+    // The save's line has told the player the folder cannot be written: one line, not one per file.
+    if (engine::IsReadOnlyFolder(dataDir)) {
+        engine::Log::Info("cannot open " + path + " (" + a.what + "); analytics events are kept in memory");
+        return make(InMemory());
+    }
     if (IsDamage(a.rc) && fs::exists(path, ec)) {
         std::string aside = MoveAside(path);
         if (!aside.empty()) {

@@ -9,7 +9,8 @@
 //
 // Opening never fails: a damaged file is moved aside as analytics.db.damaged-<UTC timestamp> and a
 // fresh one started; a file that cannot be opened at all leaves the session recording into memory.
-// Each case is said once in the log. A failed write is logged once per session and reported false.
+// Each case is said once in the log, except in a data folder that cannot be written, which the save
+// has already reported. A failed write is logged once per session and reported false.
 #pragma once
 
 #include <cstdint>

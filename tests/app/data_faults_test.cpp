@@ -83,6 +83,10 @@ TEST(DataFaults, EachMutatedFileStopsStartUpWithOneLineNamingFileAndField) {
          Replace("\"movementSpeed\": 2, \"startMemberHPs\": [1]",
                  "\"movementSpeed\": 2, \"startMemberHPs\": " + HPs(10000)),
          "data/arena.json: bot.startMemberHPs: expected at most 100 members"},
+        {"a million start members", "arena.json",
+         Replace("\"movementSpeed\": 2, \"startMemberHPs\": [1]",
+                 "\"movementSpeed\": 2, \"startMemberHPs\": " + HPs(1000000)),
+         "data/arena.json: bot.startMemberHPs[99990]: more than 100000 values in one file"},
         {"no test level where it is the only level", "main_scene.json", EditJson([](Json& j) {
              j["SpawnLevelsFromContainer"] = false;
              j["testLevel"] = nullptr;

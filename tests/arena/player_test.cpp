@@ -163,6 +163,46 @@ TEST_F(PlayerTest, PlayerIsYouRanksAheadOnTiesAndStoresItsLooks) {
     EXPECT_EQ(p->CharactersInsideController()->charactersInsideContainer->SkinName(), SkinName::Zombie);
 }
 
+// A save from a newer version (or edited by hand) may name a colour or skin this data lacks: the crowd
+// plays in the defaults, each is said once however often the looks are applied, and the save keeps
+// its values until the player picks another.
+TEST_F(PlayerTest, UnknownStoredLooksPlayAsTheDefaultsAndStayStored) {
+    auto& save = engine::Storage::Save();
+    save.SetInt(PlayerAccount::kCurrentPlayerColorKey, 12);
+    save.SetInt(PlayerAccount::kCurrentPlayerSkinKey, static_cast<int>(SkinName::Venom));  // not in this data
+    Player* p = Ready({}, {5});
+    auto skinOf = [](Player* player) {
+        return player->CharactersInsideController()->charactersInsideContainer->SkinName();
+    };
+    EXPECT_EQ(p->BaseColorSchemeName(), ColorSchemeName::Blue);
+    EXPECT_EQ(skinOf(p), SkinName::Soldier);
+
+    p->TemporaryChangeColor(ColorSchemeName::Red);
+    p->PreviewSkin(SkinName::Zombie);
+    Stage().StartGameplay();  // applies the stored looks again
+    EXPECT_EQ(p->BaseColorSchemeName(), ColorSchemeName::Blue) << "a preview is undone";
+    EXPECT_EQ(skinOf(p), SkinName::Soldier);
+    Player* second = SpawnPlayer({5, 0, 0});
+    Frames(1);
+    EXPECT_EQ(second->BaseColorSchemeName(), ColorSchemeName::Blue);
+
+    EXPECT_TRUE(log_.Errors().empty()) << log_.Errors()[0];
+    EXPECT_EQ(
+        log_.Warnings(),
+        (std::vector<std::string>{
+            "the stored player colour 12 is unknown; playing as Blue and keeping the stored value",
+            "the stored player skin Venom is unknown; playing as Soldier and keeping the stored value"}));
+    EXPECT_EQ(save.GetInt(PlayerAccount::kCurrentPlayerColorKey), 12);
+    EXPECT_EQ(save.GetInt(PlayerAccount::kCurrentPlayerSkinKey), static_cast<int>(SkinName::Venom));
+
+    // Only the player's own choice replaces them.
+    p->ChangeCharactersColor(ColorSchemeName::Orange);
+    p->ChangeCharactersSkin(SkinName::Zombie);
+    EXPECT_EQ(save.GetInt(PlayerAccount::kCurrentPlayerColorKey), static_cast<int>(ColorSchemeName::Orange));
+    EXPECT_EQ(save.GetInt(PlayerAccount::kCurrentPlayerSkinKey), static_cast<int>(SkinName::Zombie));
+    EXPECT_EQ(skinOf(p), SkinName::Zombie);
+}
+
 // Every member's animator state of a character.
 std::vector<std::string> Poses(const CharacterBase* c) {
     std::vector<std::string> out;

@@ -113,6 +113,15 @@ TEST(AssetsTest, EachFaultGivesOneExactMessage) {
          "data/game_config.json: malformed JSON at line 1, column 14"},
         {"over the size limit", "[" + std::string(8 * 1024 * 1024, ' ') + "]",
          "data/game_config.json: the file is larger than 8 MB"},
+        // 100000 values in all, containers included: five, then the array's elements.
+        {"as many values as allowed",
+         R"({"battleSettings": {"startDelay": 1, "maxBots": 2}, "levels": [)" + Repeat("0,", 99994) + "0]}",
+         "data/game_config.json: levels[0]: expected an object"},
+        {"one value too many",
+         R"({"battleSettings": {"startDelay": 1, "maxBots": 2}, "levels": [)" + Repeat("0,", 99995) + "0]}",
+         "data/game_config.json: levels[99995]: more than 100000 values in one file"},
+        {"too many values over many arrays", "[" + Repeat("[0],", 60000) + "[0]]",
+         "data/game_config.json: [49999][0]: more than 100000 values in one file"},
     };
     for (const FaultCase& c : cases) {
         SCOPED_TRACE(c.what);

@@ -1,5 +1,8 @@
 // The local analytics sink: rows in analytics.db beside (not inside) the save, sessions, bound
 // parameters for odd text, damaged files, and reading back without writing.
+#include <sys/wait.h>
+#include <unistd.h>
+
 #include <gtest/gtest.h>
 
 #include <filesystem>
@@ -109,6 +112,29 @@ TEST(AnalyticsStoreTest, AnUnusableFolderKeepsTheSessionInMemory) {
     EXPECT_FALSE(store->IsPersistent());
     EXPECT_TRUE(store->Record("design", {{"event", "kept in memory"}}));
     EXPECT_EQ(log.Errors().size(), 1u);
+}
+
+// A data folder that cannot be written is reported by the save: analytics records into memory and
+// adds no line of its own. Root writes through any permission, so the child runs as nobody.
+TEST(AnalyticsStoreTest, AReadOnlyFolderKeepsEventsInMemoryWithoutALineOfItsOwn) {
+    test_support::TempDir dir;
+    fs::permissions(dir.Path(), fs::perms(0555));
+    const pid_t pid = fork();
+    if (pid == 0) {
+        if (geteuid() == 0 && (setgid(65534) != 0 || setuid(65534) != 0)) _exit(126);
+        engine::LogCapture log;
+        auto store = AnalyticsStore::Open(dir.Path());
+        if (store->IsPersistent()) _exit(1);
+        if (!store->Record("design", {{"event", "kept in memory"}})) _exit(2);
+        if (!log.Errors().empty() || !log.Warnings().empty()) _exit(3);
+        _exit(0);
+    }
+    int status = 0;
+    ASSERT_EQ(waitpid(pid, &status, 0), pid);
+    fs::permissions(dir.Path(), fs::perms(0755));
+    ASSERT_TRUE(WIFEXITED(status));
+    EXPECT_EQ(WEXITSTATUS(status), 0) << "1: on disk, 2: not recorded, 3: a line was logged";
+    EXPECT_FALSE(fs::exists(dir / "analytics.db"));
 }
 
 TEST(AnalyticsStoreTest, ReadingAMissingFileFindsNothingAndCreatesNothing) {
