@@ -42,7 +42,7 @@ std::vector<std::string> SaveErrors(const std::string& err) {
     return errors;
 }
 
-std::vector<std::string> Files(const std::string& dir) {
+std::vector<std::string> FilesIn(const std::string& dir) {
     std::vector<std::string> names;
     for (const auto& e : fs::directory_iterator(dir)) names.push_back(e.path().filename().string());
     std::sort(names.begin(), names.end());
@@ -66,7 +66,7 @@ TEST(ReadOnlySave, TheStoredProgressPlaysAndOneLineSaysChangesAreNotKept) {
         test_support::TempDir dir;
         ASSERT_TRUE(engine::SqliteStorage::Open(dir.Path())->Settings().SetInt("CurrentLevel", 5));
         const std::string before = dir.Read("save.db");
-        const std::vector<std::string> filesBefore = Files(dir.Path());
+        const std::vector<std::string> filesBefore = FilesIn(dir.Path());
         fs::permissions(dir / "save.db", c.file);
         fs::permissions(dir.Path(), c.folder);
 
@@ -80,7 +80,7 @@ TEST(ReadOnlySave, TheStoredProgressPlaysAndOneLineSaysChangesAreNotKept) {
         EXPECT_NE(errors[0].find(c.message), std::string::npos) << errors[0];
         EXPECT_EQ(dir.Read("save.db"), before);
         if (c.folder == fs::perms(0555)) {
-            EXPECT_EQ(Files(dir.Path()), filesBefore) << "nothing written next to the save";
+            EXPECT_EQ(FilesIn(dir.Path()), filesBefore) << "nothing written next to the save";
         }
     }
 }
