@@ -37,6 +37,11 @@ add_library(nlohmann_json::nlohmann_json ALIAS throng_json)
 
 # Called after the game libraries exist.
 function(throng_web_targets)
+  # The game libraries compile as batches of files: at -O1 each file otherwise optimises its own copy
+  # of every inline function it uses, and the page takes about half the time this way. Two files of
+  # one library may then not share a name in an anonymous namespace (a redefinition or ambiguity
+  # error): rename. The renderer's icon files share their painting helpers by name, so it stays out.
+  set_target_properties(throng_engine throng_game throng_app PROPERTIES UNITY_BUILD ON)
   # The renderer shared with the desktop; its SDL files (window, loop, audio, GL loader) stay out.
   set(render_dir "${CMAKE_SOURCE_DIR}/src/render")
   file(GLOB render_icons CONFIGURE_DEPENDS ${render_dir}/icons*.cpp)

@@ -148,9 +148,9 @@ std::shared_ptr<const ResultsScreenSettings> LoadResultsScreenSettings(const eng
 
 namespace {
 
-class Builder {
+class ResultsBuilder {
 public:
-    Builder(engine::World& world, std::shared_ptr<const ResultsScreenSettings> s)
+    ResultsBuilder(engine::World& world, std::shared_ptr<const ResultsScreenSettings> s)
         : world_(world), shared_(std::move(s)), s_(*shared_) {}
 
     const ResultsElement& El(const std::string& name) const { return s_.layout.at(name); }
@@ -204,13 +204,13 @@ public:
     engine::TemplateRef RowTemplate() {
         return std::make_shared<engine::Template>(
             "ResultLeaderboardRow", [world = &world_, settings = shared_](engine::GameObject& row) {
-                Builder(*world, settings).Row(row);
+                ResultsBuilder(*world, settings).Row(row);
             });
     }
     engine::TemplateRef PlayerRowTemplate() {
         return std::make_shared<engine::Template>(
             "ResultLeaderboardPlayerRow", [world = &world_, settings = shared_](engine::GameObject& row) {
-                Builder(*world, settings).PlayerRow(row);
+                ResultsBuilder(*world, settings).PlayerRow(row);
             });
     }
 
@@ -413,7 +413,7 @@ private:
 }  // namespace
 
 void BuildResultsScreen(engine::World& world, std::shared_ptr<const ResultsScreenSettings> settings) {
-    Builder b(world, std::move(settings));
+    ResultsBuilder b(world, std::move(settings));
     engine::InstantiateCanvas(world, "Results", 20, [&b](engine::GameObject& canvas) {
         b.Results(canvas);
         b.RateUs(canvas);  // drawn over the results
@@ -421,7 +421,7 @@ void BuildResultsScreen(engine::World& world, std::shared_ptr<const ResultsScree
 }
 
 void BuildOldResultsScreen(engine::World& world, std::shared_ptr<const ResultsScreenSettings> settings) {
-    Builder b(world, std::move(settings));
+    ResultsBuilder b(world, std::move(settings));
     engine::InstantiateCanvas(world, "OldResults", 20, [&b](engine::GameObject& canvas) {
         b.OldPanel<UWin>(canvas, "UWin", "VICTORY!", "WinNext");
         b.OldPanel<ULose>(canvas, "ULose", "DEFEAT", "LoseNext");

@@ -6,7 +6,7 @@
 namespace engine {
 namespace {
 
-constexpr double kPi = 3.14159265358979323846;
+constexpr double kPiDouble = 3.14159265358979323846;
 constexpr double kHalfPi = 1.57079632679489661923;
 // pi/2 split so that k * kHalfPiHi is exact for the k a float argument gives.
 constexpr double kHalfPiHi = 1.57079632673412561417e+00;
@@ -107,11 +107,11 @@ double Atan(double x) {
 
 double Atan2d(double y, double x) {
     if (x == 0 && y == 0)
-        return std::signbit(x) ? (std::signbit(y) ? -kPi : kPi) : (std::signbit(y) ? -0.0 : 0.0);
+        return std::signbit(x) ? (std::signbit(y) ? -kPiDouble : kPiDouble) : (std::signbit(y) ? -0.0 : 0.0);
     if (x == 0) return y > 0 ? kHalfPi : -kHalfPi;
     const double t = Atan(y / x);
     if (x > 0) return t;
-    return std::signbit(y) ? t - kPi : t + kPi;
+    return std::signbit(y) ? t - kPiDouble : t + kPiDouble;
 }
 
 }  // namespace

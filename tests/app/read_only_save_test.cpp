@@ -55,7 +55,7 @@ std::vector<std::string> FileLines(const std::string& err) {
     return lines;
 }
 
-std::vector<std::string> Files(const std::string& dir) {
+std::vector<std::string> FilesIn(const std::string& dir) {
     std::vector<std::string> names;
     for (const auto& e : fs::directory_iterator(dir)) names.push_back(e.path().filename().string());
     std::sort(names.begin(), names.end());
@@ -79,7 +79,7 @@ TEST(ReadOnlySave, TheStoredProgressPlaysAndOneLineSaysChangesAreNotKept) {
         test_support::TempDir dir;
         ASSERT_TRUE(engine::SqliteStorage::Open(dir.Path())->Settings().SetInt("CurrentLevel", 5));
         const std::string before = dir.Read("save.db");
-        const std::vector<std::string> filesBefore = Files(dir.Path());
+        const std::vector<std::string> filesBefore = FilesIn(dir.Path());
         fs::permissions(dir / "save.db", c.file);
         fs::permissions(dir.Path(), c.folder);
 
@@ -93,7 +93,7 @@ TEST(ReadOnlySave, TheStoredProgressPlaysAndOneLineSaysChangesAreNotKept) {
         EXPECT_NE(errors[0].find(c.message), std::string::npos) << errors[0];
         EXPECT_EQ(dir.Read("save.db"), before);
         if (c.folder == fs::perms(0555)) {
-            EXPECT_EQ(Files(dir.Path()), filesBefore) << "nothing written next to the save";
+            EXPECT_EQ(FilesIn(dir.Path()), filesBefore) << "nothing written next to the save";
             EXPECT_EQ(FileLines(r.err).size(), 1u) << "one line for the folder, none per file\n" << r.err;
         }
     }
@@ -129,7 +129,7 @@ TEST(ReadOnlySave, ADamagedSaveThatCannotBeMovedAsidePlaysFromWhatStillReads) {
         const size_t page = bytes.size() / 4096 / 2;  // a leaf of the save table
         for (size_t i = 0; i < 4096; ++i) bytes[page * 4096 + i] = static_cast<char>(0x5A ^ i);
         dir.Write("save.db", bytes);
-        const std::vector<std::string> filesBefore = Files(dir.Path());
+        const std::vector<std::string> filesBefore = FilesIn(dir.Path());
         fs::permissions(dir.Path(), fs::perms(0555));
 
         RunResult r = RunThrong({"--headless", "--stages", "3", "--result", "win", "--data-dir", dir.Path()},
@@ -148,7 +148,7 @@ TEST(ReadOnlySave, ADamagedSaveThatCannotBeMovedAsidePlaysFromWhatStillReads) {
                   std::string::npos)
             << lines[0];
         EXPECT_EQ(dir.Read("save.db"), bytes) << "the damaged file is only read";
-        EXPECT_EQ(Files(dir.Path()), filesBefore);
+        EXPECT_EQ(FilesIn(dir.Path()), filesBefore);
     }
 }
 

@@ -12,7 +12,7 @@ namespace {
 using Analytics::ProgressionStatus;
 using Parts = std::vector<std::string>;
 
-const std::string kKey = "Z9Y8X7W6V5U4T3S2R1Q0P9O8N7M6L5K4";  // made up for the test
+const std::string kAttributionKey = "Z9Y8X7W6V5U4T3S2R1Q0P9O8N7M6L5K4";  // made up for the test
 
 class EventsManagerTest : public frame_test::FrameTest {
 protected:
@@ -89,14 +89,14 @@ TEST_F(EventsManagerTest, AttributionConnectsOnTheFirstFrameAndAgainOnResume) {
     std::vector<std::string> actions;
     Attribution::LocalAttribution sdk([&](const std::string& action, Attribution::StoreType) { actions.push_back(action); });
     Attribution::Install(&sdk);
-    Attribution::SetConfiguredKey(kKey);
+    Attribution::SetConfiguredKey(kAttributionKey);
     Start(0);
     EXPECT_EQ(actions, std::vector<std::string>{"connect"});
     World().SetApplicationPaused(true);
     EXPECT_EQ(actions.size(), 1u);  // pausing does nothing
     World().SetApplicationPaused(false);
     EXPECT_EQ(actions, (std::vector<std::string>{"connect", "reconnect"}));
-    for (const auto& line : log.Lines()) EXPECT_EQ(line.message.find(kKey), std::string::npos) << line.message;
+    for (const auto& line : log.Lines()) EXPECT_EQ(line.message.find(kAttributionKey), std::string::npos) << line.message;
     Attribution::Install(nullptr);
     Attribution::SetConfiguredKey({});
 }
@@ -119,7 +119,7 @@ TEST_F(EventsManagerTest, HooksArePlacedAtCreationThenOnTheFirstFrameThenAfterOn
     std::vector<std::string> connects;
     Attribution::LocalAttribution sdk([&](const std::string& action, Attribution::StoreType) { connects.push_back(action); });
     Attribution::Install(&sdk);
-    Attribution::SetConfiguredKey(kKey);
+    Attribution::SetConfiguredKey(kAttributionKey);
     SetStoredLevel(4);
     StartMainScene(frame_test::MakeConfig(frame_test::MakeCatalogue({{9}}, 0)));
     StageManager& stage = *GameManager::StageManager();
