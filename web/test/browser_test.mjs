@@ -1,5 +1,6 @@
 // The browser build in headless Chromium: first frame, tap to start, a two-second joystick drag that
-// moves the player's crowd (seen in its colour on the canvas), a forced win (felt through a stand-in
+// moves the player's crowd (seen in its colour on the canvas), the page hidden and shown again (the
+// match and the sound stop, the pause panel waits for Resume), a forced win (felt through a stand-in
 // navigator.vibrate) whose level survives a reload, a refused storage and a missing WebGL 2 shown on
 // the page. Any console error or uncaught
 // exception fails the run.
@@ -57,6 +58,20 @@ async function firstFrame(page, url) {
 
 const setting = (page, key) => page.evaluate((k) => Module.ccall('throng_probe_setting', 'number', ['string', 'number'], [k, -1]), key);
 const player = (page) => page.evaluate(() => [0, 2].map((a) => Module.ccall('throng_probe_player', 'number', ['number'], [a])));
+const clock = (page) => page.evaluate(() => [0, 1, 2].map((w) => Module.ccall('throng_probe_time', 'number', ['number'], [w])));
+const audioState = (page) => page.evaluate(() => Module.throngAudio ? Module.throngAudio.state : 'none');
+// Headless Chromium keeps every page visible (a minimised window or a second tab change nothing),
+// so the page is told it is hidden the way a browser tells it: the two properties and the event.
+const setHidden = (page, hidden) => page.evaluate((h) => {
+  if (h) {
+    Object.defineProperty(document, 'hidden', { configurable: true, get: () => true });
+    Object.defineProperty(document, 'visibilityState', { configurable: true, get: () => 'hidden' });
+  } else {
+    delete document.hidden;
+    delete document.visibilityState;
+  }
+  document.dispatchEvent(new Event('visibilitychange'));
+}, hidden);
 const frames = (page, n) => page.evaluate((count) => new Promise((done) => {
   let left = count;
   const step = () => (--left <= 0 ? done() : requestAnimationFrame(step));
@@ -147,6 +162,45 @@ async function main() {
     const blue = await bluePixels(page);
     check("the player's crowd is on the canvas in its colour", blue > 300, `${blue} pixels`);
     await page.screenshot({ path: shotPath });
+
+    // 1b. The page hidden mid-match: nothing is stepped and the sound stops; back again, the pause
+    // panel holds the match until Resume is tapped, and the first step is no jump over the gap.
+    check('the match is running before the page is hidden', (await button(page, 'PauseButton')) !== null);
+    const soundBefore = await audioState(page);
+    await setHidden(page, true);
+    const hiddenAt = await clock(page);
+    await frames(page, 20);
+    await page.waitForTimeout(300);
+    const stillHidden = await clock(page);
+    check('hidden: no frame is stepped', stillHidden[0] === hiddenAt[0] && stillHidden[1] === hiddenAt[1],
+      `frames ${hiddenAt[0]} -> ${stillHidden[0]}, time ${hiddenAt[1].toFixed(3)} -> ${stillHidden[1].toFixed(3)} s`);
+    await page.waitForFunction(() => Module.throngAudio && Module.throngAudio.state === 'suspended', null, { timeout: 3000 }).catch(() => {});
+    const soundHidden = await audioState(page);
+    check('hidden: Web Audio is suspended', soundBefore === 'running' && soundHidden === 'suspended', `${soundBefore} -> ${soundHidden}`);
+    await setHidden(page, false);
+    await frames(page, 30);  // the panel grows in before it takes taps
+    const back = await clock(page);
+    const resume = await button(page, 'ResumeButton');
+    check('visible again: the pause panel shows', resume !== null && (await button(page, 'PauseButton')) === null);
+    check('visible again: frames are stepped, the match stays paused', back[0] > stillHidden[0] && back[1] === stillHidden[1],
+      `frames ${stillHidden[0]} -> ${back[0]}, time ${stillHidden[1].toFixed(3)} -> ${back[1].toFixed(3)} s`);
+    await page.waitForFunction(() => Module.throngAudio && Module.throngAudio.state === 'running', null, { timeout: 3000 }).catch(() => {});
+    const soundBack = await audioState(page);
+    check('visible again: Web Audio plays on', soundBack === soundBefore, `${soundHidden} -> ${soundBack}`);
+    const tapAt = await page.evaluate(() => performance.now());
+    if (resume) {
+      await touch(cdp, 'touchStart', resume[0], resume[1]);
+      await frames(page, 3);
+      await touch(cdp, 'touchEnd', resume[0], resume[1]);
+    }
+    await frames(page, 30);
+    const resumed = await clock(page);
+    const wall = (await page.evaluate(() => performance.now()) - tapAt) / 1000;
+    check('Resume: the match runs on', resumed[1] > back[1] && (await button(page, 'ResumeButton')) === null,
+      `time ${back[1].toFixed(3)} -> ${resumed[1].toFixed(3)} s`);
+    // Only the time since the tap counts: the hidden gap is not made up in one step.
+    check('Resume: the hidden time is not made up', resumed[1] - back[1] <= wall && resumed[2] > 0 && resumed[2] <= 0.1,
+      `${(resumed[1] - back[1]).toFixed(3)} s played in ${wall.toFixed(3)} s since the tap, last step ${(resumed[2] * 1000).toFixed(1)} ms`);
 
     // 2. A won stage raises the stored level and is felt, its results screen pays the reward when
     // Next is tapped, and a reload keeps both. Headless Chromium has no motor: a stand-in notes the

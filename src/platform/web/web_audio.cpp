@@ -22,6 +22,12 @@ EM_JS(int, throng_audio_unlock, (), {
         return 0;
     }
 });
+EM_JS(void, throng_audio_set_paused, (int paused), {
+    const ctx = Module.throngAudio;
+    if (!ctx || ctx.state === 'closed') return;
+    // Both return promises; a refusal (no gesture yet) leaves the context as it was.
+    (paused ? ctx.suspend() : ctx.resume()).catch(() => {});
+});
 EM_JS(void, throng_audio_play, (const float* samples, int count, int rate), {
     const ctx = Module.throngAudio;
     if (!ctx || ctx.state !== 'running') return;
@@ -50,9 +56,15 @@ void WebAudio::Install() {
 }
 
 void WebAudio::Unlock() {
-    if (unlocked_) return;
+    if (unlocked_ || paused_) return;
     sampleRate = throng_audio_unlock();
     unlocked_ = sampleRate > 0;
+}
+
+void WebAudio::SetPaused(bool paused) {
+    if (paused == paused_) return;
+    paused_ = paused;
+    if (unlocked_) throng_audio_set_paused(paused ? 1 : 0);
 }
 
 void WebAudio::Play(const std::string& clip, float volume) {

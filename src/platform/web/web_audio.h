@@ -19,11 +19,15 @@ public:
     void Install();
     // Called from input handlers: creates or resumes the page's audio context (a user gesture).
     void Unlock();
+    // The page went to / came back from the background: the context is suspended meanwhile, so
+    // nothing sounds from a hidden tab and the phone's audio hardware can sleep.
+    void SetPaused(bool paused);
     void Play(const std::string& clip, float volume);
 
 private:
     bool installed_ = false;
     bool unlocked_ = false;
+    bool paused_ = false;
     std::vector<float> samples_;
 };
 

@@ -134,6 +134,9 @@ struct WebApp {
     int width = 0, height = 0;
     bool persistent = false;
     bool firstFrame = true;
+    // The page is hidden (another tab, the phone's home screen): the match is paused and nothing is
+    // stepped or drawn, as the desktop does for a minimised window.
+    bool hidden = false;
     // Pointer: the mouse or the first finger down.
     bool mouseDown = false;
     bool touching = false;
@@ -178,7 +181,18 @@ struct WebApp {
         if (world) world->SetScreenSize(width, height);
     }
 
+    void SetHidden(bool hide) {
+        if (hide == hidden) return;
+        hidden = hide;
+        audio.SetPaused(hide);
+        world->SetApplicationPaused(hide);
+    }
+
     void Frame() {
+        // Browsers normally send no animation frames to a hidden page; one that does gets nothing
+        // stepped or drawn either. The first step after the return is capped by the driver, and the
+        // pause panel holds the match anyway.
+        if (hidden) return;
         if (options.demo) autopilot.Drive(*world);
         if (!options.forcedResult.empty()) ForceResult();
         const double t0 = emscripten_get_now();
@@ -282,7 +296,7 @@ EM_BOOL OnResize(int, const EmscriptenUiEvent*, void*) {
 }
 
 EM_BOOL OnVisibility(int, const EmscriptenVisibilityChangeEvent* e, void*) {
-    app->world->SetApplicationPaused(e->hidden != 0);
+    app->SetHidden(e->hidden != 0);
     return EM_FALSE;
 }
 
@@ -398,7 +412,7 @@ int main(int argc, char** argv) {
     emscripten_set_webglcontextlost_callback(kCanvas, nullptr, EM_FALSE, OnContextLost);
     EmscriptenVisibilityChangeEvent visibility{};
     if (emscripten_get_visibility_status(&visibility) == EMSCRIPTEN_RESULT_SUCCESS && visibility.hidden)
-        app->world->SetApplicationPaused(true);
+        app->SetHidden(true);
     emscripten_set_main_loop(FrameThunk, 0, EM_FALSE);
     return 0;
 }
@@ -414,6 +428,12 @@ EMSCRIPTEN_KEEPALIVE double throng_probe_button(const char* name, int axis) {
     engine::Vector2 center;
     if (!app || !app->world || !VisibleButtonCenter(*app->world, name, center)) return -1;
     return axis == 0 ? center.x : center.y;
+}
+// The world's clock: 0 frames stepped, 1 scaled seconds, 2 the last frame's unscaled step.
+EMSCRIPTEN_KEEPALIVE double throng_probe_time(int which) {
+    if (!app || !app->world) return -1;
+    const engine::TimeState& t = app->world->Time();
+    return which == 0 ? static_cast<double>(t.frameCount) : which == 1 ? t.time : t.unscaledDeltaTime;
 }
 EMSCRIPTEN_KEEPALIVE double throng_probe_player(int axis) {
     StageProgressManager* registry = GameManager::StageProgressManager();
