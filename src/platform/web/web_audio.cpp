@@ -56,7 +56,12 @@ void WebAudio::Install() {
 }
 
 void WebAudio::Unlock() {
-    if (unlocked_ || paused_) return;
+    if (paused_) return;
+    if (unlocked_) {
+        // A start the browser refused (no gesture it accepted yet) is tried again at the next touch.
+        throng_audio_set_paused(0);
+        return;
+    }
     sampleRate = throng_audio_unlock();
     unlocked_ = sampleRate > 0;
 }
