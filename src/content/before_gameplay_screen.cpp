@@ -296,7 +296,10 @@ void BuildBeforeGameplayScreen(engine::World& world, engine::GameObject& panel, 
     tap.AddComponent<engine::Button>();
     tap.AddComponent<UTapToStart>();
 
-    b.Text("levelNumber", panel, "levelNumber").GetGameObject().AddComponent<ULevelNumber>();
+    // The level sits on a dark pill like the strip below it: the arena's walls pass behind it.
+    engine::GameObject& level = b.Text("levelNumber", panel, "levelNumber").GetGameObject();
+    Builder::Picture(level, sprites::kPanel, b.shop.Color("stageStripBg"));
+    level.AddComponent<ULevelNumber>();
     BuildStageStrip(b, panel);
     engine::GameObject& money = b.Node("money", panel);
     Builder::Picture(money, sprites::kPanel, shop.Color("moneyBg"));

@@ -16,7 +16,7 @@
 
 // The defaults are the shipped layout, for scenes built without the file (tests, tools).
 struct HudLayout {
-    RectLayout levelNumber{{0.5f, 1}, {0.5f, 1}, {0, -160}, {200, 64}, {0.5f, 1}};
+    RectLayout levelNumber{{0.5f, 1}, {0.5f, 1}, {0, -312}, {200, 64}, {0.5f, 1}};
     TextStyle levelNumberText{40, {0.15f, 0.18f, 0.25f, 1}, engine::Label::Align::Center};
     RectLayout zoneTimer{{0.5f, 1}, {0.5f, 1}, {0, -396}, {640, 84}, {0.5f, 1}};
     RectLayout pauseButton{{0.5f, 1}, {0.5f, 1}, {0, -30}, {120, 120}, {0.5f, 1}};

@@ -322,6 +322,9 @@ public:
         Node(card, "KillsCaption");
         performance.killedNumberText = &Text(card, "KillsText");
         engine::GameObject& barObj = Node(tab, "PerfBar");
+        // Without the dial beside it the bar would hang alone at the left: it takes the middle.
+        if (!withDial)
+            if (auto* rect = barObj.GetComponent<engine::RectTransform>()) rect->anchoredPosition.x = 0;
         Node(barObj, "PerfBarLow");
         Node(barObj, "PerfBarMid");
         Node(barObj, "PerfBarHigh");
