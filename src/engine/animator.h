@@ -28,20 +28,21 @@ public:
 
     // Starts blending to `state` over `duration` seconds; the state is current at once.
     // Asking for the state already current changes nothing drawn. Mid-blend, going back to the
-    // previous state reverses the blend from where it is; another state blends in from whichever
-    // of the two weighed more.
+    // state faded from reverses the blend from where it is; another state blends in from
+    // whichever of the two weighed more.
     void CrossFade(const std::string& state, float duration);
     const std::string& CurrentState() const { return state_; }
-    const std::string& PreviousState() const { return previous_; }
-    uint32_t CurrentStateHash() const { return stateHash_; }
-    uint32_t PreviousStateHash() const { return previousHash_; }
+    const std::string& PreviousState() const { return previous_; }  // current before the last fade
     double StateStartTime() const { return stateStart_; }
-    double PreviousStateStartTime() const { return previousStart_; }
     float FadeDuration() const { return fade_; }
     int CrossFadeCount() const { return crossFades_; }
 
-    // How much of the current state is drawn at world time `now`: 0 when a fade starts, 1 once it
-    // is over (and when there is no previous state).
+    // What the renderer blends: the current state and the one faded from (by hash), the times
+    // they began, and how much of the current state is drawn at world time `now`: 0 when a fade
+    // starts, 1 once it is over.
+    uint32_t CurrentStateHash() const { return stateHash_; }
+    uint32_t FadeFromStateHash() const { return fromHash_; }
+    double FadeFromStartTime() const { return fromStart_; }
     float BlendWeight(double now) const;
     float BlendWeight() const;
 
@@ -49,9 +50,9 @@ private:
     std::string state_ = "Idle";
     std::string previous_;
     uint32_t stateHash_ = StateHash("Idle");
-    uint32_t previousHash_ = StateHash("");
+    uint32_t fromHash_ = StateHash("Idle");
     double stateStart_ = 0;
-    double previousStart_ = 0;
+    double fromStart_ = 0;
     double fadeStart_ = 0;
     float fade_ = 0;
     int crossFades_ = 0;

@@ -683,8 +683,8 @@ void SceneRenderer::Impl::AddMesh(const engine::MeshRenderer& mr, double now) {
             // The state faded from keeps moving (its cycle runs on) while it fades out.
             const float w = anim->BlendWeight(now);
             if (w < 1)
-                pose = BlendPoses(PoseFigure(StateFromHash(anim->PreviousStateHash()),
-                                             static_cast<float>(now - anim->PreviousStateStartTime()), phase),
+                pose = BlendPoses(PoseFigure(StateFromHash(anim->FadeFromStateHash()),
+                                             static_cast<float>(now - anim->FadeFromStartTime()), phase),
                                   pose, w);
         } else {
             pose = PoseFigure(FigureState::Idle, static_cast<float>(now), phase);

@@ -27,7 +27,7 @@ TEST_F(AnimatorTest, WeightRisesOverTheFadeAndStaysAtOne) {
     EXPECT_EQ(animator.CurrentState(), "Run");
     EXPECT_EQ(animator.PreviousState(), "Idle");
     EXPECT_EQ(animator.CurrentStateHash(), Animator::StateHash("Run"));
-    EXPECT_EQ(animator.PreviousStateHash(), Animator::StateHash("Idle"));
+    EXPECT_EQ(animator.FadeFromStateHash(), Animator::StateHash("Idle"));
     EXPECT_EQ(animator.BlendWeight(), 0);
     drive.Frames(2);
     EXPECT_FLOAT_EQ(animator.BlendWeight(), 0.25f);
@@ -60,9 +60,10 @@ struct InterruptCase {
     int framesIn;  // of the first fade, Idle -> Run, of 8 frames
     const char* next;
     const char* current;
-    const char* previous;
-    float weight;                                                       // right after the new fade starts
-    enum Since { kZero, kRunStart, kNow } currentStart, previousStart;  // when each state began
+    const char* from;  // the pose faded from
+    float weight;      // right after the new fade starts
+    // When the current state and the one faded from began.
+    enum Since { kZero, kRunStart, kNow } currentStart, fromStart;
 };
 
 class AnimatorInterruptTest : public AnimatorTest, public ::testing::WithParamInterface<InterruptCase> {};
@@ -75,16 +76,16 @@ TEST_P(AnimatorInterruptTest, StartsFromTheCurrentBlend) {
     drive.Frames(c.framesIn);
     animator.CrossFade(c.next, kFade);
     EXPECT_EQ(animator.CurrentState(), c.current);
-    EXPECT_EQ(animator.PreviousState(), c.previous);
+    EXPECT_EQ(animator.PreviousState(), "Run") << "the state current before, whatever is drawn";
     EXPECT_EQ(animator.CurrentStateHash(), Animator::StateHash(c.current));
-    EXPECT_EQ(animator.PreviousStateHash(), Animator::StateHash(c.previous));
+    EXPECT_EQ(animator.FadeFromStateHash(), Animator::StateHash(c.from));
     EXPECT_FLOAT_EQ(animator.BlendWeight(), c.weight);
     const double now = world.Time().time;
     auto at = [&](InterruptCase::Since s) {
         return s == InterruptCase::kZero ? 0.0 : s == InterruptCase::kNow ? now : runStart;
     };
     EXPECT_DOUBLE_EQ(animator.StateStartTime(), at(c.currentStart));
-    EXPECT_DOUBLE_EQ(animator.PreviousStateStartTime(), at(c.previousStart));
+    EXPECT_DOUBLE_EQ(animator.FadeFromStartTime(), at(c.fromStart));
     drive.Frames(8);
     EXPECT_EQ(animator.BlendWeight(), 1);
     EXPECT_EQ(animator.CurrentState(), c.current);
@@ -107,5 +108,6 @@ INSTANTIATE_TEST_SUITE_P(Cases, AnimatorInterruptTest,
                          [](const ::testing::TestParamInfo<InterruptCase>& info) {
                              return std::string(info.param.name);
                          });
+
 }  // namespace
 }  // namespace engine
