@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <ostream>
 #include <string>
 
 #include "engine/world.h"
@@ -65,6 +66,9 @@ struct InterruptCase {
     // When the current state and the one faded from began.
     enum Since { kZero, kRunStart, kNow } currentStart, fromStart;
 };
+void PrintTo(const InterruptCase& c, std::ostream* os) {
+    *os << c.name;
+}
 
 class AnimatorInterruptTest : public AnimatorTest, public ::testing::WithParamInterface<InterruptCase> {};
 
