@@ -1,5 +1,6 @@
 #include "render/meshes.h"
 
+#include <algorithm>
 #include <cmath>
 
 namespace render {
@@ -232,6 +233,56 @@ std::vector<float> BuildAnnulus(int segments) {
         v.insert(v.end(), {c, s, 0.0f, c, s, 1.0f});
     }
     return v;
+}
+
+FigurePose PoseFigure(FigureState state, float seconds, float phase) {
+    const float t = seconds, ph = phase * 6.2831f;
+    FigurePose p;
+    switch (state) {
+        case FigureState::Idle: {
+            const float w = std::sin(t * 2.2f + ph);
+            p.sway = 0.05f * w;
+            p.armL = 0.1f * w;
+            p.armR = -0.1f * w;
+            p.bob = 0.012f * (1.0f + std::sin(t * 4.4f + ph));
+            break;
+        }
+        case FigureState::Run: {
+            const float w = std::sin(t * 13.0f + ph);
+            p.leg = 0.75f * w;
+            p.armL = -0.65f * w;
+            p.armR = 0.65f * w;
+            p.lean = 0.24f;
+            p.bob = 0.07f * std::fabs(w);
+            break;
+        }
+        case FigureState::Attack: {
+            const float x = t * 2.4f + phase * 0.3f;
+            const float k = x - std::floor(x);
+            p.armR = k < 0.35f ? -2.6f * (k / 0.35f) : -2.6f * (1.0f - (k - 0.35f) / 0.65f);
+            p.armL = -0.4f;
+            p.lean = 0.08f + 0.18f * std::sin(k * 6.2831f);
+            break;
+        }
+        case FigureState::Cheer: {
+            // Both arms up, waving, and little hops out of step with the neighbours.
+            const float raise = std::min(t * 5.0f, 1.0f), w = std::sin(t * 9.0f + ph);
+            p.armL = -2.7f * raise + 0.25f * w;
+            p.armR = -2.7f * raise - 0.25f * w;
+            p.bob = 0.16f * std::fabs(std::sin(t * 6.0f + ph)) * raise;
+            p.lean = -0.06f * raise;
+            break;
+        }
+        case FigureState::Stop:
+            break;  // stands still
+    }
+    return p;
+}
+
+FigurePose BlendPoses(const FigurePose& from, const FigurePose& to, float weight) {
+    auto mix = [weight](float a, float b) { return a + (b - a) * weight; };
+    return {mix(from.leg, to.leg),   mix(from.armL, to.armL), mix(from.armR, to.armR),
+            mix(from.lean, to.lean), mix(from.sway, to.sway), mix(from.bob, to.bob)};
 }
 
 }  // namespace render

@@ -22,6 +22,19 @@ struct LitVertex {
 // their hip or shoulder.
 enum FigurePart { kBody = 0, kLeftArm = 1, kRightArm = 2, kLeftLeg = 3, kRightLeg = 4, kStatic = 5 };
 
+// Joint angles (radians) and offsets of a posed figure, applied by the vertex shader: leg swing
+// about the hip (the right leg mirrors it), arm swings about the shoulder, forward lean, side sway
+// and a lift off the ground (in units of the figure's height).
+struct FigurePose {
+    float leg = 0, armL = 0, armR = 0;
+    float lean = 0, sway = 0, bob = 0;
+};
+enum class FigureState { Idle, Run, Attack, Cheer, Stop };
+// The pose `seconds` after the state began; `phase` (0..1) puts neighbours out of step.
+FigurePose PoseFigure(FigureState state, float seconds, float phase);
+// `weight` 0 is `from`, 1 is `to`.
+FigurePose BlendPoses(const FigurePose& from, const FigurePose& to, float weight);
+
 // Figure kinds, one instanced draw each. Index 0 is the plain figure (pickups and unknown skins).
 enum FigureKind { kPlain = 0, kSoldier, kZombie, kVenom, kBanBan, kHuggyWuggy, kFigureKindCount };
 FigureKind FigureKindFromVariant(std::string_view variant);

@@ -38,7 +38,8 @@ layout(location=4) in vec3 iPos;
 layout(location=5) in vec4 iRot;
 layout(location=6) in vec3 iScale;
 layout(location=7) in vec4 iColor;
-layout(location=8) in vec3 iAnim;   // state (-1 none, 0 idle, 1 run, 2 attack, 3 cheer, 4 stop), seconds in state, phase
+layout(location=8) in vec3 iLimbs;  // the pose (see FigurePose): leg, left arm, right arm
+layout(location=9) in vec3 iBody;   // lean, sway, bob
 uniform mat4 uViewProj;
 uniform vec2 uPivots;               // hip and shoulder heights of this figure kind
 uniform vec3 uLight;
@@ -50,37 +51,17 @@ void main() {
     vec3 p = aPos;
     vec3 n = aNormal;
     int part = int(aPart + 0.5);
-    if (iAnim.x > -0.5) {
-        float t = iAnim.y, ph = iAnim.z * 6.2831;
-        float leg = 0.0, armL = 0.0, armR = 0.0, lean = 0.0, sway = 0.0, bob = 0.0;
-        if (iAnim.x < 0.5) {
-            float w = sin(t * 2.2 + ph);
-            sway = 0.05 * w; armL = 0.1 * w; armR = -0.1 * w; bob = 0.012 * (1.0 + sin(t * 4.4 + ph));
-        } else if (iAnim.x < 1.5) {
-            float w = sin(t * 13.0 + ph);
-            leg = 0.75 * w; armL = -0.65 * w; armR = 0.65 * w; lean = 0.24; bob = 0.07 * abs(w);
-        } else if (iAnim.x < 2.5) {
-            float k = fract(t * 2.4 + iAnim.z * 0.3);
-            armR = k < 0.35 ? -2.6 * (k / 0.35) : -2.6 * (1.0 - (k - 0.35) / 0.65);
-            armL = -0.4; lean = 0.08 + 0.18 * sin(k * 6.2831);
-        } else if (iAnim.x < 3.5) {
-            // Cheer: both arms up, waving, and little hops out of step with the neighbours.
-            float raise = min(t * 5.0, 1.0), w = sin(t * 9.0 + ph);
-            armL = -2.7 * raise + 0.25 * w; armR = -2.7 * raise - 0.25 * w;
-            bob = 0.16 * abs(sin(t * 6.0 + ph)) * raise; lean = -0.06 * raise;
-        }
-        if (part == 1 || part == 2) {
-            vec3 pivot = vec3(0.0, uPivots.y, 0.0);
-            float a = part == 1 ? armL : armR;
-            p = rotX(p - pivot, a) + pivot; n = rotX(n, a);
-        } else if (part == 3 || part == 4) {
-            vec3 pivot = vec3(0.0, uPivots.x, 0.0);
-            float a = part == 3 ? leg : -leg;
-            p = rotX(p - pivot, a) + pivot; n = rotX(n, a);
-        }
-        p = rotX(rotZ(p, sway), lean); n = rotX(rotZ(n, sway), lean);
-        p.y += bob;
+    if (part == 1 || part == 2) {
+        vec3 pivot = vec3(0.0, uPivots.y, 0.0);
+        float a = part == 1 ? iLimbs.y : iLimbs.z;
+        p = rotX(p - pivot, a) + pivot; n = rotX(n, a);
+    } else if (part == 3 || part == 4) {
+        vec3 pivot = vec3(0.0, uPivots.x, 0.0);
+        float a = part == 3 ? iLimbs.x : -iLimbs.x;
+        p = rotX(p - pivot, a) + pivot; n = rotX(n, a);
     }
+    p = rotX(rotZ(p, iBody.y), iBody.x); n = rotX(rotZ(n, iBody.y), iBody.x);
+    p.y += iBody.z;
     vec3 world = qrot(iRot, p * iScale) + iPos;
     vec3 wn = normalize(qrot(iRot, n));
     gl_Position = uViewProj * vec4(world, 1.0);
@@ -281,7 +262,8 @@ struct LitInstance {
     float rot[4];
     float scale[3];
     float color[4];
-    float anim[3];
+    float limbs[3];  // FigurePose: leg, armL, armR (zero for cubes and borders)
+    float body[3];   // lean, sway, bob
 };
 struct GroundInstance {
     float center[3];
@@ -319,12 +301,16 @@ Color MaterialColor(const engine::MeshRenderer& mr, size_t slot, Color fallback)
     return m ? m->color : fallback;
 }
 
-float AnimState(const std::string& s) {
-    if (s == "Run") return 1;
-    if (s == "Attack") return 2;
-    if (s == "Cheer") return 3;
-    if (s == "Stop") return 4;  // stands still
-    return 0;
+// By hash, so the names are compared once per change of state, not every frame.
+FigureState StateFromHash(uint32_t hash) {
+    using engine::Animator;
+    switch (hash) {
+        case Animator::StateHash("Run"): return FigureState::Run;
+        case Animator::StateHash("Attack"): return FigureState::Attack;
+        case Animator::StateHash("Cheer"): return FigureState::Cheer;
+        case Animator::StateHash("Stop"): return FigureState::Stop;
+        default: return FigureState::Idle;
+    }
 }
 
 float Hash01(uint32_t x) {
@@ -554,7 +540,8 @@ void SceneRenderer::Impl::SetUpLitMesh(LitMesh& m, const std::vector<LitVertex>&
     Attrib(5, 4, sizeof(LitInstance), offsetof(LitInstance, rot), true);
     Attrib(6, 3, sizeof(LitInstance), offsetof(LitInstance, scale), true);
     Attrib(7, 4, sizeof(LitInstance), offsetof(LitInstance, color), true);
-    Attrib(8, 3, sizeof(LitInstance), offsetof(LitInstance, anim), true);
+    Attrib(8, 3, sizeof(LitInstance), offsetof(LitInstance, limbs), true);
+    Attrib(9, 3, sizeof(LitInstance), offsetof(LitInstance, body), true);
 }
 
 // The kind of a behaviour, by its dynamic type; dynamic_cast runs once per type, not per object.
@@ -687,22 +674,31 @@ void SceneRenderer::Impl::AddMesh(const engine::MeshRenderer& mr, double now) {
         LitMesh& m = lit[static_cast<size_t>(FigureKindFromVariant(mr.variant))];
         const Quaternion q = tr.Rotation();
         const Color c = MaterialColor(mr, 0, grey);
-        float state = 0, since = static_cast<float>(now);
+        const float phase = Hash01(mr.GetGameObject().Id().index);
+        FigurePose pose;
         const engine::Animator* anim = mr.GetGameObject().GetComponentInParent<engine::Animator>();
         if (anim) {
-            state = AnimState(anim->CurrentState());
-            since = static_cast<float>(now - anim->StateStartTime());
+            pose = PoseFigure(StateFromHash(anim->CurrentStateHash()),
+                              static_cast<float>(now - anim->StateStartTime()), phase);
+            // The state faded from keeps moving (its cycle runs on) while it fades out.
+            const float w = anim->BlendWeight(now);
+            if (w < 1)
+                pose = BlendPoses(PoseFigure(StateFromHash(anim->FadeFromStateHash()),
+                                             static_cast<float>(now - anim->FadeFromStartTime()), phase),
+                                  pose, w);
+        } else {
+            pose = PoseFigure(FigureState::Idle, static_cast<float>(now), phase);
         }
-        float phase = Hash01(mr.GetGameObject().Id().index);
         m.pending.push_back({{p.x, p.y, p.z}, {q.x, q.y, q.z, q.w}, {s.x, s.y, s.z}, {c.r, c.g, c.b, 1},
-                             {state, since, phase}});
+                             {pose.leg, pose.armL, pose.armR}, {pose.lean, pose.sway, pose.bob}});
         float radius = 0.32f * std::max(s.x, s.z);
         flat(shadows, 0.012f, 0, radius, {0.1f, 0.12f, 0.2f, 0.32f}, 0, 0.9f);
     } else if (mesh == "cube" || mesh == "border") {
         LitMesh& m = lit[mesh == "cube" ? kCubeBucket : kBorderBucket];
         const Quaternion q = tr.Rotation();
         const Color c = MaterialColor(mr, 0, grey);
-        m.pending.push_back({{p.x, p.y, p.z}, {q.x, q.y, q.z, q.w}, {s.x, s.y, s.z}, {c.r, c.g, c.b, 1}, {-1, 0, 0}});
+        m.pending.push_back({{p.x, p.y, p.z}, {q.x, q.y, q.z, q.w}, {s.x, s.y, s.z}, {c.r, c.g, c.b, 1}, {0, 0, 0},
+                             {0, 0, 0}});
     } else if (mesh == "ground") {
         const Color c = MaterialColor(mr, 0, {0.93f, 0.94f, 0.9f, 1});
         grounds.push_back({{p.x, p.y, p.z}, {s.x, s.z}, {c.r, c.g, c.b, 1}});

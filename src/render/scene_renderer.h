@@ -8,8 +8,9 @@
 //             variant: "Soldier", "Zombie", "Venom", "BanBan", "HuggyWuggy" (each its own shape and
 //             accessories); anything else draws the plain figure (pickups). Slot 0: body colour.
 //             An Animator on the object or a parent poses it: "Idle" sway, "Run" bob, lean and
-//             stride, "Attack" arm swing, "Cheer" arms up and hops, "Stop" still. Every figure
-//             gets a soft dark disc under it.
+//             stride, "Attack" arm swing, "Cheer" arms up and hops, "Stop" still; during a
+//             cross-fade the pose blends from the previous state's. Every figure gets a soft dark
+//             disc under it.
 //   "ring"    flat ring on the ground, outer diameter = scale x (group circle). Slot 0: colour.
 //             variant "player": bolder, with a white rim, so the player's crowd is easy to find.
 //   "disc"    flat filled disc, diameter = scale x. Slot 0: colour (alpha blends).

@@ -259,6 +259,55 @@ TEST_F(RenderTest, CheerRaisesTheArms) {
     EXPECT_NEAR(stop, idle, 6) << "a stopped figure stands like an idle one";
 }
 
+// Mid-fade a figure is drawn between its two poses: from standing still to cheering, the first
+// frame of the fade is the still figure, the end of it the cheering one, the middle neither.
+TEST_F(RenderTest, CrossFadeBlendsThePoses) {
+    constexpr float kStep = 1.0f / 16.0f, kFade = 4 * kStep;  // exact sums
+    struct Scene {
+        engine::World world;
+        engine::Animator* animator = nullptr;
+    };
+    auto make = [&](Scene& s) {
+        AddCamera(s.world, {0, 1.2f, -9});
+        auto& f = AddMesh(s.world, "figure", &kRed, {0, 0, 0}, 4, "Soldier");
+        s.animator = &f.AddComponent<engine::Animator>();
+        s.animator->CrossFade("Stop", 0);
+        s.world.Step(0.5f);
+    };
+    render::SceneRenderer r;
+    ASSERT_TRUE(r.Init(render::kDefaultFontPath));
+    auto frame = [&](engine::World& world) {
+        Draw(r, world);
+        return pixels_;
+    };
+    auto differing = [](const std::vector<uint8_t>& a, const std::vector<uint8_t>& b) {
+        int n = 0;
+        for (size_t i = 0; i + 3 < a.size() && i + 3 < b.size(); i += 4)
+            n += (a[i] != b[i] || a[i + 1] != b[i + 1] || a[i + 2] != b[i + 2]) ? 1 : 0;
+        return n;
+    };
+    Scene still, cheer, fade;
+    make(still);
+    make(cheer);
+    make(fade);
+    cheer.animator->CrossFade("Cheer", 0);
+    fade.animator->CrossFade("Cheer", kFade);
+
+    const std::vector<uint8_t> stillFrame = frame(still.world);
+    EXPECT_EQ(differing(frame(fade.world), stillFrame), 0) << "weight 0 is the pose faded from";
+    for (Scene* s : {&still, &cheer, &fade}) s->world.Step(2 * kStep);
+    ASSERT_FLOAT_EQ(fade.animator->BlendWeight(), 0.5f);
+    const std::vector<uint8_t> midStill = frame(still.world), midCheer = frame(cheer.world);
+    const std::vector<uint8_t> mid = frame(fade.world);
+    EXPECT_GT(differing(mid, midStill), 150);
+    EXPECT_GT(differing(mid, midCheer), 150);
+    for (Scene* s : {&still, &cheer, &fade}) s->world.Step(2 * kStep);
+    ASSERT_EQ(fade.animator->BlendWeight(), 1);
+    const std::vector<uint8_t> endCheer = frame(cheer.world);
+    EXPECT_EQ(differing(frame(fade.world), endCheer), 0) << "weight 1 is the pose faded to";
+    EXPECT_GT(differing(endCheer, midCheer), 150) << "the cheer moves on while it fades in";
+}
+
 TEST_F(RenderTest, CanvasImagesAndLabelsAreDrawnWhereTheirRectsAre) {
     engine::World world;
     world.SetScreenSize(width_, height_);
