@@ -153,13 +153,19 @@ template <class ButtonT, class Setup>
 void BuildItemGrid(Builder& b, engine::GameObject& tab, UBaseShopVisualTab& tabBehaviour,
                    const std::vector<ShopItemPrice>& items, Setup setup) {
     engine::GameObject& grid = b.Node("itemGrid", tab);
+    // The rows stand in the middle of the grid's height, so a tab of one row does not leave the
+    // panel's lower half empty; the tabs above stay where they are.
+    const RectLayout& item = b.shop.Rect("itemButton");
+    const int columns = b.shop.itemColumns;
+    const size_t rows = (items.size() + static_cast<size_t>(columns) - 1) / static_cast<size_t>(columns);
+    const float used = b.shop.itemStep.y * static_cast<float>(rows > 0 ? rows - 1 : 0) + item.size.y;
+    const float drop = std::max(0.0f, (b.shop.Rect("itemGrid").size.y - used) * 0.5f);
     for (size_t k = 0; k < items.size(); ++k) {
-        const int col = static_cast<int>(k) % b.shop.itemColumns,
-                  row = static_cast<int>(k) / b.shop.itemColumns;
+        const int col = static_cast<int>(k) % columns, row = static_cast<int>(k) / columns;
         const engine::Vector2 at{b.shop.itemStep.x * static_cast<float>(col),
-                                 -b.shop.itemStep.y * static_cast<float>(row)};
+                                 -b.shop.itemStep.y * static_cast<float>(row) - drop};
         engine::GameObject& o = b.world.CreateObject("", &grid.GetTransform());
-        AddRect(o, Moved(b.shop.Rect("itemButton"), at));
+        AddRect(o, Moved(item, at));
         Builder::Picture(o, sprites::kPanel, b.shop.Color("itemBg"), true);
         auto& button = o.AddComponent<ButtonT>();
         button.price = items[k].price;

@@ -27,6 +27,30 @@ engine::GameObject* FindChild(engine::Transform& parent, const std::string& name
     return nullptr;
 }
 
+HudCounterLayout ReadCounter(const engine::JsonReader& counters, const char* key) {
+    engine::JsonReader r = counters.Object(key);
+    HudCounterLayout c{ReadRectLayout(r.Field("rect")), ReadTextStyle(r.Field("text"))};
+    r.Finish();
+    return c;
+}
+
+// The pill `name` + "Backdrop" at the counter's rect, its label `name` inset on it.
+void PlaceCounter(engine::Transform& panel, const std::string& name, const HudCounterLayout& counter,
+                  const HudLayout& layout) {
+    engine::GameObject* pill = FindChild(panel, name + "Backdrop");
+    Place(pill, counter.rect);
+    if (auto* image = pill ? pill->GetComponent<engine::Image>() : nullptr)
+        image->color = layout.counterBackdrop;
+    engine::GameObject* text = FindChild(panel, name);
+    if (auto* rect = text ? text->GetComponent<engine::RectTransform>() : nullptr)
+        rect->sizeDelta = {-layout.counterTextInset, 0};
+    if (auto* label = text ? text->GetComponent<engine::Label>() : nullptr) {
+        label->fontSize = counter.text.fontSize;
+        label->color = counter.text.color;
+        label->align = counter.text.align;
+    }
+}
+
 }  // namespace
 
 HudLayout LoadHudLayout(const engine::Assets& assets) {
@@ -39,6 +63,13 @@ HudLayout LoadHudLayout(const engine::Assets& assets) {
     level.Finish();
     layout.zoneTimer = ReadRectLayout(root.Field("zoneTimer"));
     layout.pauseButton = ReadRectLayout(root.Field("pauseButton"));
+    engine::JsonReader counters = root.Object("counters");
+    layout.counterBackdrop = counters.Color("backdrop");
+    layout.counterTextInset = counters.Float("textInset", 0, 1000);
+    layout.kills = ReadCounter(counters, "kills");
+    layout.money = ReadCounter(counters, "money");
+    layout.rating = ReadCounter(counters, "rating");
+    counters.Finish();
     engine::JsonReader markers = root.Object("markers");
     layout.markerTopInset = markers.Float("topInset", 0, 1920);
     layout.markerBottomInset = markers.Float("bottomInset", 0, 1920);
@@ -59,6 +90,9 @@ void BuildGameplayHud(engine::World& world, engine::Transform& gameplayPanel, co
     BuildZoneIndicators(world, gameplayPanel);
     Place(FindChild(gameplayPanel, "ZoneTimer"), layout.zoneTimer);
     BuildGameplayHudWidgets(world, gameplayPanel);
+    PlaceCounter(gameplayPanel, "KillCount", layout.kills, layout);
+    PlaceCounter(gameplayPanel, "Money", layout.money, layout);
+    PlaceCounter(gameplayPanel, "Rating", layout.rating, layout);
 }
 
 void BuildPauseHud(engine::World& world, int sortOrder, const HudLayout& layout) {

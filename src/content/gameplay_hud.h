@@ -3,7 +3,11 @@
 // in data/ui/hud.json:
 //   { "levelNumber": { "rect": rect, "text": text },   (see content/ui_layout.h)
 //     "zoneTimer": rect, "pauseButton": rect,
+//     "counters": { "backdrop": colour, "textInset": 40,
+//                   "kills": { "rect": rect, "text": text }, "money": ..., "rating": ... },
 //     "markers": { "topInset": 500, "bottomInset": 180, "sideInset": 16 } }
+// Each counter (top right) is a pill of the backdrop colour at its rect, its text inset by textInset
+// units in all (half at each end).
 // The markers' insets are canvas units kept free of markers at the top (the HUD band), at the bottom
 // (the advert strip) and at the sides.
 #pragma once
@@ -14,12 +18,25 @@
 #include "engine/assets.h"
 #include "engine/world.h"
 
+struct HudCounterLayout {
+    RectLayout rect;
+    TextStyle text;
+};
+
 // The defaults are the shipped layout, for scenes built without the file (tests, tools).
 struct HudLayout {
     RectLayout levelNumber{{0.5f, 1}, {0.5f, 1}, {0, -312}, {200, 64}, {0.5f, 1}};
     TextStyle levelNumberText{40, {0.15f, 0.18f, 0.25f, 1}, engine::Label::Align::Center};
     RectLayout zoneTimer{{0.5f, 1}, {0.5f, 1}, {0, -396}, {640, 84}, {0.5f, 1}};
     RectLayout pauseButton{{0.5f, 1}, {0.5f, 1}, {0, -30}, {120, 120}, {0.5f, 1}};
+    engine::Color counterBackdrop{0.1f, 0.13f, 0.22f, 0.75f};
+    float counterTextInset = 40;
+    HudCounterLayout kills{{{1, 1}, {1, 1}, {-30, -30}, {300, 90}, {1, 1}},
+                           {72, {1, 1, 1, 1}, engine::Label::Align::Right}};
+    HudCounterLayout money{{{1, 1}, {1, 1}, {-30, -132}, {300, 72}, {1, 1}},
+                           {52, {1, 1, 1, 1}, engine::Label::Align::Right}};
+    HudCounterLayout rating{{{1, 1}, {1, 1}, {-30, -216}, {300, 72}, {1, 1}},
+                            {52, {1, 1, 1, 1}, engine::Label::Align::Right}};
     float markerTopInset = 500;
     float markerBottomInset = 180;
     float markerSideInset = 16;

@@ -27,6 +27,22 @@ TEST(HudLayout, TheShippedFileIsTheBuiltInLayout) {
     ExpectSameRect(file.pauseButton, built.pauseButton, "pauseButton");
     EXPECT_EQ(file.levelNumberText.fontSize, built.levelNumberText.fontSize);
     EXPECT_NEAR(file.levelNumberText.color.r, built.levelNumberText.color.r, 0.003f);
+    const struct {
+        const HudCounterLayout& file;
+        const HudCounterLayout& built;
+        const char* what;
+    } counters[] = {{file.kills, built.kills, "kills"},
+                    {file.money, built.money, "money"},
+                    {file.rating, built.rating, "rating"}};
+    for (const auto& c : counters) {
+        ExpectSameRect(c.file.rect, c.built.rect, c.what);
+        EXPECT_EQ(c.file.text.fontSize, c.built.text.fontSize) << c.what;
+        EXPECT_NEAR(c.file.text.color.g, c.built.text.color.g, 0.003f) << c.what;
+        EXPECT_EQ(c.file.text.align, c.built.text.align) << c.what;
+    }
+    EXPECT_NEAR(file.counterBackdrop.b, built.counterBackdrop.b, 0.003f);
+    EXPECT_NEAR(file.counterBackdrop.a, built.counterBackdrop.a, 0.003f);
+    EXPECT_EQ(file.counterTextInset, built.counterTextInset);
     EXPECT_EQ(file.markerTopInset, built.markerTopInset);
     EXPECT_EQ(file.markerBottomInset, built.markerBottomInset);
     EXPECT_EQ(file.markerSideInset, built.markerSideInset);
@@ -35,9 +51,14 @@ TEST(HudLayout, TheShippedFileIsTheBuiltInLayout) {
 TEST(HudLayout, FaultsNameTheFileAndTheField) {
     const std::string rect = R"({"anchor": [0.5, 1], "size": [10, 10]})";
     const std::string level = R"({"rect": )" + rect + R"(, "text": {"fontSize": 40}})";
-    auto file = [&](const std::string& markers, const std::string& extra = "") {
+    const std::string counter = R"({"rect": )" + rect + R"(, "text": {"fontSize": 52}})";
+    const std::string goodCounters = R"({"backdrop": "#1A2238", "textInset": 40, "kills": )" + counter +
+                                     R"(, "money": )" + counter + R"(, "rating": )" + counter + "}";
+    auto file = [&](const std::string& markers, const std::string& extra = "",
+                    const std::string& counters = "") {
         return R"({"levelNumber": )" + level + R"(, "zoneTimer": )" + rect + R"(, "pauseButton": )" + rect +
-               R"(, "markers": )" + markers + extra + "}";
+               R"(, "counters": )" + (counters.empty() ? goodCounters : counters) + R"(, "markers": )" +
+               markers + extra + "}";
     };
     const std::string goodMarkers = R"({"topInset": 500, "bottomInset": 180, "sideInset": 16})";
     const struct {
@@ -48,6 +69,10 @@ TEST(HudLayout, FaultsNameTheFileAndTheField) {
         {file(R"({"topInset": 500, "bottomInset": 180})"), "markers.sideInset"},
         {file(goodMarkers, R"(, "extra": 1)"), "extra"},
         {R"({"levelNumber": )" + level + "}", "zoneTimer"},
+        {file(goodMarkers, "", R"({"backdrop": "#1A2238", "textInset": 40, "kills": )" + counter + "}"),
+         "counters.money"},
+        {file(goodMarkers, "", R"({"backdrop": "dark", "textInset": 40})"), "counters.backdrop"},
+        {file(goodMarkers, "", R"({"backdrop": "#1A2238", "textInset": -5})"), "counters.textInset"},
     };
     for (const auto& c : cases) {
         test_support::TempDir dir;

@@ -2,6 +2,11 @@
 // real pointer input.
 #include <gtest/gtest.h>
 
+#include <memory>
+#include <vector>
+
+#include "content/gameplay_hud.h"
+#include "content/main_scene.h"
 #include "content/results_screen.h"
 #include "engine/assets.h"
 #include "engine/input.h"
@@ -9,6 +14,7 @@
 #include "frame/frame_fixture.h"
 #include "ui/hud/enemy_arrow.h"
 #include "ui/hud/u_kill_counter.h"
+#include "ui/sprites.h"
 
 namespace {
 
@@ -118,6 +124,47 @@ TEST_F(HudTest, NothingOfTheMatchHudCoversThePlayersCrowd) {
         }
     }
     EXPECT_GT(checked, 10);
+}
+
+// The shipped counters (top right) each stand on a dark pill that holds their whole text rect, and
+// the pills keep clear of each other, of the rest of the HUD's top and of the markers' free area.
+TEST_F(HudTest, TheCountersStandOnTheirOwnPillsClearOfTheRestOfTheHud) {
+    MainSceneSettings scene = frame_test::TestScene();
+    scene.hud = std::make_shared<const HudLayout>(LoadHudLayout(engine::Assets(THRONG_SOURCE_DATA_DIR)));
+    StartMainScene(MakeConfig(MakeCatalogue({{10}}, 0)), scene);
+    Frames(1);
+    Tap();
+    ASSERT_TRUE(Shown("Gameplay"));
+    auto rectOf = [&](const char* name) {
+        return Find(name)->GetComponent<engine::RectTransform>()->ScreenRect();
+    };
+    auto apart = [](const engine::Rect& a, const engine::Rect& b) {
+        return a.x + a.width <= b.x || b.x + b.width <= a.x || a.y + a.height <= b.y || b.y + b.height <= a.y;
+    };
+    const float h = static_cast<float>(World().ScreenHeight());
+    const float scale = Find("HUD")->GetComponent<engine::Canvas>()->ScaleFactor();
+    const char* counters[] = {"KillCount", "Money", "Rating"};
+    std::vector<engine::Rect> pills;
+    for (const char* name : counters) {
+        engine::GameObject& text = *Find(name);
+        ASSERT_NE(text.GetComponent<engine::Label>(), nullptr) << name;
+        engine::GameObject& pill = text.GetTransform().Parent()->GetGameObject();
+        const auto* image = pill.GetComponent<engine::Image>();
+        ASSERT_NE(image, nullptr) << name;
+        EXPECT_EQ(image->sprite, sprites::kPanel) << name;
+        EXPECT_GE(image->color.a, 0.5f) << name;
+        EXPECT_LT(image->color.r + image->color.g + image->color.b, 1.0f) << name;  // dark under white digits
+        const engine::Rect p = pill.GetComponent<engine::RectTransform>()->ScreenRect();
+        const engine::Rect t = rectOf(name);
+        EXPECT_TRUE(t.x >= p.x && t.x + t.width <= p.x + p.width && t.y >= p.y &&
+                    t.y + t.height <= p.y + p.height)
+            << name;
+        EXPECT_GE(p.y, h - scale * scene.hud->markerTopInset) << name << " reaches below the HUD band";
+        for (const char* other : {"GameLeaderboard", "PauseButton", "ZoneTimer"})
+            EXPECT_TRUE(apart(p, rectOf(other))) << name << " overlaps " << other;
+        for (const engine::Rect& earlier : pills) EXPECT_TRUE(apart(p, earlier)) << name;
+        pills.push_back(p);
+    }
 }
 
 }  // namespace

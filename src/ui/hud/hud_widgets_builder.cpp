@@ -9,6 +9,7 @@
 #include "ui/hud/u_game_leaderboard.h"
 #include "ui/hud/u_game_leaderboard_section.h"
 #include "ui/hud/u_kill_counter.h"
+#include "ui/sprites.h"
 
 namespace {
 
@@ -16,6 +17,12 @@ constexpr engine::Color kTextColor{0.15f, 0.18f, 0.25f, 1};
 constexpr engine::Vector2 kTopLeft{0, 1};
 constexpr engine::Vector2 kTopRight{1, 1};
 constexpr float kMargin = 30;
+
+// The counters sit on dark pills, so the arena's name tags and crowds never run through their digits.
+constexpr engine::Color kCounterBackdrop{0.1f, 0.13f, 0.22f, 0.75f};
+constexpr engine::Color kCounterText{1, 1, 1, 1};
+constexpr float kCounterWidth = 300;
+constexpr float kCounterTextInset = 40;
 
 constexpr float kRowWidth = 440;
 constexpr float kRowHeight = 60;
@@ -67,14 +74,26 @@ void BuildLeaderboard(engine::World& world, engine::GameObject& parent) {
         leaderboard.uSections[i] = &BuildRow(world, board, i, i == UGameLeaderboard::kPlayerRow);
 }
 
+// The pill (`name` + "Backdrop") and on it the counter's label (`name`), inset at both ends.
+engine::Label& BuildCounter(engine::World& world, engine::GameObject& parent, const std::string& name,
+                            float y, float height, float fontSize) {
+    engine::GameObject& pill = Child(world, name + "Backdrop", parent);
+    engine::AddRect(pill, kTopRight, kTopRight, {-kMargin, y}, {kCounterWidth, height}, kTopRight);
+    auto& image = pill.AddComponent<engine::Image>();
+    image.sprite = sprites::kPanel;
+    image.color = kCounterBackdrop;
+    image.raycastTarget = false;
+    engine::GameObject& counter = Child(world, name, pill);
+    engine::AddRect(counter, {0, 0}, {1, 1}, {0, 0}, {-kCounterTextInset, 0});
+    return AddLabel(counter, fontSize, engine::Label::Align::Right, kCounterText);
+}
+
 void BuildKillCounter(engine::World& world, engine::GameObject& parent) {
     // Spans the panel, so the announcer can start off the screen's left edge.
     engine::GameObject& counter = Child(world, "KillCounter", parent);
     engine::AddRect(counter, {0, 0}, {1, 1});
 
-    engine::GameObject& count = Child(world, "KillCount", counter);
-    engine::AddRect(count, kTopRight, kTopRight, {-kMargin, -kMargin}, {300, 90}, kTopRight);
-    engine::Label& countText = AddLabel(count, 72, engine::Label::Align::Right);
+    engine::Label& countText = BuildCounter(world, counter, "KillCount", -kMargin, 90, 72);
 
     engine::GameObject& nice = Child(world, "Nice", counter);
     engine::AddRect(nice, kTopRight, kTopRight, {-kMargin, -300}, {320, 100}, kTopRight);
@@ -100,10 +119,8 @@ void BuildKillCounter(engine::World& world, engine::GameObject& parent) {
 template <class Counter>
 void BuildCurrency(engine::World& world, engine::GameObject& parent, const char* name, float y,
                    const char* prefix) {
-    engine::GameObject& o = Child(world, name, parent);
-    engine::AddRect(o, kTopRight, kTopRight, {-kMargin, y}, {400, 70}, kTopRight);
-    engine::Label& label = AddLabel(o, 52, engine::Label::Align::Right);
-    auto& counter = o.AddComponent<Counter>();
+    engine::Label& label = BuildCounter(world, parent, name, y, 72, 52);
+    auto& counter = label.GetGameObject().AddComponent<Counter>();
     counter.text = &label;
     counter.prefix = prefix;
 }
@@ -115,9 +132,9 @@ void BuildGameplayHudWidgets(engine::World& world, engine::Transform& gameplayPa
         engine::AddRect(root, {0, 0}, {1, 1});
         BuildLeaderboard(world, root);
         BuildKillCounter(world, root);
-        BuildCurrency<UCurrencyMoney>(world, root, "Money", -130, "<sprite=0>");  // the coin icon
+        BuildCurrency<UCurrencyMoney>(world, root, "Money", -132, "<sprite=0>");  // the coin icon
         const std::string trophy = "<sprite=" + std::to_string(hud_sprites::kTrophy) + ">";
-        BuildCurrency<UCurrencyRating>(world, root, "Rating", -210, trophy.c_str());
+        BuildCurrency<UCurrencyRating>(world, root, "Rating", -216, trophy.c_str());
     });
     world.Instantiate(widgets, &gameplayPanel);
 }

@@ -3,6 +3,9 @@
 // reach the save file.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <vector>
+
 #include "engine/tween.h"
 #include "ui/shop/shop_fixture.h"
 
@@ -144,6 +147,41 @@ TEST_F(VisualShopTest, OwnedItemsAndTheChoiceSurviveTheNextStage) {
     EXPECT_FALSE(Locked("ColorRed"));
     EXPECT_TRUE(Framed("ColorRed"));
     EXPECT_EQ(Worn(), ColorSchemeName::Red);
+}
+
+// The shipped tabs hold one row of skins and two rows of colours: either block stands in the middle
+// of the grid (no empty lower half under a single row), and the tab buttons stay put across switches.
+TEST_F(VisualShopTest, EachTabsItemsStandInTheMiddleOfTheGridAndTheTabsStayPut) {
+    NewStage(0);
+    Click("OpenVisualShop");
+    auto screenRect = [](engine::GameObject& o) {
+        return o.GetComponent<engine::RectTransform>()->ScreenRect();
+    };
+    const engine::Rect skinsTab = screenRect(*Find("TabSkins")), colorsTab = screenRect(*Find("TabColors"));
+    auto expectMiddle = [&](const char* tabName, size_t count) {
+        SCOPED_TRACE(tabName);
+        std::vector<UBaseVisualButton*> items =
+            Find(tabName)->GetComponentsInChildren<UBaseVisualButton>(false);
+        ASSERT_EQ(items.size(), count);
+        const engine::Rect grid =
+            screenRect(items[0]->GetGameObject().GetTransform().Parent()->GetGameObject());
+        float top = -1e9f, bottom = 1e9f;
+        for (UBaseVisualButton* item : items) {
+            const engine::Rect r = screenRect(item->GetGameObject());
+            top = std::max(top, r.y + r.height);
+            bottom = std::min(bottom, r.y);
+        }
+        EXPECT_LE(top, grid.y + grid.height + 0.5f);
+        EXPECT_GE(bottom, grid.y - 0.5f);
+        EXPECT_NEAR((top + bottom) * 0.5f, grid.Center().y, 0.5f);
+        EXPECT_EQ(screenRect(*Find("TabSkins")).y, skinsTab.y);
+        EXPECT_EQ(screenRect(*Find("TabColors")).y, colorsTab.y);
+    };
+    expectMiddle("SkinTab", shop_->skins.size());
+    Click("TabColors");
+    expectMiddle("ColorTab", shop_->colors.size());
+    Click("TabSkins");
+    expectMiddle("SkinTab", shop_->skins.size());
 }
 
 }  // namespace
