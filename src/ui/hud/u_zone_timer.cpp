@@ -60,10 +60,12 @@ void UZoneTimer::LateUpdate() {
     warning_ = warning;
     // Keyed by the shrink, not by the pulse's start: when shrinks follow closely the pulse never
     // stops between them, yet each is announced.
-    const StageManager* stage = GameManager::StageManager();
-    if (warning && circle->CurrentStageIndex() != warnedStage_ && !(stage && stage->isLevelEnded())) {
-        warnedStage_ = circle->CurrentStageIndex();
-        if (AudioPlayer* audio = GameManager::AudioPlayer()) audio->PlayEvent(SoundEvent::ZoneComing);
+    if (warning && circle->CurrentStageIndex() != warnedStage_) {
+        const StageManager* stage = GameManager::StageManager();
+        if (!(stage && stage->isLevelEnded())) {
+            warnedStage_ = circle->CurrentStageIndex();
+            if (AudioPlayer* audio = GameManager::AudioPlayer()) audio->PlayEvent(SoundEvent::ZoneComing);
+        }
     }
     if (engine::Label* label = timerText.Get()) {
         // The text changes once a second: format it only then.
