@@ -15,6 +15,7 @@
 #include "arena/stage_progress_manager.h"
 #include "content/arena_content.h"
 #include "content/level_builder.h"
+#include "content/main_scene.h"
 #include "crowd/character_inside.h"
 #include "crowd/characters_inside_controller.h"
 #include "crowd/crowd_object.h"
@@ -62,6 +63,7 @@ std::unique_ptr<Arena> BuildArena(int totalPower) {
         level.AddComponent<Level>().SetArenaSize({200, 200});
         engine::Template gm("GameManager", [&](engine::GameObject& root) {
             auto& manager = root.AddComponent<GameManager>();
+            manager.stageServices = MatchStageServices();
             manager.gameConfig = config;
             manager.SpawnLevelsFromContainer = false;
             manager.testLevel = &level;

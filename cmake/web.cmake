@@ -41,19 +41,14 @@ function(throng_web_targets)
   # of every inline function it uses, and the page takes about half the time this way. Two files of
   # one library may then not share a name in an anonymous namespace (a redefinition or ambiguity
   # error): rename. The renderer's icon files share their painting helpers by name, so it stays out.
-  set_target_properties(throng_engine throng_game throng_app PROPERTIES UNITY_BUILD ON)
-  # The renderer shared with the desktop; its SDL files (window, loop, audio, GL loader) stay out.
-  set(render_dir "${CMAKE_SOURCE_DIR}/src/render")
-  file(GLOB render_icons CONFIGURE_DEPENDS ${render_dir}/icons*.cpp)
-  add_library(throng_render_web STATIC ${render_dir}/scene_renderer.cpp ${render_dir}/ui_batch.cpp
-                                       ${render_dir}/ui_atlas.cpp ${render_dir}/meshes.cpp ${render_dir}/sound_synth.cpp
-                                       ${render_icons})
-  target_include_directories(throng_render_web SYSTEM PRIVATE /usr/include/stb)
-  target_link_libraries(throng_render_web PUBLIC throng_engine PRIVATE throng_warnings)
-
-  file(GLOB web_sources CONFIGURE_DEPENDS "${CMAKE_SOURCE_DIR}/src/platform/web/*.cpp")
-  add_executable(throng_web ${web_sources})
-  target_link_libraries(throng_web PRIVATE throng_app throng_render_web throng_warnings)
+  foreach(layer engine crowd persistence frame arena services ui content app)
+    set_target_properties(throng_${layer} PROPERTIES UNITY_BUILD ON)
+  endforeach()
+  # The browser host beside the desktop's; the renderer is the same library (its GL loader is the
+  # desktop's only, WebGL 2 links directly).
+  throng_layer(platform render SOURCE_DIRS platform/web)
+  add_executable(throng_web ${CMAKE_SOURCE_DIR}/src/app/web_main.cpp)
+  target_link_libraries(throng_web PRIVATE throng_app throng_platform throng_warnings)
   set(font /usr/share/fonts/truetype/dejavu/DejaVuSans-Bold.ttf)
   target_link_options(throng_web PRIVATE
     -sMIN_WEBGL_VERSION=2 -sMAX_WEBGL_VERSION=2 -sALLOW_MEMORY_GROWTH=1 -sENVIRONMENT=web

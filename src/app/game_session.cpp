@@ -6,6 +6,7 @@
 #include "engine/data_dir.h"
 #include "engine/data_error.h"
 #include "engine/log.h"
+#include "engine/random.h"
 #include "engine/storage.h"
 #include "frame/game_manager.h"
 #include "frame/render_scale_manager.h"
@@ -14,6 +15,7 @@
 #include "services/services.h"
 
 std::unique_ptr<GameSession> GameSession::Load(const AppOptions& options, std::ostream& err) {
+    if (options.seed) engine::Rng().Seed(*options.seed);
     std::unique_ptr<GameSession> s(new GameSession());
     s->options_ = options;
     try {

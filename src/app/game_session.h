@@ -14,8 +14,9 @@
 
 class GameSession {
 public:
-    // Loads and checks all authored data, the services' settings included. On a fault, writes the
-    // one-line reason to err and returns null; the caller exits with engine::kDataErrorExitCode.
+    // Seeds the random source with --seed, then loads and checks all authored data, the services'
+    // settings included. On a fault, writes the one-line reason to err and returns null; the caller
+    // exits with engine::kDataErrorExitCode.
     static std::unique_ptr<GameSession> Load(const AppOptions& options, std::ostream& err);
     ~GameSession();
     GameSession(const GameSession&) = delete;

@@ -8,12 +8,12 @@
 #include <cmath>
 #include <cstdio>
 #include <map>
-#include <optional>
 #include <string>
 
 #include <nlohmann/json.hpp>
 
 #include "app/autopilot.h"
+#include "app/game_driver.h"
 #include "app/game_session.h"
 #include "app/game_setup.h"
 #include "arena/enemy.h"
@@ -29,10 +29,10 @@
 #include "frame/game_config.h"
 #include "frame/game_manager.h"
 #include "frame/stage_manager.h"
+#include "persistence/player_account.h"
 #include "persistence/saved_int_variable.h"
 #include "ui/shop/player_upgrade_controllers.h"
 #include "ui/shop/shop_data.h"
-#include "persistence/player_account.h"
 
 namespace {
 
@@ -49,11 +49,11 @@ struct StageReport {
     int place = 0;  // one-based
     int neutrals = 0;
     int power = 0;
-    int botPower = 0;  // the strongest bot left; 0 when none is
+    int botPower = 0;                                           // the strongest bot left; 0 when none is
     int upgradeSpeed = 0, upgradeRadius = 0, upgradeStart = 0;  // levels after the stage
-    int rating = 0;      // after the stage
-    int money = 0;       // after the stage
-    int64_t reward = 0;  // money awarded on the results screens
+    int rating = 0;                                             // after the stage
+    int money = 0;                                              // after the stage
+    int64_t reward = 0;                                         // money awarded on the results screens
     std::string stateHash;  // with --state-hash: engine::StateHash at the level end, 16 hex digits
 };
 
@@ -87,7 +87,7 @@ public:
     // One stage, played through its screens by the autopilot: the start screen until it taps to
     // start, the match (the autopilot, or the forced result at once), the results until they load
     // the next stage. False when the stage could not be played through.
-    bool PlayStage(int stageNumber, std::optional<Outcome> forced) {
+    bool PlayStage(int stageNumber, ForcedResult forced) {
         StageManager* stage = GameManager::StageManager();
         const GameConfig* config = GameManager::GameConfig();
         if (!stage || !config || !config->levelContainerAsset)
@@ -116,11 +116,8 @@ public:
             Record(report, startFrame, startTime);
         });
 
-        if (forced) {
-            if (*forced == Outcome::Win)
-                stage->WinGame();
-            else
-                stage->FailGame();
+        if (forced != ForcedResult::None) {
+            EndStageWith(*stage, forced);
         } else {
             const auto limit = static_cast<uint64_t>(std::ceil(kStageTimeoutSeconds / driver_.StepSeconds()));
             while (!ended && world_.Time().frameCount - startFrame < limit) {
@@ -191,7 +188,8 @@ private:
         moneyAtEnd_ = account ? account->Money().CurrentAmount() : 0;
         if (stateHash_) {
             char hex[17];
-            std::snprintf(hex, sizeof hex, "%016llx", static_cast<unsigned long long>(engine::StateHash(world_)));
+            std::snprintf(hex, sizeof hex, "%016llx",
+                          static_cast<unsigned long long>(engine::StateHash(world_)));
             r.stateHash = hex;
         }
     }
@@ -248,17 +246,9 @@ double PeakRssMegabytes() {
 }  // namespace
 
 int RunHeadlessStages(const AppOptions& options, std::ostream& out, std::ostream& err) {
-    std::optional<Outcome> forced;
-    if (options.forcedResult == "win") {
-        forced = Outcome::Win;
-    } else if (options.forcedResult == "fail") {
-        forced = Outcome::Fail;
-    } else if (!options.forcedResult.empty()) {
-        err << "throng: --result: expected win or fail\n";
-        return 2;
-    }
+    const ForcedResult forced = options.forcedResult;
     engine::InstallUrlOpener(std::make_unique<engine::RecordingUrlOpener>());  // no browser here
-    engine::InstallHaptics(std::make_unique<engine::RecordingHaptics>());     // nor a motor
+    engine::InstallHaptics(std::make_unique<engine::RecordingHaptics>());      // nor a motor
     if (options.stages < 0) {
         err << "throng: --stages needs a number of stages of 0 or more\n";
         return 2;
@@ -294,7 +284,7 @@ int RunHeadlessStages(const AppOptions& options, std::ostream& out, std::ostream
 
     // Win rates per level section and per band of levels, for balancing; stdout keeps only the
     // JSON lines.
-    if (!forced) {
+    if (forced == ForcedResult::None) {
         auto rate = [&err](const std::string& what, std::pair<int, int> r) {
             err << "throng: " << what << ": " << r.second << "/" << r.first << " won ("
                 << static_cast<int>(std::lround(100.0 * r.second / r.first)) << "%)\n";

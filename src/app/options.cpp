@@ -59,99 +59,119 @@ const char* UsageText() {
            "  --help                  this text\n";
 }
 
+namespace {
+
+// One flag: its name and what it does with its value (null for a flag without one). A handler
+// returns false with the reason in `error`.
+struct Flag {
+    const char* name;
+    const char* needs;  // what the value is, for "--x needs ..."; null: no value
+    bool (*apply)(const char* value, AppOptions& o, std::string& error);
+};
+
+bool SetCount(const char* flag, const char* v, int& out, std::string& error) {
+    long long n = 0;
+    if (!ParseInt(v, 0, 100000000, n)) {
+        error = std::string(flag) + ": expected a whole number from 0 to 100000000, got '" + v + "'";
+        return false;
+    }
+    out = static_cast<int>(n);
+    return true;
+}
+
+bool SetSize(const char* v, AppOptions& o, std::string& error) {
+    const std::string s = v;
+    const auto x = s.find('x');
+    long long w = 0, h = 0;
+    if (x == std::string::npos || !ParseInt(s.substr(0, x).c_str(), 64, 16384, w) ||
+        !ParseInt(s.substr(x + 1).c_str(), 64, 16384, h)) {
+        error = "--size: expected WxH with each side from 64 to 16384, got '" + s + "'";
+        return false;
+    }
+    o.width = static_cast<int>(w);
+    o.height = static_cast<int>(h);
+    o.sizeGiven = true;
+    return true;
+}
+
+// clang-format off
+const Flag kFlags[] = {
+    {"--help", nullptr, [](const char*, AppOptions& o, std::string&) { return o.help = true; }},
+    {"-h", nullptr, [](const char*, AppOptions& o, std::string&) { return o.help = true; }},
+    {"--headless", nullptr, [](const char*, AppOptions& o, std::string&) { return o.headless = true; }},
+    {"--demo", nullptr, [](const char*, AppOptions& o, std::string&) { return o.demo = true; }},
+    {"--cheats", nullptr, [](const char*, AppOptions& o, std::string&) { return o.cheats = true; }},
+    {"--fullscreen", nullptr, [](const char*, AppOptions& o, std::string&) { return o.fullscreen = true; }},
+    {"--verbose", nullptr, [](const char*, AppOptions& o, std::string&) { return o.verbose = true; }},
+    {"--state-hash", nullptr, [](const char*, AppOptions& o, std::string&) { return o.stateHash = true; }},
+    {"--dump-save", nullptr, [](const char*, AppOptions& o, std::string&) { return o.dumpSave = true; }},
+    {"--dump-analytics", nullptr, [](const char*, AppOptions& o, std::string&) { return o.dumpAnalytics = true; }},
+    {"--frames", "a count", [](const char* v, AppOptions& o, std::string& e) { return SetCount("--frames", v, o.frames, e); }},
+    {"--stages", "a count", [](const char* v, AppOptions& o, std::string& e) { return SetCount("--stages", v, o.stages, e); }},
+    {"--seed", "a number", [](const char* v, AppOptions& o, std::string& e) {
+         long long n = 0;
+         if (!ParseInt(v, 0, 9223372036854775807LL, n)) {
+             e = "--seed: expected a whole number, got '" + std::string(v) + "'";
+             return false;
+         }
+         o.seed = static_cast<unsigned long long>(n);
+         return true;
+     }},
+    {"--data-dir", "a directory", [](const char* v, AppOptions& o, std::string& e) {
+         if (!*v) {
+             e = "--data-dir: empty path";
+             return false;
+         }
+         o.dataDir = v;
+         return true;
+     }},
+    {"--result", "win or fail", [](const char* v, AppOptions& o, std::string& e) {
+         const std::string r = v;
+         if (r != "win" && r != "fail") {
+             e = "--result: expected win or fail, got '" + r + "'";
+             return false;
+         }
+         o.forcedResult = r == "win" ? ForcedResult::Win : ForcedResult::Fail;
+         return true;
+     }},
+    {"--ads-fill", "a number from 0 to 1", [](const char* v, AppOptions& o, std::string& e) {
+         float f = 0;
+         if (!ParseFloat(v, 0.0f, 1.0f, f)) {
+             e = "--ads-fill: expected a number from 0 to 1, got '" + std::string(v) + "'";
+             return false;
+         }
+         o.adsFill = f;
+         return true;
+     }},
+    {"--screenshot", "a file name", [](const char* v, AppOptions& o, std::string&) {
+         o.screenshot = v;
+         return true;
+     }},
+    {"--size", "WxH", SetSize},
+};
+// clang-format on
+
+}  // namespace
+
 bool ParseOptions(int argc, char** argv, AppOptions& o, std::string& error) {
     for (int i = 1; i < argc; ++i) {
-        std::string a = argv[i];
-        auto value = [&](const char* what) -> const char* {
-            if (i + 1 >= argc) {
-                error = a + " needs " + what;
-                return nullptr;
-            }
-            return argv[++i];
-        };
-        long long n = 0;
-        if (a == "--help" || a == "-h") {
-            o.help = true;
-        } else if (a == "--headless") {
-            o.headless = true;
-        } else if (a == "--demo") {
-            o.demo = true;
-        } else if (a == "--cheats") {
-            o.cheats = true;
-        } else if (a == "--fullscreen") {
-            o.fullscreen = true;
-        } else if (a == "--verbose") {
-            o.verbose = true;
-        } else if (a == "--state-hash") {
-            o.stateHash = true;
-        } else if (a == "--dump-save") {
-            o.dumpSave = true;
-        } else if (a == "--dump-analytics") {
-            o.dumpAnalytics = true;
-        } else if (a == "--frames" || a == "--stages") {
-            const char* v = value("a count");
-            if (!v) return false;
-            if (!ParseInt(v, 0, 100000000, n)) {
-                error = a + ": expected a whole number from 0 to 100000000, got '" + v + "'";
-                return false;
-            }
-            (a == "--frames" ? o.frames : o.stages) = static_cast<int>(n);
-        } else if (a == "--seed") {
-            const char* v = value("a number");
-            if (!v) return false;
-            if (!ParseInt(v, 0, 9223372036854775807LL, n)) {
-                error = "--seed: expected a whole number, got '" + std::string(v) + "'";
-                return false;
-            }
-            o.seed = static_cast<unsigned long long>(n);
-        } else if (a == "--data-dir") {
-            const char* v = value("a directory");
-            if (!v) return false;
-            if (!*v) {
-                error = "--data-dir: empty path";
-                return false;
-            }
-            o.dataDir = v;
-        } else if (a == "--result") {
-            const char* v = value("win or fail");
-            if (!v) return false;
-            std::string r = v;
-            if (r != "win" && r != "fail") {
-                error = "--result: expected win or fail, got '" + r + "'";
-                return false;
-            }
-            o.forcedResult = r;
-        } else if (a == "--ads-fill") {
-            const char* v = value("a number from 0 to 1");
-            if (!v) return false;
-            float f = 0;
-            if (!ParseFloat(v, 0.0f, 1.0f, f)) {
-                error = "--ads-fill: expected a number from 0 to 1, got '" + std::string(v) + "'";
-                return false;
-            }
-            o.adsFill = f;
-        } else if (a == "--screenshot") {
-            const char* v = value("a file name");
-            if (!v) return false;
-            o.screenshot = v;
-        } else if (a == "--size") {
-            const char* v = value("WxH");
-            if (!v) return false;
-            std::string s = v;
-            auto x = s.find('x');
-            long long w = 0, h = 0;
-            if (x == std::string::npos || !ParseInt(s.substr(0, x).c_str(), 64, 16384, w) ||
-                !ParseInt(s.substr(x + 1).c_str(), 64, 16384, h)) {
-                error = "--size: expected WxH with each side from 64 to 16384, got '" + s + "'";
-                return false;
-            }
-            o.width = static_cast<int>(w);
-            o.height = static_cast<int>(h);
-            o.sizeGiven = true;
-        } else {
+        const std::string a = argv[i];
+        const Flag* flag = nullptr;
+        for (const Flag& f : kFlags)
+            if (a == f.name) flag = &f;
+        if (!flag) {
             error = "unknown option '" + a + "'";
             return false;
         }
+        const char* value = nullptr;
+        if (flag->needs) {
+            if (i + 1 >= argc) {
+                error = a + " needs " + flag->needs;
+                return false;
+            }
+            value = argv[++i];
+        }
+        if (!flag->apply(value, o, error)) return false;
     }
     return CheckCheatsFlag(o, error);
 }

@@ -1,8 +1,12 @@
-// Command-line options of build/throng.
+// Command-line options of build/throng and of the browser page (its address's ?flags become the
+// same arguments), parsed once for every host.
 #pragma once
 
 #include <optional>
 #include <string>
+
+// --result: each stage ends with it as soon as gameplay starts (tests and pictures of the results).
+enum class ForcedResult { None, Win, Fail };
 
 struct AppOptions {
     bool help = false;
@@ -11,7 +15,7 @@ struct AppOptions {
     int stages = -1;  // --stages N: stages to play headless
     std::optional<unsigned long long> seed;
     std::optional<std::string> dataDir;
-    std::string forcedResult;  // --result win|fail: end each stage with it right after gameplay starts
+    ForcedResult forcedResult = ForcedResult::None;
     bool dumpSave = false;
     bool dumpAnalytics = false;
     std::optional<float> adsFill;  // --ads-fill 0..1

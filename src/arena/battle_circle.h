@@ -7,8 +7,8 @@
 
 #include <memory>
 
-#include "arena/arena_settings.h"
 #include "engine/behaviour.h"
+#include "frame/arena_settings.h"
 
 class StageProgressManager;
 

@@ -4,9 +4,9 @@
 // they are on screen.
 #pragma once
 
-#include "arena/arena_settings.h"
 #include "engine/behaviour.h"
 #include "engine/camera.h"
+#include "frame/arena_settings.h"
 
 class StageProgressManager;
 

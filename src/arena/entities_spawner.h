@@ -12,11 +12,11 @@
 #include <memory>
 #include <vector>
 
-#include "arena/arena_settings.h"
 #include "crowd/characters_inside_container.h"
 #include "engine/behaviour.h"
 #include "engine/physics.h"
 #include "engine/world.h"
+#include "frame/arena_settings.h"
 
 class StageProgressManager;
 

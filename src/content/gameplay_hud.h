@@ -14,9 +14,9 @@
 
 #include <memory>
 
-#include "content/ui_layout.h"
 #include "engine/assets.h"
 #include "engine/world.h"
+#include "ui/ui_layout.h"
 
 struct HudCounterLayout {
     RectLayout rect;

@@ -18,12 +18,12 @@
 #include <string>
 #include <vector>
 
-#include "arena/arena_settings.h"
 #include "arena/enemy_movement_logic.h"
 #include "crowd/color_scheme_name.h"
 #include "crowd/skin_name.h"
 #include "engine/assets.h"
 #include "engine/world.h"
+#include "frame/arena_settings.h"
 
 struct ArenaContent;
 class CharactersInsideContainersData;

@@ -5,8 +5,8 @@
 
 #include "arena/stage_progress_manager.h"
 #include "content/arena_content.h"
-#include "content/gameplay_hud.h"
 #include "content/before_gameplay_screen.h"
+#include "content/gameplay_hud.h"
 #include "content/level_builder.h"
 #include "content/results_screen.h"
 #include "engine/audio_source.h"
@@ -16,6 +16,7 @@
 #include "frame/game_manager.h"
 #include "frame/haptics_player.h"
 #include "frame/stage_manager.h"
+#include "services/events_manager.h"
 #include "ui/hud/u_in_game.h"
 #include "ui/hud/u_level_number.h"
 #include "ui/hud/u_tap_to_start.h"
@@ -56,7 +57,6 @@ engine::GameObject* BuildTestLevel(engine::World& world, const engine::TemplateR
     level->Build(root);
     return &root;
 }
-
 
 engine::Label& Text(engine::World& world, const char* name, engine::Transform& parent,
                     const std::string& text, float size, engine::Vector2 anchor, engine::Vector2 position) {
@@ -110,6 +110,15 @@ void BuildHud(engine::World& world, const HudLayout& layout, const ShopData* sho
 
 }  // namespace
 
+GameManager::StageServices MatchStageServices() {
+    GameManager::StageServices services;
+    services.addStageProgressManager = [](engine::GameObject& object) {
+        return engine::Ref<StageProgressManager>(object.AddComponent<StageProgressManager>());
+    };
+    services.addMainServices = [](engine::GameObject& main) { main.AddComponent<EventsManager>(); };
+    return services;
+}
+
 void BuildGameManager(engine::World& world, const std::shared_ptr<const GameConfig>& config,
                       const MainSceneSettings& settings, engine::GameObject* testLevel) {
     engine::Template gameManager("GameManager", [&](engine::GameObject& root) {
@@ -120,6 +129,7 @@ void BuildGameManager(engine::World& world, const std::shared_ptr<const GameConf
         audio.AddComponent<HapticsPlayer>().sounds = settings.sounds;
         auto& manager = root.AddComponent<GameManager>();
         manager.gameConfig = config;
+        manager.stageServices = MatchStageServices();
         manager.SpawnLevelsFromContainer = settings.SpawnLevelsFromContainer;
         manager.testLevel = testLevel;
     });

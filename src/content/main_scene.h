@@ -10,6 +10,7 @@
 
 #include "engine/assets.h"
 #include "engine/world.h"
+#include "frame/game_manager.h"
 
 struct GameConfig;
 
@@ -36,6 +37,10 @@ struct MainSceneSettings {
 inline constexpr const char* kMainSceneSettingsFile = "main_scene.json";
 
 MainSceneSettings LoadMainSceneSettings(const engine::Assets& assets);
+
+// The per-stage managers of the arena and the services that GameManager makes at every load: the
+// match registry and the analytics events.
+GameManager::StageServices MatchStageServices();
 
 // The stage's GameManager, created first so the services exist before anything else of the scene;
 // its child 0 carries the one-shot sound player and the vibration pulses. `testLevel` null: the

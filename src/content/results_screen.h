@@ -20,9 +20,9 @@
 #include <string>
 #include <vector>
 
-#include "content/ui_layout.h"
 #include "engine/assets.h"
 #include "ui/results/u_result_leaderboard_settings.h"
+#include "ui/ui_layout.h"
 
 namespace engine {
 class World;

@@ -4,11 +4,11 @@
 
 #include <memory>
 
-#include "arena/arena_settings.h"
 #include "crowd/crowd_settings.h"
 #include "frame/additional_assets_container.h"
+#include "frame/arena_settings.h"
 #include "frame/levels_container.h"
-#include "ui/ui_settings.h"
+#include "frame/ui_settings.h"
 
 struct GameConfig {
     BattleZoneCircleSettings battleZoneSettings;

@@ -1,6 +1,5 @@
 #include "frame/game_manager.h"
 
-#include "arena/stage_progress_manager.h"
 #include "crowd/crowd_config.h"
 #include "engine/log.h"
 #include "engine/world.h"
@@ -12,7 +11,6 @@
 #include "frame/stage_events_manager.h"
 #include "frame/stage_manager.h"
 #include "persistence/player_account.h"
-#include "services/events_manager.h"
 
 namespace {
 
@@ -102,7 +100,8 @@ void GameManager::SetUpProcessWideServices() {
         crowd->battleSettings = gameConfig->battleSettings;
         crowd->idleCharactersGroupSettings = gameConfig->idleCharactersGroupSettings;
         crowd->groupCircleSettings = gameConfig->groupCircleSettings;
-        crowd->characterColorSchemeContainer = gameConfig->additionalAssetsContainer.characterColorSchemeContainer;
+        crowd->characterColorSchemeContainer =
+            gameConfig->additionalAssetsContainer.characterColorSchemeContainer;
         SetCrowdConfig(std::move(crowd));
     }
     engine::Transform* first = GetTransform().GetChild(0);
@@ -117,11 +116,12 @@ void GameManager::SetUpStage() {
     // ones, and the level's objects find them all.
     engine::GameObject& main = engine::CreateObject("Main");
     g_stageManager = &SpawnAndAddGameobject<::StageManager>("StageManager", &main.GetTransform());
+    engine::GameObject& progress = engine::CreateObject("StageProgressManager", &main.GetTransform());
     g_stageProgressManager =
-        &SpawnAndAddGameobject<::StageProgressManager>("StageProgressManager", &main.GetTransform());
+        stageServices.addStageProgressManager ? stageServices.addStageProgressManager(progress) : nullptr;
     g_stageEventsManager =
         &SpawnAndAddGameobject<::StageEventsManager>("StageEventsManager", &main.GetTransform());
-    main.AddComponent<EventsManager>();
+    if (stageServices.addMainServices) stageServices.addMainServices(main);
     SpawnLevel();
 }
 

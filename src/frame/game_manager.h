@@ -8,12 +8,17 @@
 // later load's GameManager destroys its own object at the end of its first frame, after that
 // set-up.
 //
+// The per-stage managers that live in layers above this one (the match registry of the arena, the
+// analytics of the services) are made through StageServices, which whoever builds the scene fills
+// in; the frame itself never includes them.
+//
 // Everyone else reaches the services through the static accessors below (null when not there).
 // The statics belong to the world the first instance lives in: they are cleared when that
 // instance's object is freed, which also happens when its World is torn down, so a test that
 // builds many worlds never sees a service of a dead one.
 #pragma once
 
+#include <functional>
 #include <memory>
 
 #include "engine/behaviour.h"
@@ -32,10 +37,20 @@ class GameManager : public engine::Behaviour {
 public:
     static constexpr const char* kCheatSceneName = "CheatScene";
 
+    // Makers of the per-stage managers from above, called at every load in the stage's order.
+    struct StageServices {
+        // Adds the StageProgressManager to its "StageProgressManager" child of "Main".
+        std::function<engine::Ref<::StageProgressManager>(engine::GameObject& object)>
+            addStageProgressManager;
+        // Adds what "Main" itself carries (EventsManager).
+        std::function<void(engine::GameObject& main)> addMainServices;
+    };
+
     // Authored; set before the object is activated.
     std::shared_ptr<const ::GameConfig> gameConfig;
     bool SpawnLevelsFromContainer = true;
     engine::Ref<engine::GameObject> testLevel;  // a level placed in the scene itself
+    StageServices stageServices;
 
     ~GameManager() override;
 

@@ -1,4 +1,5 @@
-// OpenGL 3.3 core entry points, loaded at run time through SDL (no loader library). Only the
+// OpenGL 3.3 core entry points, loaded at run time through the host's lookup (SDL's on the
+// desktop; no loader library). Only the
 // functions the renderer uses are listed; add one to THRONG_GL_FUNCTIONS to use it. In the browser
 // they are WebGL 2's (OpenGL ES 3.0), linked directly.
 #pragma once
@@ -84,13 +85,16 @@ namespace gl {
 THRONG_GL_FUNCTIONS(THRONG_GL_DECLARE)
 #undef THRONG_GL_DECLARE
 
+// Finds an entry point of the current context by name (SDL_GL_GetProcAddress on the desktop).
+using ProcLookup = void* (*)(const char* name);
+
 // Loads every entry point of the current context. On failure returns false and names the first
 // missing function in `missing`.
 #if defined(__EMSCRIPTEN__)
-inline bool Load(const char**) {
+inline bool Load(ProcLookup, const char**) {
     return true;
 }
 #else
-bool Load(const char** missing);
+bool Load(ProcLookup lookup, const char** missing);
 #endif
 }  // namespace gl

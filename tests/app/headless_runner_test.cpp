@@ -11,8 +11,8 @@
 #include "app/headless_runner.h"
 #include "app/options.h"
 #include "engine/log.h"
-#include "engine/storage.h"
 #include "engine/sqlite_storage.h"
+#include "engine/storage.h"
 #include "support/temp_dir.h"
 
 namespace {
@@ -28,7 +28,9 @@ StagesRun RunStages(int stages, const std::string& result, const std::string& da
     AppOptions options;
     options.headless = true;
     options.stages = stages;
-    options.forcedResult = result;
+    options.forcedResult = result == "win"    ? ForcedResult::Win
+                           : result == "fail" ? ForcedResult::Fail
+                                              : ForcedResult::None;
     options.dataDir = dataDir;
     std::ostringstream out, err;
     engine::LogCapture log;
@@ -112,14 +114,6 @@ TEST(HeadlessStages, WithoutAForcedResultTheAutopilotPlaysTheMatch) {
     EXPECT_EQ(run.summary["money_earned"], l["reward"]);
     EXPECT_TRUE(run.summary.contains("speedup"));
     EXPECT_TRUE(run.summary.contains("peak_rss_mb"));
-}
-
-TEST(HeadlessStages, AnUnknownForcedResultIsAnOptionError) {
-    test_support::TempDir dir;
-    StagesRun run = RunStages(1, "draw", dir.Path());
-    EXPECT_EQ(run.code, 2);
-    EXPECT_TRUE(run.lines.empty());
-    EXPECT_NE(run.err.find("--result: expected win or fail"), std::string::npos) << run.err;
 }
 
 }  // namespace

@@ -16,24 +16,25 @@
 #include "arena/player.h"
 #include "arena/stage_progress_manager.h"
 #include "content/level_builder.h"
+#include "content/main_scene.h"
 #include "crowd/characters_inside_controller.h"
 #include "crowd/crowd_config.h"
 #include "crowd/crowd_object.h"
 #include "crowd/group_circle.h"
 #include "crowd/layers.h"
 #include "crowd/member_template.h"
+#include "engine/audio_source.h"
 #include "engine/log.h"
 #include "engine/memory_storage.h"
 #include "engine/physics.h"
 #include "engine/random.h"
 #include "engine/storage.h"
 #include "engine/world.h"
-#include "engine/audio_source.h"
 #include "frame/audio_player.h"
-#include "frame/haptics_player.h"
 #include "frame/frame_rate_settings.h"
 #include "frame/game_config.h"
 #include "frame/game_manager.h"
+#include "frame/haptics_player.h"
 #include "frame/stage_manager.h"
 #include "persistence/player_account.h"
 
@@ -129,6 +130,7 @@ protected:
                 audio.AddComponent<AudioPlayer>();
                 audio.AddComponent<HapticsPlayer>();
                 auto& manager = root.AddComponent<GameManager>();
+                manager.stageServices = MatchStageServices();
                 manager.gameConfig = config_;
                 manager.SpawnLevelsFromContainer = false;
                 manager.testLevel = &level;

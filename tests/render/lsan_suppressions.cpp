@@ -1,2 +1,2 @@
 // The GL driver's own end-of-process allocations are not leaks of these tests.
-#include "render/driver_leak_suppressions.h"
+#include "platform/desktop/driver_leak_suppressions.h"

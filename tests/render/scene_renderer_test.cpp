@@ -17,10 +17,10 @@
 #include "engine/particle_effect.h"
 #include "engine/ui.h"
 #include "engine/world.h"
-#include "render/gl_window.h"
+#include "platform/desktop/gl_window.h"
+#include "platform/desktop/window_host.h"
 #include "render/showcase_scene.h"
 #include "render/ui_atlas.h"
-#include "render/window_app.h"
 #include "support/temp_dir.h"
 
 namespace {
@@ -41,13 +41,13 @@ struct Pixel {
 class RenderTest : public ::testing::Test {
 protected:
     void SetUp() override {
-        render::WindowConfig config;
+        desktop::WindowConfig config;
         config.width = kW;
         config.height = kH;
         config.offscreen = true;
         config.resizable = false;
         std::string error;
-        window_ = render::GlWindow::Create(config, error);
+        window_ = desktop::GlWindow::Create(config, error);
         ASSERT_TRUE(window_) << error;
         window_->DrawableSize(width_, height_);
         ASSERT_EQ(width_, kW);
@@ -95,7 +95,7 @@ protected:
     static bool Reddish(Pixel p) { return p.r > 90 && p.r > 2 * p.g && p.r > 2 * p.b; }
     static bool Bluish(Pixel p) { return p.b > 90 && p.b > 2 * p.r && p.b > p.g + 40; }
 
-    std::unique_ptr<render::GlWindow> window_;
+    std::unique_ptr<desktop::GlWindow> window_;
     int width_ = 0, height_ = 0;
     std::vector<uint8_t> pixels_;
 };
@@ -411,13 +411,13 @@ TEST_F(RenderTest, LabelScaledToZeroIsNotDrawn) {
 // The entry point as build/throng uses it, in its own process state (it makes its own context).
 TEST(ScreenshotTest, WritesAPngOfTheRenderedScene) {
     test_support::TempDir dir;
-    AppOptions options;
+    desktop::HostConfig options;
     options.screenshot = dir / "shot.png";
     options.frames = 3;
     options.width = 180;
     options.height = 320;
     int setups = 0, frames = 0;
-    int rc = RunScreenshot(
+    int rc = desktop::RunScreenshot(
         options,
         [&](engine::World& w) {
             ++setups;
@@ -435,8 +435,10 @@ TEST(ScreenshotTest, WritesAPngOfTheRenderedScene) {
 
 TEST(ScreenshotTest, FailedSetupIsAnErrorExit) {
     test_support::TempDir dir;
-    AppOptions options;
+    desktop::HostConfig options;
     options.screenshot = dir / "shot.png";
     options.frames = 1;
-    EXPECT_EQ(RunScreenshot(options, [](engine::World&) { return false; }, nullptr), 1);
+    EXPECT_EQ(desktop::RunScreenshot(
+                  options, [](engine::World&) { return false; }, nullptr),
+              1);
 }

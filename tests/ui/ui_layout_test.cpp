@@ -1,4 +1,4 @@
-#include "content/ui_layout.h"
+#include "ui/ui_layout.h"
 
 #include <gtest/gtest.h>
 
@@ -42,21 +42,23 @@ TEST(UiLayout, FaultyRectsNameTheField) {
         {R"({"anchor": [0, 0], "anchorMin": [0, 0]})",
          "data/ui/test.json: anchor: give either anchor or anchorMin/anchorMax"},
         {R"({"anchor": [5, 0]})", "data/ui/test.json: anchor: expected fractions of the parent, [-1, 2]"},
-        {R"({"anchor": [0, 0], "size": [1e9, 1]})", "data/ui/test.json: size: expected values in [-100000, 100000]"},
+        {R"({"anchor": [0, 0], "size": [1e9, 1]})",
+         "data/ui/test.json: size: expected values in [-100000, 100000]"},
         {R"({"anchor": [0, 0], "colour": 1})", "data/ui/test.json: colour: unknown field"},
     };
     for (const auto& c : cases) EXPECT_EQ(RectError(c.json), c.message) << c.json;
 }
 
 TEST(UiLayout, TextStylesReadSizeColourAndAlignment) {
-    TextStyle t = ReadTextStyle(
-        engine::JsonReader::Parse(R"({"fontSize": 60, "color": "#FF0000", "align": "right"})", "data/ui/t.json"));
+    TextStyle t = ReadTextStyle(engine::JsonReader::Parse(
+        R"({"fontSize": 60, "color": "#FF0000", "align": "right"})", "data/ui/t.json"));
     EXPECT_EQ(t.fontSize, 60);
     EXPECT_EQ(t.color.r, 1);
     EXPECT_EQ(t.color.g, 0);
     EXPECT_EQ(t.align, engine::Label::Align::Right);
-    EXPECT_THROW(ReadTextStyle(engine::JsonReader::Parse(R"({"fontSize": 60, "align": "middle"})", "data/ui/t.json")),
-                 engine::DataError);
+    EXPECT_THROW(
+        ReadTextStyle(engine::JsonReader::Parse(R"({"fontSize": 60, "align": "middle"})", "data/ui/t.json")),
+        engine::DataError);
 }
 
 }  // namespace

@@ -9,7 +9,7 @@
 #include "engine/behaviour.h"
 #include "engine/game_object.h"
 #include "engine/ui.h"
-#include "ui/ui_settings.h"
+#include "frame/ui_settings.h"
 
 class BattleCircle;
 

@@ -6,7 +6,7 @@
 #include "engine/behaviour.h"
 #include "engine/event.h"
 #include "engine/math.h"
-#include "ui/ui_settings.h"
+#include "frame/ui_settings.h"
 
 namespace engine {
 class RectTransform;

@@ -17,10 +17,10 @@
 #include <string>
 #include <vector>
 
-#include "content/ui_layout.h"
 #include "crowd/color_scheme_name.h"
 #include "crowd/skin_name.h"
 #include "engine/assets.h"
+#include "ui/ui_layout.h"
 
 class SavedIntVariable;
 

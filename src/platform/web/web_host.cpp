@@ -1,10 +1,5 @@
-// The browser host: the page's canvas (WebGL 2), its touch, mouse and key events, resizes at the
-// device pixel ratio, page visibility as pause / resume, and the frame loop through the browser's
-// animation frames. The page's script (web/glue.js) mounts the save folder from IndexedDB before
-// main() runs, shows messages over the canvas and copies the save folder back after each write.
-//
-// Arguments come from the page's address (?demo&seed=3&frames=600). With frames given, the frame
-// loop steps fixed frames and prints the simulation's median cost per frame after that many.
+#include "platform/web/web_host.h"
+
 #include <emscripten.h>
 #include <emscripten/html5.h>
 
@@ -13,27 +8,15 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
-#include <iostream>
 #include <memory>
-#include <sstream>
 #include <string>
 #include <vector>
 
-#include "app/autopilot.h"
-#include "app/game_session.h"
-#include "app/options.h"
-#include "arena/enemy.h"
-#include "arena/player.h"
-#include "arena/stage_progress_manager.h"
 #include "engine/haptics.h"
 #include "engine/input.h"
 #include "engine/log.h"
-#include "engine/random.h"
-#include "engine/storage.h"
 #include "engine/url_opener.h"
 #include "engine/world.h"
-#include "frame/game_manager.h"
-#include "frame/stage_manager.h"
 #include "platform/web/save_watch.h"
 #include "platform/web/web_audio.h"
 #include "render/scene_renderer.h"
@@ -69,7 +52,6 @@ EM_JS(void, throng_console, (int level, const char* text), {
 namespace {
 
 constexpr const char* kCanvas = "#canvas";
-constexpr const char* kSaveDir = "/save";
 
 // Log lines to the browser console at their own level (stderr would make every line a warning).
 class ConsoleSink final : public engine::LogSink {
@@ -106,31 +88,14 @@ bool MapKey(const char* code, engine::Key& out) {
     return false;
 }
 
-double Median(std::vector<double> v) {
-    if (v.empty()) return 0;
-    std::sort(v.begin(), v.end());
-    const size_t n = v.size();
-    return n % 2 ? v[n / 2] : 0.5 * (v[n / 2 - 1] + v[n / 2]);
-}
-
-int LivingCrowds() {
-    StageProgressManager* registry = GameManager::StageProgressManager();
-    if (!registry) return 0;
-    int n = registry->Player() && !registry->Player()->IsDead() ? 1 : 0;
-    for (const auto& ref : registry->Enemies())
-        if (Enemy* bot = ref.Get(); bot && !bot->IsDead()) ++n;
-    return n;
-}
-
 struct WebApp {
-    AppOptions options;
-    std::unique_ptr<GameSession> session;
+    web::PageConfig config;
+    web::PageHooks hooks;
     std::unique_ptr<engine::World> world;
     std::unique_ptr<render::SceneRenderer> renderer;
     std::unique_ptr<engine::RealTimeDriver> realTime;
     std::unique_ptr<engine::FixedStepDriver> fixedStep;
     web::WebAudio audio;
-    Autopilot autopilot;
     int width = 0, height = 0;
     bool persistent = false;
     bool firstFrame = true;
@@ -141,25 +106,6 @@ struct WebApp {
     bool mouseDown = false;
     bool touching = false;
     int finger = 0;
-    // --frames N: simulation cost per frame, then the median is printed.
-    std::vector<double> simMs;
-    int mostCrowds = 0;
-    // --result win|fail: each stage ends with it as soon as gameplay starts (tests of the loop).
-    bool forcedDone = false;
-
-    void ForceResult() {
-        StageManager* stage = GameManager::StageManager();
-        if (!stage || !stage->IsGameplayStarted()) {
-            forcedDone = false;
-            return;
-        }
-        if (forcedDone) return;
-        forcedDone = true;
-        if (options.forcedResult == "win")
-            stage->WinGame();
-        else
-            stage->FailGame();
-    }
 
     // CSS pixels inside the canvas (from its top-left) to the engine's drawable pixels from the
     // bottom-left.
@@ -193,8 +139,7 @@ struct WebApp {
         // stepped or drawn either. The first step after the return is capped by the driver, and the
         // pause panel holds the match anyway.
         if (hidden) return;
-        if (options.demo) autopilot.Drive(*world);
-        if (!options.forcedResult.empty()) ForceResult();
+        if (hooks.beforeFrame) hooks.beforeFrame(*world);
         const double t0 = emscripten_get_now();
         if (fixedStep)
             fixedStep->Frames(1);
@@ -207,18 +152,7 @@ struct WebApp {
             throng_first_frame();
         }
         if (web::TakeSaveChanged() && persistent) throng_save_changed();
-        if (options.frames >= 0 && static_cast<int>(simMs.size()) < options.frames) {
-            simMs.push_back(t1 - t0);
-            mostCrowds = std::max(mostCrowds, LivingCrowds());
-            if (static_cast<int>(simMs.size()) == options.frames) {
-                std::vector<double> sorted = simMs;
-                std::sort(sorted.begin(), sorted.end());
-                std::printf(
-                    "Simulation per frame: median %.3f ms, p95 %.3f ms over %d frames, up to %d crowds\n",
-                    Median(simMs), sorted[sorted.size() * 95 / 100], options.frames, mostCrowds);
-                std::fflush(stdout);
-            }
-        }
+        if (hooks.afterStep) hooks.afterStep(*world, t1 - t0);
     }
 };
 
@@ -306,43 +240,7 @@ EM_BOOL OnContextLost(int, const void*, void*) {
     return EM_TRUE;
 }
 
-void Fatal(const std::string& message) {
-    engine::Log::Error(message);
-    throng_show_message(message.c_str(), 1);
-}
-
-}  // namespace
-
-int main(int argc, char** argv) {
-    auto owned = std::make_unique<WebApp>();
-    WebApp& a = *owned;
-    std::string error;
-    if (!ParseOptions(argc, argv, a.options, error)) {
-        Fatal("throng: " + error);
-        return 2;
-    }
-    engine::Log::AddSink(std::make_unique<ConsoleSink>(a.options.verbose ? engine::LogLevel::Info
-                                                                         : engine::LogLevel::Warning));
-    if (a.options.seed) engine::Rng().Seed(*a.options.seed);
-    if (!a.options.forcedResult.empty() && a.options.forcedResult != "win" &&
-        a.options.forcedResult != "fail") {
-        Fatal("throng: --result: expected win or fail");
-        return 2;
-    }
-    setenv("THRONG_ASSETS", "/data", 1);
-    // The save folder the page mounted (IndexedDB, or memory when the browser refused storage).
-    if (!a.options.dataDir) a.options.dataDir = kSaveDir;
-
-    // Data first: a faulty file is one line on the page, as on the desktop's stderr.
-    std::ostringstream dataError;
-    a.session = GameSession::Load(a.options, dataError);
-    if (!a.session) {
-        std::string line = dataError.str();
-        while (!line.empty() && line.back() == '\n') line.pop_back();
-        Fatal(line);
-        return 1;
-    }
-
+bool CreateContext() {
     EmscriptenWebGLContextAttributes attrs;
     emscripten_webgl_init_context_attributes(&attrs);
     attrs.majorVersion = 2;
@@ -352,51 +250,24 @@ int main(int argc, char** argv) {
     attrs.antialias = EM_TRUE;
     attrs.preserveDrawingBuffer = EM_TRUE;  // so a screenshot between frames sees the frame
     EMSCRIPTEN_WEBGL_CONTEXT_HANDLE context = emscripten_webgl_create_context(kCanvas, &attrs);
-    if (context <= 0 || emscripten_webgl_make_context_current(context) != EMSCRIPTEN_RESULT_SUCCESS) {
-        Fatal("This browser cannot show the game: it needs WebGL 2, which is missing or turned off.");
-        return 1;
-    }
+    return context > 0 && emscripten_webgl_make_context_current(context) == EMSCRIPTEN_RESULT_SUCCESS;
+}
 
-    a.persistent = throng_storage_persistent() != 0;
-    if (!web::InstallSaveWatch()) {
-        engine::Log::Warning("save changes cannot be watched; progress is kept in memory only");
-        a.persistent = false;
-    }
-
-    a.renderer = std::make_unique<render::SceneRenderer>();
-    if (!a.renderer->Init(render::kDefaultFontPath)) {
-        Fatal("The graphics could not be set up (see the console).");
-        return 1;
-    }
-    a.world = std::make_unique<engine::World>();
-    a.Resize();
-    std::ostringstream startError;
-    if (!a.session->Start(*a.world, startError)) {
-        std::string line = startError.str();
-        while (!line.empty() && line.back() == '\n') line.pop_back();
-        Fatal(line);
-        return 1;
-    }
+// Store links, vibration and sound: the page's own.
+void InstallDevices(WebApp& a) {
     a.audio.Install();
     // Store links (checked for their form before they get here) open in a new tab.
     struct PageUrlOpener : engine::UrlOpener {
         bool Open(const std::string& url) override { return throng_open_url(url.c_str()) != 0; }
     };
-    if (!a.options.demo) engine::InstallUrlOpener(std::make_unique<PageUrlOpener>());
+    if (!a.config.demo) engine::InstallUrlOpener(std::make_unique<PageUrlOpener>());
     struct PageHaptics : engine::Haptics {
         void Vibrate(int milliseconds) override { throng_vibrate(milliseconds); }
     };
     engine::InstallHaptics(std::make_unique<PageHaptics>());
-    a.autopilot.playScreens = true;
-    a.autopilot.seed = a.options.seed.value_or(1);
-    if (a.options.frames >= 0) {
-        a.fixedStep = std::make_unique<engine::FixedStepDriver>(*a.world);
-        a.simMs.reserve(static_cast<size_t>(a.options.frames));
-    } else {
-        a.realTime = std::make_unique<engine::RealTimeDriver>(*a.world);
-    }
+}
 
-    app = owned.release();  // lives as long as the page
+void InstallCallbacks() {
     emscripten_set_touchstart_callback(kCanvas, nullptr, EM_FALSE, OnTouch);
     emscripten_set_touchmove_callback(kCanvas, nullptr, EM_FALSE, OnTouch);
     emscripten_set_touchend_callback(kCanvas, nullptr, EM_FALSE, OnTouch);
@@ -410,6 +281,52 @@ int main(int argc, char** argv) {
     emscripten_set_resize_callback(EMSCRIPTEN_EVENT_TARGET_WINDOW, nullptr, EM_FALSE, OnResize);
     emscripten_set_visibilitychange_callback(nullptr, EM_FALSE, OnVisibility);
     emscripten_set_webglcontextlost_callback(kCanvas, nullptr, EM_FALSE, OnContextLost);
+}
+
+}  // namespace
+
+namespace web {
+
+void InstallConsoleLog(bool verbose) {
+    engine::Log::AddSink(
+        std::make_unique<ConsoleSink>(verbose ? engine::LogLevel::Info : engine::LogLevel::Warning));
+}
+
+void Fatal(const std::string& message) {
+    engine::Log::Error(message);
+    throng_show_message(message.c_str(), 1);
+}
+
+int RunPage(const PageConfig& config, PageHooks hooks) {
+    auto owned = std::make_unique<WebApp>();
+    WebApp& a = *owned;
+    a.config = config;
+    a.hooks = std::move(hooks);
+    if (!CreateContext()) {
+        Fatal("This browser cannot show the game: it needs WebGL 2, which is missing or turned off.");
+        return 1;
+    }
+    a.persistent = throng_storage_persistent() != 0;
+    if (!InstallSaveWatch()) {
+        engine::Log::Warning("save changes cannot be watched; progress is kept in memory only");
+        a.persistent = false;
+    }
+    a.renderer = std::make_unique<render::SceneRenderer>();
+    if (!a.renderer->Init(render::kDefaultFontPath)) {
+        Fatal("The graphics could not be set up (see the console).");
+        return 1;
+    }
+    a.world = std::make_unique<engine::World>();
+    a.Resize();
+    if (a.hooks.setupGame && !a.hooks.setupGame(*a.world)) return 1;
+    InstallDevices(a);
+    if (config.fixedFrames >= 0)
+        a.fixedStep = std::make_unique<engine::FixedStepDriver>(*a.world);
+    else
+        a.realTime = std::make_unique<engine::RealTimeDriver>(*a.world);
+
+    app = owned.release();  // lives as long as the page
+    InstallCallbacks();
     EmscriptenVisibilityChangeEvent visibility{};
     if (emscripten_get_visibility_status(&visibility) == EMSCRIPTEN_RESULT_SUCCESS && visibility.hidden)
         app->SetHidden(true);
@@ -417,29 +334,8 @@ int main(int argc, char** argv) {
     return 0;
 }
 
-// Read-only probes for the browser test (called through Module.ccall).
-extern "C" {
-EMSCRIPTEN_KEEPALIVE int throng_probe_setting(const char* key, int fallback) {
-    return engine::Storage::Settings().GetInt(key).value_or(fallback);
+engine::World* PageWorld() {
+    return app ? app->world.get() : nullptr;
 }
-// Where a visible button is, in canvas pixels from the bottom-left corner (axis 0: x, 1: y); -1 when
-// it is not on screen. The test taps it there like a finger would.
-EMSCRIPTEN_KEEPALIVE double throng_probe_button(const char* name, int axis) {
-    engine::Vector2 center;
-    if (!app || !app->world || !VisibleButtonCenter(*app->world, name, center)) return -1;
-    return axis == 0 ? center.x : center.y;
-}
-// The world's clock: 0 frames stepped, 1 scaled seconds, 2 the last frame's unscaled step.
-EMSCRIPTEN_KEEPALIVE double throng_probe_time(int which) {
-    if (!app || !app->world) return -1;
-    const engine::TimeState& t = app->world->Time();
-    return which == 0 ? static_cast<double>(t.frameCount) : which == 1 ? t.time : t.unscaledDeltaTime;
-}
-EMSCRIPTEN_KEEPALIVE double throng_probe_player(int axis) {
-    StageProgressManager* registry = GameManager::StageProgressManager();
-    Player* player = registry ? registry->Player() : nullptr;
-    if (!player) return 0;
-    const engine::Vector3 p = player->Position();
-    return axis == 0 ? p.x : axis == 1 ? p.y : p.z;
-}
-}
+
+}  // namespace web

@@ -9,7 +9,7 @@
 
 struct SDL_Window;
 
-namespace render {
+namespace desktop {
 
 struct WindowConfig {
     int width = 540, height = 960;
@@ -46,7 +46,4 @@ private:
     std::string rendererName_;
 };
 
-// Writes RGBA rows (top first) as a PNG; false with the reason logged on failure.
-bool WritePng(const std::string& path, int width, int height, const std::vector<uint8_t>& rgba);
-
-}  // namespace render
+}  // namespace desktop

@@ -1,4 +1,5 @@
-// Tuning records of UI motion, authored in data/game_config.json.
+// Tuning records of UI motion, authored in data/game_config.json and stored in GameConfig, so they
+// sit below the UI that reads them.
 #pragma once
 
 #include "engine/math.h"

@@ -1,4 +1,4 @@
-#include "render/gl_window.h"
+#include "platform/desktop/gl_window.h"
 
 #include <SDL2/SDL.h>
 
@@ -8,11 +8,7 @@
 #include "engine/log.h"
 #include "render/gl.h"
 
-#define STB_IMAGE_WRITE_IMPLEMENTATION
-#define STBI_WRITE_NO_STDIO_FALLBACK
-#include <stb_image_write.h>
-
-namespace render {
+namespace desktop {
 
 std::unique_ptr<GlWindow> GlWindow::Create(const WindowConfig& config, std::string& error) {
     if (config.offscreen) setenv("SDL_VIDEODRIVER", "offscreen", 0);
@@ -28,11 +24,13 @@ std::unique_ptr<GlWindow> GlWindow::Create(const WindowConfig& config, std::stri
         // driver on purpose (SDL_VIDEODRIVER) is honoured.
         const char* driver = SDL_GetCurrentVideoDriver();
         const char* asked = SDL_getenv("SDL_VIDEODRIVER");
-        const bool invisible = driver && (SDL_strcmp(driver, "offscreen") == 0 || SDL_strcmp(driver, "dummy") == 0 ||
-                                          SDL_strcmp(driver, "evdev") == 0);
+        const bool invisible =
+            driver && (SDL_strcmp(driver, "offscreen") == 0 || SDL_strcmp(driver, "dummy") == 0 ||
+                       SDL_strcmp(driver, "evdev") == 0);
         if (invisible && !(asked && SDL_strcmp(asked, driver) == 0)) {
-            error = std::string("No display found (SDL picked the '") + driver +
-                    "' video driver): try --headless --stages 5, or --screenshot shot.png --frames 300 --demo";
+            error =
+                std::string("No display found (SDL picked the '") + driver +
+                "' video driver): try --headless --stages 5, or --screenshot shot.png --frames 300 --demo";
             return nullptr;
         }
     }
@@ -60,7 +58,7 @@ std::unique_ptr<GlWindow> GlWindow::Create(const WindowConfig& config, std::stri
         return nullptr;
     }
     const char* missing = nullptr;
-    if (!gl::Load(&missing)) {
+    if (!gl::Load(&SDL_GL_GetProcAddress, &missing)) {
         error = std::string("OpenGL function missing: ") + (missing ? missing : "?");
         return nullptr;
     }
@@ -68,7 +66,8 @@ std::unique_ptr<GlWindow> GlWindow::Create(const WindowConfig& config, std::stri
     gl::GetIntegerv(GL_MAJOR_VERSION, &major);
     gl::GetIntegerv(GL_MINOR_VERSION, &minor);
     if (major < 3 || (major == 3 && minor < 3)) {
-        error = "OpenGL 3.3 is needed, the driver gives " + std::to_string(major) + "." + std::to_string(minor);
+        error =
+            "OpenGL 3.3 is needed, the driver gives " + std::to_string(major) + "." + std::to_string(minor);
         return nullptr;
     }
     const GLubyte* name = gl::GetString(GL_RENDERER);
@@ -83,9 +82,15 @@ GlWindow::~GlWindow() {
     if (ownsVideo_) SDL_QuitSubSystem(SDL_INIT_VIDEO);
 }
 
-void GlWindow::DrawableSize(int& width, int& height) const { SDL_GL_GetDrawableSize(window_, &width, &height); }
-void GlWindow::WindowSize(int& width, int& height) const { SDL_GetWindowSize(window_, &width, &height); }
-void GlWindow::Swap() { SDL_GL_SwapWindow(window_); }
+void GlWindow::DrawableSize(int& width, int& height) const {
+    SDL_GL_GetDrawableSize(window_, &width, &height);
+}
+void GlWindow::WindowSize(int& width, int& height) const {
+    SDL_GetWindowSize(window_, &width, &height);
+}
+void GlWindow::Swap() {
+    SDL_GL_SwapWindow(window_);
+}
 
 void GlWindow::ReadPixels(int width, int height, std::vector<uint8_t>& rgba) const {
     const size_t row = static_cast<size_t>(width) * 4;
@@ -95,29 +100,8 @@ void GlWindow::ReadPixels(int width, int height, std::vector<uint8_t>& rgba) con
     // GL's first row is the bottom one.
     rgba.resize(raw.size());
     for (int y = 0; y < height; ++y)
-        std::copy_n(raw.data() + static_cast<size_t>(height - 1 - y) * row, row, rgba.data() + static_cast<size_t>(y) * row);
+        std::copy_n(raw.data() + static_cast<size_t>(height - 1 - y) * row, row,
+                    rgba.data() + static_cast<size_t>(y) * row);
 }
 
-bool WritePng(const std::string& path, int width, int height, const std::vector<uint8_t>& rgba) {
-    if (width <= 0 || height <= 0 || rgba.size() != static_cast<size_t>(width) * static_cast<size_t>(height) * 4) {
-        engine::Log::Error("Screenshot " + path + ": no image to write");
-        return false;
-    }
-    std::FILE* f = std::fopen(path.c_str(), "wb");
-    if (!f) {
-        engine::Log::Error("Screenshot " + path + " cannot be written");
-        return false;
-    }
-    auto write = [](void* ctx, void* data, int size) {
-        std::fwrite(data, 1, static_cast<size_t>(size), static_cast<std::FILE*>(ctx));
-    };
-    int ok = stbi_write_png_to_func(write, f, width, height, 4, rgba.data(), width * 4);
-    bool closed = std::fclose(f) == 0;
-    if (!ok || !closed) {
-        engine::Log::Error("Screenshot " + path + " cannot be written");
-        return false;
-    }
-    return true;
-}
-
-}  // namespace render
+}  // namespace desktop

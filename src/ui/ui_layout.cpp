@@ -1,4 +1,4 @@
-#include "content/ui_layout.h"
+#include "ui/ui_layout.h"
 
 #include "engine/game_object.h"
 
@@ -10,11 +10,13 @@ engine::Vector2 Fraction(const engine::JsonReader& r, const std::string& key, en
     if (!r.Has(key)) return fallback;
     engine::JsonReader f = r.Field(key);
     engine::Vector2 v = f.AsVec2();
-    if (!(v.x >= -1 && v.x <= 2 && v.y >= -1 && v.y <= 2)) f.Fail("expected fractions of the parent, [-1, 2]");
+    if (!(v.x >= -1 && v.x <= 2 && v.y >= -1 && v.y <= 2))
+        f.Fail("expected fractions of the parent, [-1, 2]");
     return v;
 }
 
-engine::Vector2 Units(const engine::JsonReader& r, const std::string& key, engine::Vector2 fallback, float min) {
+engine::Vector2 Units(const engine::JsonReader& r, const std::string& key, engine::Vector2 fallback,
+                      float min) {
     if (!r.Has(key)) return fallback;
     engine::JsonReader f = r.Field(key);
     engine::Vector2 v = f.AsVec2();
@@ -29,10 +31,12 @@ RectLayout ReadRectLayout(const engine::JsonReader& r) {
     if (!r.IsObject()) r.Fail("expected a rect object");
     RectLayout s;
     if (r.Has("anchor")) {
-        if (r.Has("anchorMin") || r.Has("anchorMax")) r.FailField("anchor", "give either anchor or anchorMin/anchorMax");
+        if (r.Has("anchorMin") || r.Has("anchorMax"))
+            r.FailField("anchor", "give either anchor or anchorMin/anchorMax");
         s.anchorMin = s.anchorMax = Fraction(r, "anchor", {0.5f, 0.5f});
     } else {
-        if (!r.Has("anchorMin") || !r.Has("anchorMax")) r.FailField("anchor", "missing (or anchorMin and anchorMax)");
+        if (!r.Has("anchorMin") || !r.Has("anchorMax"))
+            r.FailField("anchor", "missing (or anchorMin and anchorMax)");
         s.anchorMin = Fraction(r, "anchorMin", {0.5f, 0.5f});
         s.anchorMax = Fraction(r, "anchorMax", {0.5f, 0.5f});
     }

@@ -1,4 +1,4 @@
-// build/throng: the window, headless runs and the support tools.
+// build/throng: the desktop window, screenshots, headless runs and the support tools.
 #include <unistd.h>
 
 #include <cstdio>
@@ -7,25 +7,20 @@
 #include <iostream>
 #include <string>
 
-#include "app/autopilot.h"
 #include "app/dump_analytics.h"
 #include "app/dump_save.h"
-#include "app/game_session.h"
+#include "app/game_driver.h"
 #include "app/headless_runner.h"
 #include "app/options.h"
 #include "engine/data_dir.h"
 #include "engine/data_error.h"
-#include "engine/input.h"
 #include "engine/log.h"
-#include "engine/random.h"
 #include "engine/world.h"
-#include "frame/game_manager.h"
-#include "frame/stage_manager.h"
 
 #if defined(THRONG_HAVE_WINDOW)
-#include "render/window_app.h"
+#include "platform/desktop/window_host.h"
 #if defined(__SANITIZE_ADDRESS__)
-#include "render/driver_leak_suppressions.h"
+#include "platform/desktop/driver_leak_suppressions.h"
 #endif
 #endif
 
@@ -54,45 +49,19 @@ void StartLog(const AppOptions& options, const std::string& dataDir) {
 
 #if defined(THRONG_HAVE_WINDOW)
 int RunWithWindow(const AppOptions& options) {
-    std::unique_ptr<GameSession> session = GameSession::Load(options, std::cerr);
-    if (!session) return engine::kDataErrorExitCode;
-    auto setup = [&](engine::World& world) { return session->Start(world, std::cerr); };
-    // --demo: the autopilot plays, through the same touch input a player gives.
-    Autopilot autopilot;
-    autopilot.playScreens = true;
-    autopilot.seed = options.seed.value_or(1);  // its screen choices vary with --seed, as headless
-    std::function<void(engine::World&)> beforeFrame;
-    if (options.demo) beforeFrame = [&autopilot](engine::World& world) { autopilot.Drive(world); };
-    // --result: each match ends with it as soon as it starts, so the results screens can be seen
-    // (and photographed); without --demo a tap on the start screen starts the match.
-    if (!options.forcedResult.empty()) {
-        const bool win = options.forcedResult == "win";
-        const bool tapToStart = !options.demo;
-        beforeFrame = [demo = beforeFrame, win, tapToStart, down = false](engine::World& world) mutable {
-            if (demo) demo(world);
-            StageManager* stage = GameManager::StageManager();
-            if (!stage) return;
-            engine::Input& input = world.GetInput();
-            const engine::Vector2 centre{world.ScreenWidth() * 0.5f, world.ScreenHeight() * 0.5f};
-            if (!stage->IsGameplayStarted()) {
-                if (!tapToStart) return;
-                if (down)
-                    input.PointerUp(centre);
-                else
-                    input.PointerDown(centre);
-                down = !down;
-            } else if (!stage->isLevelEnded()) {
-                if (down) input.PointerUp(centre);
-                down = false;
-                if (win)
-                    stage->WinGame();
-                else
-                    stage->FailGame();
-            }
-        };
-    }
-    if (!options.screenshot.empty()) return RunScreenshot(options, setup, beforeFrame);
-    return RunWindow(options, setup, beforeFrame);
+    std::unique_ptr<GameDriver> game = GameDriver::Load(options, GameDriver::StartTap::Auto, std::cerr);
+    if (!game) return engine::kDataErrorExitCode;
+    auto setup = [&](engine::World& world) { return game->Start(world, std::cerr); };
+    auto beforeFrame = [&](engine::World& world) { game->BeforeFrame(world); };
+    desktop::HostConfig host;
+    host.width = options.width;
+    host.height = options.height;
+    host.fullscreen = options.fullscreen;
+    host.demo = options.demo;
+    host.frames = options.frames;
+    host.screenshot = options.screenshot;
+    if (!options.screenshot.empty()) return desktop::RunScreenshot(host, setup, beforeFrame);
+    return desktop::RunWindow(host, setup, beforeFrame);
 }
 #endif
 
@@ -114,7 +83,6 @@ int main(int argc, char** argv) {
     if (options.dumpAnalytics) return DumpAnalytics(dataDir, std::cout);
 
     StartLog(options, dataDir);
-    if (options.seed) engine::Rng().Seed(*options.seed);
 
     if (options.headless) {
         if (options.stages < 0) return RunEmptyFrames(options.frames < 0 ? 60 : options.frames);

@@ -1,4 +1,5 @@
-// Tuning records of the arena, authored in data/game_config.json. The arena classes expose them under
+// Tuning records of the arena, authored in data/game_config.json. They live beside GameConfig, which
+// stores them, so the frame never reaches up into the arena; the arena classes expose them under
 // their own names (EntitiesSpawner::SpawnerSettings, BattleCircle::BattleZoneCircleSettings,
 // CameraController::CameraSettings).
 #pragma once

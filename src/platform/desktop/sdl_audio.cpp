@@ -1,4 +1,4 @@
-#include "render/audio.h"
+#include "platform/desktop/sdl_audio.h"
 
 #include <SDL2/SDL.h>
 
@@ -12,9 +12,14 @@
 #include "engine/log.h"
 #include "render/sound_synth.h"
 
-namespace render {
+using render::Note;
+using render::SoundNotes;
+using render::Wave;
+using render::WaveSample;
 
-struct AudioPlayer::State {
+namespace desktop {
+
+struct AudioDevice::State {
     struct Voice {
         float freq = 0, sweep = 1, phase = 0, volume = 0;
         int delay = 0, remaining = 0, length = 0, attack = 1;
@@ -26,12 +31,12 @@ struct AudioPlayer::State {
 };
 
 namespace {
-float Sample(AudioPlayer::State& s, AudioPlayer::State::Voice& v) {
+float Sample(AudioDevice::State& s, AudioDevice::State::Voice& v) {
     return WaveSample(v.wave, v.phase, s.noise);
 }
 
 void Mix(void* user, Uint8* stream, int len) {
-    auto* s = static_cast<AudioPlayer::State*>(user);
+    auto* s = static_cast<AudioDevice::State*>(user);
     auto* out = reinterpret_cast<float*>(stream);
     const int frames = len / static_cast<int>(sizeof(float));
     for (int i = 0; i < frames; ++i) {
@@ -57,9 +62,9 @@ void Mix(void* user, Uint8* stream, int len) {
 }
 }  // namespace
 
-AudioPlayer::AudioPlayer() : state_(std::make_unique<State>()) {}
+AudioDevice::AudioDevice() : state_(std::make_unique<State>()) {}
 
-AudioPlayer::~AudioPlayer() {
+AudioDevice::~AudioDevice() {
     if (device_) {
         engine::AudioSource::SetPlayer(nullptr);
         SDL_CloseAudioDevice(device_);
@@ -67,7 +72,7 @@ AudioPlayer::~AudioPlayer() {
     if (ownsAudio_) SDL_QuitSubSystem(SDL_INIT_AUDIO);
 }
 
-bool AudioPlayer::Open() {
+bool AudioDevice::Open() {
     // Without a display there is nobody to hear it, and ALSA would only complain on stderr.
     const char* video = SDL_getenv("SDL_VIDEODRIVER");
     if (video && SDL_strcmp(video, "offscreen") == 0 && !SDL_getenv("SDL_AUDIODRIVER"))
@@ -96,7 +101,7 @@ bool AudioPlayer::Open() {
     return true;
 }
 
-void AudioPlayer::Play(const std::string& clip, float volume) {
+void AudioDevice::Play(const std::string& clip, float volume) {
     if (!device_) return;
     const float loudness = 0.25f * std::fmax(0.0f, std::fmin(volume, 1.0f));
     const std::vector<Note> notes = SoundNotes(clip);
@@ -120,4 +125,4 @@ void AudioPlayer::Play(const std::string& clip, float volume) {
     SDL_UnlockAudioDevice(device_);
 }
 
-}  // namespace render
+}  // namespace desktop

@@ -1,0 +1,138 @@
+// The browser page's main(): the arguments come from the page's address (?demo&seed=3&frames=600),
+// the game runs through the same driver as the desktop's, and the probes below let the browser test
+// look inside. With frames given, the page steps fixed frames and prints the simulation's median
+// cost per frame after that many.
+#include <emscripten.h>
+
+#include <algorithm>
+#include <cstdio>
+#include <cstdlib>
+#include <memory>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "app/autopilot.h"
+#include "app/game_driver.h"
+#include "app/options.h"
+#include "arena/enemy.h"
+#include "arena/player.h"
+#include "arena/stage_progress_manager.h"
+#include "engine/storage.h"
+#include "engine/world.h"
+#include "frame/game_manager.h"
+#include "platform/web/web_host.h"
+
+namespace {
+
+std::unique_ptr<GameDriver> g_game;
+
+double Median(std::vector<double> v) {
+    if (v.empty()) return 0;
+    std::sort(v.begin(), v.end());
+    const size_t n = v.size();
+    return n % 2 ? v[n / 2] : 0.5 * (v[n / 2 - 1] + v[n / 2]);
+}
+
+int LivingCrowds() {
+    StageProgressManager* registry = GameManager::StageProgressManager();
+    if (!registry) return 0;
+    int n = registry->Player() && !registry->Player()->IsDead() ? 1 : 0;
+    for (const auto& ref : registry->Enemies())
+        if (Enemy* bot = ref.Get(); bot && !bot->IsDead()) ++n;
+    return n;
+}
+
+// The stream's text as one line for the page.
+std::string OneLine(const std::ostringstream& s) {
+    std::string line = s.str();
+    while (!line.empty() && line.back() == '\n') line.pop_back();
+    return line;
+}
+
+// --frames N: the simulation's cost per frame, printed once after N frames.
+struct StepCosts {
+    int frames = -1;
+    std::vector<double> simMs;
+    int mostCrowds = 0;
+
+    void Add(double ms) {
+        if (frames < 0 || static_cast<int>(simMs.size()) >= frames) return;
+        simMs.push_back(ms);
+        mostCrowds = std::max(mostCrowds, LivingCrowds());
+        if (static_cast<int>(simMs.size()) != frames) return;
+        std::vector<double> sorted = simMs;
+        std::sort(sorted.begin(), sorted.end());
+        std::printf("Simulation per frame: median %.3f ms, p95 %.3f ms over %d frames, up to %d crowds\n",
+                    Median(simMs), sorted[sorted.size() * 95 / 100], frames, mostCrowds);
+        std::fflush(stdout);
+    }
+};
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    AppOptions options;
+    std::string error;
+    if (!ParseOptions(argc, argv, options, error)) {
+        web::Fatal("throng: " + error);
+        return 2;
+    }
+    web::InstallConsoleLog(options.verbose);
+    setenv("THRONG_ASSETS", web::kAssetsDir, 1);
+    if (!options.dataDir) options.dataDir = web::kSaveDir;
+
+    // Data first: a faulty file is one line on the page, as on the desktop's stderr.
+    std::ostringstream dataError;
+    g_game = GameDriver::Load(options, GameDriver::StartTap::Player, dataError);
+    if (!g_game) {
+        web::Fatal(OneLine(dataError));
+        return 1;
+    }
+    auto costs = std::make_shared<StepCosts>();
+    costs->frames = options.frames;
+    if (options.frames >= 0) costs->simMs.reserve(static_cast<size_t>(options.frames));
+
+    web::PageConfig page;
+    page.demo = options.demo;
+    page.fixedFrames = options.frames;
+    web::PageHooks hooks;
+    hooks.setupGame = [](engine::World& world) {
+        std::ostringstream startError;
+        if (g_game->Start(world, startError)) return true;
+        web::Fatal(OneLine(startError));
+        return false;
+    };
+    hooks.beforeFrame = [](engine::World& world) { g_game->BeforeFrame(world); };
+    hooks.afterStep = [costs](engine::World&, double stepMs) { costs->Add(stepMs); };
+    return web::RunPage(page, std::move(hooks));
+}
+
+// Read-only probes for the browser test (called through Module.ccall).
+extern "C" {
+EMSCRIPTEN_KEEPALIVE int throng_probe_setting(const char* key, int fallback) {
+    return engine::Storage::Settings().GetInt(key).value_or(fallback);
+}
+// Where a visible button is, in canvas pixels from the bottom-left corner (axis 0: x, 1: y); -1 when
+// it is not on screen. The test taps it there like a finger would.
+EMSCRIPTEN_KEEPALIVE double throng_probe_button(const char* name, int axis) {
+    engine::Vector2 center;
+    engine::World* world = web::PageWorld();
+    if (!world || !VisibleButtonCenter(*world, name, center)) return -1;
+    return axis == 0 ? center.x : center.y;
+}
+// The world's clock: 0 frames stepped, 1 scaled seconds, 2 the last frame's unscaled step.
+EMSCRIPTEN_KEEPALIVE double throng_probe_time(int which) {
+    engine::World* world = web::PageWorld();
+    if (!world) return -1;
+    const engine::TimeState& t = world->Time();
+    return which == 0 ? static_cast<double>(t.frameCount) : which == 1 ? t.time : t.unscaledDeltaTime;
+}
+EMSCRIPTEN_KEEPALIVE double throng_probe_player(int axis) {
+    StageProgressManager* registry = GameManager::StageProgressManager();
+    Player* player = registry ? registry->Player() : nullptr;
+    if (!player) return 0;
+    const engine::Vector3 p = player->Position();
+    return axis == 0 ? p.x : axis == 1 ? p.y : p.z;
+}
+}

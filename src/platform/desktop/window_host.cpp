@@ -1,0 +1,278 @@
+#include "platform/desktop/window_host.h"
+
+#include <SDL2/SDL.h>
+
+#include <algorithm>
+#include <chrono>
+#include <cstdio>
+#include <memory>
+#include <string>
+#include <thread>
+#include <vector>
+
+#include "engine/frame_rate.h"
+#include "engine/haptics.h"
+#include "engine/input.h"
+#include "engine/log.h"
+#include "engine/render_scale.h"
+#include "engine/url_opener.h"
+#include "engine/world.h"
+#include "platform/desktop/gl_window.h"
+#include "platform/desktop/sdl_audio.h"
+#include "platform/desktop/sdl_input.h"
+#include "render/png_file.h"
+#include "render/scene_renderer.h"
+#include "render/ui_atlas.h"
+
+namespace desktop {
+
+namespace {
+
+// Store pages open in the system's handler through SDL; no shell is involved.
+class SdlUrlOpener final : public engine::UrlOpener {
+public:
+    bool Open(const std::string& url) override {
+        if (SDL_OpenURL(url.c_str()) == 0) return true;
+        engine::Log::Error(std::string("Could not open the store page: ") + SDL_GetError());
+        return false;
+    }
+};
+
+using Clock = std::chrono::steady_clock;
+
+double Median(std::vector<double> v) {
+    if (v.empty()) return 0;
+    std::sort(v.begin(), v.end());
+    const size_t n = v.size();
+    return n % 2 ? v[n / 2] : 0.5 * (v[n / 2 - 1] + v[n / 2]);
+}
+
+// The window's frame loop: events, one real-time frame step, the drawing, the F3 figures and the
+// game's frame cap. A minimised or hidden window pauses the match and draws nothing.
+class WindowLoop {
+public:
+    WindowLoop(GlWindow& window, render::SceneRenderer& renderer, engine::World& world, int frames)
+        : window_(window),
+          renderer_(renderer),
+          world_(world),
+          input_(window),
+          driver_(world),
+          framesLeft_(frames) {
+        window_.DrawableSize(width_, height_);
+    }
+
+    void Run(const BeforeFrame& beforeFrame) {
+        previous_ = Clock::now();
+        while (running_) {
+            ApplyVsync();
+            PollEvents();
+            if (!running_) break;
+            if (hidden_) {
+                // Nothing to see: sleep until the window manager says something. The driver caps
+                // the step after the wake-up, and the pause panel holds the match anyway.
+                SDL_WaitEventTimeout(nullptr, 250);
+                previous_ = Clock::now();
+                continue;
+            }
+            if (beforeFrame) beforeFrame(world_);
+            driver_.Frame();
+            DrawAndPace();
+            if (framesLeft_ >= 0 && --framesLeft_ <= 0) running_ = false;
+        }
+    }
+
+    // What the F3 overlay showed last, on one line.
+    std::string Figures() const {
+        std::string f3 = overlayText_;
+        for (char& c : f3)
+            if (c == '\n') c = ',';
+        return f3;
+    }
+
+private:
+    // The game's frame-rate settings: vertical sync (the cap is in DrawAndPace).
+    void ApplyVsync() {
+        const engine::FrameRateSettings& pace = engine::FrameRate::Current();
+        if (pace.vSyncCount == swapInterval_) return;
+        swapInterval_ = pace.vSyncCount;
+        SDL_GL_SetSwapInterval(swapInterval_ > 0 ? 1 : 0);  // may be refused; then no vsync
+    }
+
+    void PollEvents() {
+        SDL_Event e;
+        while (SDL_PollEvent(&e)) {
+            if (e.type == SDL_QUIT) running_ = false;
+            // Esc and the back key reach the game (they open the pause panel); closing the window quits.
+            if (e.type == SDL_KEYDOWN && !e.key.repeat && e.key.keysym.sym == SDLK_F3) overlay_ = !overlay_;
+            if (e.type == SDL_WINDOWEVENT) HandleWindowEvent(e.window);
+            if (e.type == SDL_APP_WILLENTERBACKGROUND) SetHidden(true);
+            if (e.type == SDL_APP_DIDENTERFOREGROUND) SetHidden(false);
+            input_.Handle(e, world_.GetInput());
+        }
+    }
+
+    void HandleWindowEvent(const SDL_WindowEvent& w) {
+        if (w.event == SDL_WINDOWEVENT_SIZE_CHANGED) {
+            window_.DrawableSize(width_, height_);
+            world_.SetScreenSize(width_, height_);
+        } else if (w.event == SDL_WINDOWEVENT_MINIMIZED || w.event == SDL_WINDOWEVENT_HIDDEN) {
+            SetHidden(true);
+        } else if (w.event == SDL_WINDOWEVENT_RESTORED || w.event == SDL_WINDOWEVENT_SHOWN) {
+            SetHidden(false);
+        }
+    }
+
+    void SetHidden(bool hide) {
+        if (hide == hidden_) return;
+        hidden_ = hide;
+        world_.SetApplicationPaused(hide);
+    }
+
+    void DrawAndPace() {
+        const auto t0 = Clock::now();
+        renderer_.SetRenderScale(engine::RenderScale::Current());
+        renderer_.Render(world_, width_, height_, overlay_ ? overlayText_ : "");
+        const auto t1 = Clock::now();
+        window_.Swap();
+
+        const auto now = Clock::now();
+        const double frameMs = std::chrono::duration<double, std::milli>(now - previous_).count();
+        const double renderMs = std::chrono::duration<double, std::milli>(t1 - t0).count();
+        previous_ = now;
+        engine::RenderScale::ReportFrameTime(static_cast<float>(frameMs / 1000.0));
+        const double seconds = std::chrono::duration<double>(now.time_since_epoch()).count();
+        ++fpsFrames_;
+        if (seconds - fpsWindowStart_ >= 0.5) {
+            fps_ = fpsWindowStart_ > 0 ? fpsFrames_ / (seconds - fpsWindowStart_) : 0;
+            fpsWindowStart_ = seconds;
+            fpsFrames_ = 0;
+        }
+        if (overlay_ || framesLeft_ >= 0)
+            std::snprintf(overlayText_, sizeof overlayText_,
+                          "FPS %.0f\nframe %.1f ms\ndraw calls %d\nrender CPU %.2f ms", fps_, frameMs,
+                          renderer_.Stats().drawCalls, renderMs);
+        const engine::FrameRateSettings& pace = engine::FrameRate::Current();
+        if (pace.targetFrameRate > 0) {
+            const auto budget = std::chrono::duration<double>(1.0 / pace.targetFrameRate);
+            const auto spent = Clock::now() - now;
+            if (spent < budget) std::this_thread::sleep_for(budget - spent);
+        }
+    }
+
+    GlWindow& window_;
+    render::SceneRenderer& renderer_;
+    engine::World& world_;
+    SdlInput input_;
+    engine::RealTimeDriver driver_;
+    int width_ = 0, height_ = 0;
+    bool running_ = true;
+    bool hidden_ = false;
+    bool overlay_ = false;
+    char overlayText_[160] = {};
+    int swapInterval_ = -1;
+    int framesLeft_;  // --frames N: quit after N frames (demo runs, measurements)
+    Clock::time_point previous_;
+    double fpsWindowStart_ = 0;
+    int fpsFrames_ = 0;
+    double fps_ = 0;
+};
+
+}  // namespace
+
+int RunWindow(const HostConfig& config, const SetupGame& setupGame, const BeforeFrame& beforeFrame) {
+    // Touch arrives as touch; SDL's made-up mouse events would press the pointer twice.
+    SDL_SetHint(SDL_HINT_TOUCH_MOUSE_EVENTS, "0");
+    SDL_SetHint(SDL_HINT_MOUSE_TOUCH_EVENTS, "0");
+    // The demo's autopilot rates the game too; it must not open the player's browser.
+    if (config.demo)
+        engine::InstallUrlOpener(std::make_unique<engine::RecordingUrlOpener>());
+    else
+        engine::InstallUrlOpener(std::make_unique<SdlUrlOpener>());
+    // A desktop has no vibration motor: pulses are dropped without a word.
+    engine::InstallHaptics(std::make_unique<engine::NoHaptics>());
+    WindowConfig windowConfig;
+    windowConfig.width = config.width;
+    windowConfig.height = config.height;
+    windowConfig.fullscreen = config.fullscreen;
+    windowConfig.title = config.demo ? "Throng (demo)" : "Throng";
+    std::string error;
+    auto window = GlWindow::Create(windowConfig, error);
+    if (!window) {
+        engine::Log::Error(error);
+        return 1;
+    }
+    AudioDevice audio;
+    audio.Open();
+    auto renderer = std::make_unique<render::SceneRenderer>();
+    if (!renderer->Init(render::kDefaultFontPath)) return 1;
+
+    int width = 0, height = 0;
+    window->DrawableSize(width, height);
+    engine::World world;
+    world.SetScreenSize(width, height);
+    if (setupGame && !setupGame(world)) return 1;
+
+    WindowLoop loop(*window, *renderer, world, config.frames);
+    loop.Run(beforeFrame);
+    if (config.frames >= 0) std::printf("F3: %s\n", loop.Figures().c_str());
+    renderer.reset();  // while its GL context still exists
+    return 0;
+}
+
+int RunScreenshot(const HostConfig& options, const SetupGame& setupGame, const BeforeFrame& beforeFrame) {
+    if (options.screenshot.empty()) {
+        engine::Log::Error("--screenshot needs a file name");
+        return 1;
+    }
+    engine::InstallUrlOpener(std::make_unique<engine::RecordingUrlOpener>());  // a picture opens nothing
+    engine::InstallHaptics(std::make_unique<engine::RecordingHaptics>());      // nor shakes
+    WindowConfig config;
+    config.width = options.width;
+    config.height = options.height;
+    config.offscreen = true;
+    config.resizable = false;
+    std::string error;
+    auto window = GlWindow::Create(config, error);
+    if (!window) {
+        engine::Log::Error("Screenshot: " + error);
+        return 1;
+    }
+    auto renderer = std::make_unique<render::SceneRenderer>();
+    if (!renderer->Init(render::kDefaultFontPath)) return 1;
+    int width = 0, height = 0;
+    window->DrawableSize(width, height);
+    engine::World world;
+    world.SetScreenSize(width, height);
+    if (setupGame && !setupGame(world)) return 1;
+
+    engine::FixedStepDriver driver(world);
+    const int frames = std::max(1, options.frames);
+    std::vector<double> cpuMs, sceneMs;
+    cpuMs.reserve(static_cast<size_t>(frames));
+    sceneMs.reserve(static_cast<size_t>(frames));
+    for (int i = 0; i < frames; ++i) {
+        if (beforeFrame) beforeFrame(world);
+        driver.Frames(1);
+        const auto t0 = Clock::now();
+        renderer->SetRenderScale(engine::RenderScale::Current());
+        renderer->Render(world, width, height);
+        cpuMs.push_back(std::chrono::duration<double, std::milli>(Clock::now() - t0).count());
+        sceneMs.push_back(renderer->Stats().sceneMs);
+        if (i + 1 < frames) window->Swap();
+    }
+    std::vector<uint8_t> pixels;
+    window->ReadPixels(width, height, pixels);
+    const int drawCalls = renderer->Stats().drawCalls;
+    renderer.reset();
+    if (!render::WritePng(options.screenshot, width, height, pixels)) return 1;
+    // Own work is the renderer's share; the submit time adds what the GL driver does inside its
+    // calls, which on a software driver includes the vertex processing a GPU would do.
+    std::printf(
+        "Screenshot %s: %dx%d after %d frames, %d draw calls; renderer CPU per frame: median %.3f ms own "
+        "work, "
+        "%.3f ms with GL submission\n",
+        options.screenshot.c_str(), width, height, frames, drawCalls, Median(sceneMs), Median(cpuMs));
+    return 0;
+}
+
+}  // namespace desktop

@@ -1,0 +1,39 @@
+// The desktop host: the SDL window with its OpenGL context, input, sound device and URL opener, and
+// the offscreen screenshot mode. Both create the World, size its screen, let the caller set the
+// game up on it, then run frames: setupGame returns false when the game cannot start (it has logged
+// why); beforeFrame runs before every frame step (the demo autopilot, a forced result).
+#pragma once
+
+#include <functional>
+#include <string>
+
+namespace engine {
+class World;
+}
+
+namespace desktop {
+
+struct HostConfig {
+    int width = 540, height = 960;  // window or picture size in pixels
+    bool fullscreen = false;
+    // The autopilot plays: the window's title says so, and a store link opens nothing.
+    bool demo = false;
+    // Window: quit after this many frames and print the F3 figures (-1: run until closed).
+    // Screenshot: the fixed-step frames before the picture (at least one).
+    int frames = -1;
+    std::string screenshot;  // the PNG the screenshot mode writes
+};
+
+using SetupGame = std::function<bool(engine::World&)>;
+using BeforeFrame = std::function<void(engine::World&)>;
+
+// Opens the window (portrait 540 x 960 unless sized or fullscreen) and runs until the window is
+// closed. Returns the process exit code.
+int RunWindow(const HostConfig& config, const SetupGame& setupGame, const BeforeFrame& beforeFrame);
+
+// Renders config.frames fixed-step frames (at least one) with SDL's offscreen driver and writes the
+// last one to config.screenshot as PNG; prints the renderer's CPU time per frame. Returns the
+// process exit code.
+int RunScreenshot(const HostConfig& config, const SetupGame& setupGame, const BeforeFrame& beforeFrame);
+
+}  // namespace desktop
