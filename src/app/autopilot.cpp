@@ -40,102 +40,133 @@ Vector2 Norm(Vector2 v) {
     float m = v.Magnitude();
     return m > 1e-5f ? v / m : Vector2{};
 }
-}  // namespace
 
-Vector2 Autopilot::Plan(engine::World& world) const {
-    StageProgressManager* registry = GameManager::StageProgressManager();
-    Player* player = registry ? registry->Player() : nullptr;
-    if (!player || player->IsDead()) return {};
+// What the autopilot reads off the arena for one plan.
+struct Field {
+    Vector2 p;  // our crowd, on the ground plane
+    float myPower = 0;
+    float zone = 0;  // the safe zone's radius
+    Vector2 lr{-engine::kFloatMax, engine::kFloatMax}, fb{-engine::kFloatMax, engine::kFloatMax};  // walls
+    bool hasZone = false;
+    float safe = 0;  // how far out we may go
+};
 
-    const Vector2 p = XZ(player->Position());
-    const float myPower = static_cast<float>(player->CurrentPower());
-    const float zone = registry->SafeZoneRadius();
+Field ReadField(StageProgressManager& registry, Player& player) {
+    Field f;
+    f.p = XZ(player.Position());
+    f.myPower = static_cast<float>(player.CurrentPower());
+    f.zone = registry.SafeZoneRadius();
     float border = engine::kFloatMax;
-    Vector2 lr{-engine::kFloatMax, engine::kFloatMax}, fb{-engine::kFloatMax, engine::kFloatMax};
-    if (Level* level = registry->Level()) {
+    if (Level* level = registry.Level()) {
         border = level->InscribedRadius();
-        lr = level->LeftRightBorderLimits();
-        fb = level->ForwardBackwardBorderLimits();
+        f.lr = level->LeftRightBorderLimits();
+        f.fb = level->ForwardBackwardBorderLimits();
     }
     // Without a zone (its radius is the float maximum) only the walls bound the field.
-    const bool hasZone = zone < border;
-    const float safe = std::max(zone - kZoneMargin, 1.0f);
+    f.hasZone = f.zone < border;
+    f.safe = std::max(f.zone - kZoneMargin, 1.0f);
+    return f;
+}
 
-    // Crowds about as strong or stronger are threats; clearly weaker ones are prey. The HUD's
-    // pointers show every bot, so prey is sought anywhere.
+// Crowds about as strong or stronger are threats; clearly weaker ones are prey. The HUD's pointers
+// show every bot, so prey is sought anywhere.
+struct Crowds {
     std::vector<Vector2> threats;
     Vector2 flee{};
     Vector2 prey{};
     float bestPrey = 0;
-    for (const auto& ref : registry->Enemies()) {
+};
+
+Crowds ScanCrowds(StageProgressManager& registry, const Field& f) {
+    Crowds c;
+    for (const auto& ref : registry.Enemies()) {
         Enemy* bot = ref.Get();
         if (!bot || bot->IsDead() || !bot->GetGameObject().ActiveInHierarchy()) continue;
         const Vector2 b = XZ(bot->Position());
-        const Vector2 d = b - p;
+        const Vector2 d = b - f.p;
         const float dd = d.Magnitude();
         const float power = static_cast<float>(bot->CurrentPower());
-        if (power >= myPower * kFleeRatio) {
-            threats.push_back(b);
+        if (power >= f.myPower * kFleeRatio) {
+            c.threats.push_back(b);
             if (dd < kThreatRange) {
                 const float w = (kThreatRange - dd) / kThreatRange;
-                flee = flee + Norm(d) * (-3.0f * w * w - 0.5f * w);
+                c.flee = c.flee + Norm(d) * (-3.0f * w * w - 0.5f * w);
             }
-        } else if (power <= myPower * kHuntRatio && dd < kHuntRange && (!hasZone || b.Magnitude() < zone)) {
+        } else if (power <= f.myPower * kHuntRatio && dd < kHuntRange &&
+                   (!f.hasZone || b.Magnitude() < f.zone)) {
             const float score = 1.0f / (dd + 1.0f);
-            if (score > bestPrey) {
-                bestPrey = score;
-                prey = d;
+            if (score > c.bestPrey) {
+                c.bestPrey = score;
+                c.prey = d;
             }
         }
     }
-    const bool threatened = flee.SqrMagnitude() > 0;
+    return c;
+}
 
+// The best pickup nearby: most members per unit of walk, inside the zone, not next to a threat;
+// with none in sight, a drift toward the middle.
+Vector2 PickupGoal(engine::World& world, const Player& player, const Field& f,
+                   const std::vector<Vector2>& threats) {
+    engine::Collider* found[kMaxPickups];
+    const int n = world.GetPhysics().OverlapSphere(player.Position(), kPickupRange, found, kMaxPickups,
+                                                   engine::LayerBit(kLayerNeutral));
     Vector2 goal{};
-    if (bestPrey > 0 && !threatened) {
-        goal = Norm(prey);
-    } else {
-        // The best pickup nearby: most members per unit of walk, inside the zone, not next to a threat.
-        engine::Collider* found[kMaxPickups];
-        const int n = world.GetPhysics().OverlapSphere(player->Position(), kPickupRange, found, kMaxPickups,
-                                                       engine::LayerBit(kLayerNeutral));
-        float best = 0;
-        for (int i = 0; i < n; ++i) {
-            const Neutral* neutral = found[i]->GetGameObject().GetComponent<Neutral>();
-            if (!neutral || neutral->IsActivated()) continue;
-            const Vector2 q = XZ(found[i]->GetTransform().Position());
-            if (hasZone && q.Magnitude() > safe) continue;
-            bool guarded = false;
-            for (const Vector2& t : threats) guarded = guarded || (q - t).SqrMagnitude() < 5.0f * 5.0f;
-            if (guarded) continue;
-            const Vector2 d = q - p;
-            const float score = static_cast<float>(std::max(neutral->power, 1)) / (d.Magnitude() + 1.0f);
-            if (score > best) {
-                best = score;
-                goal = Norm(d);
-            }
+    float best = 0;
+    for (int i = 0; i < n; ++i) {
+        const Neutral* neutral = found[i]->GetGameObject().GetComponent<Neutral>();
+        if (!neutral || neutral->IsActivated()) continue;
+        const Vector2 q = XZ(found[i]->GetTransform().Position());
+        if (f.hasZone && q.Magnitude() > f.safe) continue;
+        bool guarded = false;
+        for (const Vector2& t : threats) guarded = guarded || (q - t).SqrMagnitude() < 5.0f * 5.0f;
+        if (guarded) continue;
+        const Vector2 d = q - f.p;
+        const float score = static_cast<float>(std::max(neutral->power, 1)) / (d.Magnitude() + 1.0f);
+        if (score > best) {
+            best = score;
+            goal = Norm(d);
         }
-        if (best == 0) goal = Norm(p) * -0.5f;  // nothing in sight: drift toward the middle
     }
+    if (best == 0) goal = Norm(f.p) * -0.5f;
+    return goal;
+}
 
-    // Guard the zone's edge: running away never carries us out, and past the safe radius the
-    // way back in comes first. Goals themselves are always inside.
+// Guards the zone's edge (running away never carries us out, and past the safe radius the way back
+// in comes first; goals themselves are always inside) and keeps off the walls.
+Vector2 GuardEdges(const Field& f, Vector2 goal, Vector2 flee) {
+    const Vector2 p = f.p;
     const float dist = p.Magnitude();
     const Vector2 out = dist > 1e-3f ? p / dist : Vector2{};
     auto dropOutward = [&out](Vector2 v) {
         const float outward = v.x * out.x + v.y * out.y;
         return outward > 0 ? v - out * outward : v;
     };
-    if (hasZone && dist > safe - 3.0f) flee = dropOutward(flee);
+    if (f.hasZone && dist > f.safe - 3.0f) flee = dropOutward(flee);
     Vector2 steer = goal + flee;
-    if (hasZone && dist > safe) steer = dropOutward(steer) - out * (2.0f + (dist - safe));
+    if (f.hasZone && dist > f.safe) steer = dropOutward(steer) - out * (2.0f + (dist - f.safe));
 
-    if (p.x - lr.x < kBorderMargin) steer.x = std::max(steer.x, 0.0f) + 1;
-    if (lr.y - p.x < kBorderMargin) steer.x = std::min(steer.x, 0.0f) - 1;
-    if (p.y - fb.x < kBorderMargin) steer.y = std::max(steer.y, 0.0f) + 1;
-    if (fb.y - p.y < kBorderMargin) steer.y = std::min(steer.y, 0.0f) - 1;
+    if (p.x - f.lr.x < kBorderMargin) steer.x = std::max(steer.x, 0.0f) + 1;
+    if (f.lr.y - p.x < kBorderMargin) steer.x = std::min(steer.x, 0.0f) - 1;
+    if (p.y - f.fb.x < kBorderMargin) steer.y = std::max(steer.y, 0.0f) + 1;
+    if (f.fb.y - p.y < kBorderMargin) steer.y = std::min(steer.y, 0.0f) - 1;
+    return steer;
+}
 
+}  // namespace
+
+Vector2 Autopilot::Plan(engine::World& world) const {
+    StageProgressManager* registry = GameManager::StageProgressManager();
+    Player* player = registry ? registry->Player() : nullptr;
+    if (!player || player->IsDead()) return {};
+    const Field field = ReadField(*registry, *player);
+    const Crowds crowds = ScanCrowds(*registry, field);
+    const bool threatened = crowds.flee.SqrMagnitude() > 0;
+    const Vector2 goal = crowds.bestPrey > 0 && !threatened
+                             ? Norm(crowds.prey)
+                             : PickupGoal(world, *player, field, crowds.threats);
     // A finger drags the stick all the way.
-    return Norm(steer);
+    return Norm(GuardEdges(field, goal, crowds.flee));
 }
 
 void Autopilot::Tap(engine::World& world, Vector2 pixel, int pauseFrames) {
