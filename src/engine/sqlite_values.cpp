@@ -1,0 +1,355 @@
+#include "engine/sqlite_values.h"
+
+#include <cfloat>
+#include <climits>
+#include <cmath>
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include <nlohmann/json.hpp>
+
+#include "engine/log.h"
+#include "engine/sqlite_file.h"
+
+namespace engine::sqlite {
+namespace {
+
+constexpr int kFormatVersion = 1;
+
+std::string EncodeIntList(const std::vector<int>& values) {
+    std::string out = "[";
+    for (size_t i = 0; i < values.size(); ++i) {
+        if (i) out += ',';
+        out += std::to_string(values[i]);
+    }
+    out += ']';
+    return out;
+}
+
+std::optional<std::vector<int>> DecodeIntList(const char* text) {
+    nlohmann::json j = nlohmann::json::parse(text, nullptr, /*allow_exceptions=*/false);
+    if (!j.is_array()) return std::nullopt;
+    std::vector<int> out;
+    out.reserve(j.size());
+    for (const auto& e : j) {
+        if (!e.is_number_integer()) return std::nullopt;
+        if (e.is_number_unsigned()) {
+            auto u = e.get<std::uint64_t>();
+            if (u > static_cast<std::uint64_t>(INT_MAX)) return std::nullopt;
+            out.push_back(static_cast<int>(u));
+        } else {
+            auto v = e.get<std::int64_t>();
+            if (v < INT_MIN || v > INT_MAX) return std::nullopt;
+            out.push_back(static_cast<int>(v));
+        }
+    }
+    return out;
+}
+
+std::optional<int> ReadInt(sqlite3_stmt* s) {
+    if (sqlite3_column_type(s, 1) != SQLITE_INTEGER) return std::nullopt;
+    sqlite3_int64 v = sqlite3_column_int64(s, 1);
+    if (v < INT_MIN || v > INT_MAX) return std::nullopt;
+    return static_cast<int>(v);
+}
+
+std::optional<float> ReadFloat(sqlite3_stmt* s) {
+    int t = sqlite3_column_type(s, 1);
+    if (t != SQLITE_FLOAT && t != SQLITE_INTEGER) return std::nullopt;
+    double d = sqlite3_column_double(s, 1);
+    // An edited file may hold a double no float can take; converting it would be undefined.
+    if (std::isfinite(d) && std::fabs(d) > FLT_MAX) return std::nullopt;
+    return static_cast<float>(d);
+}
+
+std::optional<std::string> ReadString(sqlite3_stmt* s) {
+    if (sqlite3_column_type(s, 1) != SQLITE_TEXT) return std::nullopt;
+    const unsigned char* text = sqlite3_column_text(s, 1);
+    return std::string(reinterpret_cast<const char*>(text), static_cast<size_t>(sqlite3_column_bytes(s, 1)));
+}
+
+std::optional<bool> ReadBool(sqlite3_stmt* s) {
+    auto v = ReadInt(s);
+    if (!v || (*v != 0 && *v != 1)) return std::nullopt;
+    return *v == 1;
+}
+
+std::optional<std::vector<int>> ReadIntList(sqlite3_stmt* s) {
+    auto text = ReadString(s);
+    if (!text) return std::nullopt;
+    return DecodeIntList(text->c_str());
+}
+
+// The rows of one table: the statements both stores need on it, and how their failures are told.
+class Rows {
+public:
+    Rows(Connection& conn, const char* table, const char* store)
+        : conn_(conn), table_(table), store_(store) {}
+
+    int Prepare() {
+        struct Item {
+            Statement* st;
+            std::string sql;
+        };
+        const Item items[] = {
+            {&get_, "SELECT type, value FROM " + table_ + " WHERE key = ?1"},
+            {&set_, "INSERT INTO " + table_ + "(key, type, value) VALUES(?1, ?2, ?3) " +
+                        "ON CONFLICT(key) DO UPDATE SET type = excluded.type, value = excluded.value"},
+            {&delete_, "DELETE FROM " + table_ + " WHERE key = ?1"},
+            {&keys_, "SELECT key FROM " + table_ + " ORDER BY key"},
+        };
+        for (const Item& item : items) {
+            int rc = item.st->Prepare(conn_.db(), item.sql.c_str());
+            if (rc != SQLITE_OK) return rc;
+        }
+        return SQLITE_OK;
+    }
+
+    // Any row, even of a type this version does not know.
+    std::optional<int> TypeOf(const std::string& key) {
+        return Lookup<int>(key, [](int type, sqlite3_stmt*) { return std::optional<int>(type); });
+    }
+
+    // The value when the row holds `type` and `read` accepts it.
+    template <typename T, typename Read>
+    std::optional<T> Get(const std::string& key, int type, Read read) {
+        return Lookup<T>(key, [type, read](int stored, sqlite3_stmt* s) {
+            return stored == type ? read(s) : std::nullopt;
+        });
+    }
+
+    bool SetInt(const std::string& key, int type, int value) {
+        return Write(key, type, [value](sqlite3_stmt* s, int i) { sqlite3_bind_int(s, i, value); });
+    }
+    bool SetDouble(const std::string& key, int type, double value) {
+        return Write(key, type, [value](sqlite3_stmt* s, int i) { sqlite3_bind_double(s, i, value); });
+    }
+    bool SetText(const std::string& key, int type, const std::string& value) {
+        return Write(key, type, [&value](sqlite3_stmt* s, int i) { BindText(s, i, value); });
+    }
+
+    bool Delete(const std::string& key) {
+        sqlite3_stmt* s = delete_.get();
+        if (!s) return false;
+        ResetOnExit reset(s);
+        BindText(s, 1, key);
+        if (sqlite3_step(s) != SQLITE_DONE) {
+            ReportWrite("delete", key);
+            return false;
+        }
+        return true;
+    }
+
+    std::vector<std::string> Keys() {
+        std::vector<std::string> keys;
+        sqlite3_stmt* s = keys_.get();
+        if (!s) return keys;
+        ResetOnExit reset(s);
+        int rc;
+        while ((rc = sqlite3_step(s)) == SQLITE_ROW) {
+            const unsigned char* text = sqlite3_column_text(s, 0);
+            keys.emplace_back(text ? reinterpret_cast<const char*>(text) : "",
+                              static_cast<size_t>(sqlite3_column_bytes(s, 0)));
+        }
+        if (rc != SQLITE_DONE)
+            Log::Error(std::string("cannot list the ") + store_ + " keys of " + conn_.Path() + ": " +
+                       conn_.Error());
+        return keys;
+    }
+
+private:
+    // Looks the key up; `read(type, stmt)` turns the row into a value or nullopt.
+    template <typename T, typename Read>
+    std::optional<T> Lookup(const std::string& key, Read read) {
+        sqlite3_stmt* s = get_.get();
+        if (!s) return std::nullopt;
+        ResetOnExit reset(s);
+        BindText(s, 1, key);
+        int rc = sqlite3_step(s);
+        if (rc == SQLITE_DONE) return std::nullopt;
+        if (rc != SQLITE_ROW) {
+            Log::Error(std::string("cannot read ") + store_ + " key '" + key + "' from " + conn_.Path() +
+                       ": " + conn_.Error());
+            return std::nullopt;
+        }
+        return read(sqlite3_column_int(s, 0), s);
+    }
+
+    // Binds (key, type, value) and runs the upsert as one committed transaction.
+    template <typename BindValue>
+    bool Write(const std::string& key, int type, BindValue bindValue) {
+        sqlite3_stmt* s = set_.get();
+        if (!s) return false;
+        ResetOnExit reset(s);
+        BindText(s, 1, key);
+        sqlite3_bind_int(s, 2, type);
+        bindValue(s, 3);
+        if (sqlite3_step(s) != SQLITE_DONE) {
+            ReportWrite("store", key);
+            return false;
+        }
+        return true;
+    }
+
+    void ReportWrite(const char* what, const std::string& key) {
+        if (conn_.WriteRefusalAnnounced()) return;
+        Log::Error(std::string("cannot ") + what + " " + store_ + " key '" + key + "' in " + conn_.Path() +
+                   ": " + conn_.Error());
+    }
+
+    Connection& conn_;
+    std::string table_;
+    const char* store_;
+    Statement get_, set_, delete_, keys_;
+};
+
+}  // namespace
+
+class SettingsView final : public SettingsStore {
+public:
+    explicit SettingsView(Connection& conn) : conn_(conn), rows_(conn, "settings", "settings") {}
+
+    int Prepare() {
+        int rc = rows_.Prepare();
+        return rc != SQLITE_OK ? rc : deleteAll_.Prepare(conn_.db(), "DELETE FROM settings");
+    }
+
+    // Any row, even of a type this version does not know: it is not overwritten by a default.
+    bool HasKey(const std::string& key) override { return rows_.TypeOf(key).has_value(); }
+    std::optional<SettingType> TypeOf(const std::string& key) override {
+        auto t = rows_.TypeOf(key);
+        if (!t || *t < 0 || *t > static_cast<int>(SettingType::String)) return std::nullopt;
+        return static_cast<SettingType>(*t);
+    }
+    std::optional<int> GetInt(const std::string& key) override {
+        return rows_.Get<int>(key, Type(SettingType::Int), ReadInt);
+    }
+    std::optional<float> GetFloat(const std::string& key) override {
+        return rows_.Get<float>(key, Type(SettingType::Float), ReadFloat);
+    }
+    std::optional<std::string> GetString(const std::string& key) override {
+        return rows_.Get<std::string>(key, Type(SettingType::String), ReadString);
+    }
+    bool SetInt(const std::string& key, int value) override {
+        return rows_.SetInt(key, Type(SettingType::Int), value);
+    }
+    bool SetFloat(const std::string& key, float value) override {
+        return rows_.SetDouble(key, Type(SettingType::Float), value);
+    }
+    bool SetString(const std::string& key, const std::string& value) override {
+        return rows_.SetText(key, Type(SettingType::String), value);
+    }
+    bool DeleteKey(const std::string& key) override { return rows_.Delete(key); }
+    bool DeleteAll() override {
+        sqlite3_stmt* s = deleteAll_.get();
+        if (!s) return false;
+        ResetOnExit reset(s);
+        if (sqlite3_step(s) != SQLITE_DONE) {
+            Log::Error("cannot clear the settings in " + conn_.Path() + ": " + conn_.Error());
+            return false;
+        }
+        return true;
+    }
+    std::vector<std::string> Keys() override { return rows_.Keys(); }
+
+private:
+    static int Type(SettingType t) { return static_cast<int>(t); }
+
+    Connection& conn_;
+    Rows rows_;
+    Statement deleteAll_;
+};
+
+class SaveView final : public SaveFile {
+public:
+    explicit SaveView(Connection& conn) : rows_(conn, "save", "save file") {}
+
+    int Prepare() { return rows_.Prepare(); }
+
+    bool Has(const std::string& key) override { return rows_.TypeOf(key).has_value(); }
+    std::optional<SaveType> TypeOf(const std::string& key) override {
+        auto t = rows_.TypeOf(key);
+        if (!t || *t < 0 || *t > static_cast<int>(SaveType::IntList)) return std::nullopt;
+        return static_cast<SaveType>(*t);
+    }
+    std::optional<int> GetInt(const std::string& key) override {
+        return rows_.Get<int>(key, Type(SaveType::Int), ReadInt);
+    }
+    std::optional<float> GetFloat(const std::string& key) override {
+        return rows_.Get<float>(key, Type(SaveType::Float), ReadFloat);
+    }
+    std::optional<std::string> GetString(const std::string& key) override {
+        return rows_.Get<std::string>(key, Type(SaveType::String), ReadString);
+    }
+    std::optional<bool> GetBool(const std::string& key) override {
+        return rows_.Get<bool>(key, Type(SaveType::Bool), ReadBool);
+    }
+    std::optional<std::vector<int>> GetIntList(const std::string& key) override {
+        return rows_.Get<std::vector<int>>(key, Type(SaveType::IntList), ReadIntList);
+    }
+    bool SetInt(const std::string& key, int value) override {
+        return rows_.SetInt(key, Type(SaveType::Int), value);
+    }
+    bool SetFloat(const std::string& key, float value) override {
+        return rows_.SetDouble(key, Type(SaveType::Float), value);
+    }
+    bool SetString(const std::string& key, const std::string& value) override {
+        return rows_.SetText(key, Type(SaveType::String), value);
+    }
+    bool SetBool(const std::string& key, bool value) override {
+        return rows_.SetInt(key, Type(SaveType::Bool), value ? 1 : 0);
+    }
+    bool SetIntList(const std::string& key, const std::vector<int>& values) override {
+        return rows_.SetText(key, Type(SaveType::IntList), EncodeIntList(values));
+    }
+    bool Delete(const std::string& key) override { return rows_.Delete(key); }
+    std::vector<std::string> Keys() override { return rows_.Keys(); }
+
+private:
+    static int Type(SaveType t) { return static_cast<int>(t); }
+
+    Rows rows_;
+};
+
+ValueTables::ValueTables(Connection& conn)
+    : conn_(conn), settings_(std::make_unique<SettingsView>(conn)), save_(std::make_unique<SaveView>(conn)) {}
+
+ValueTables::~ValueTables() = default;
+
+int ValueTables::CreateTables() {
+    sqlite3* db = conn_.db();
+    int rc =
+        Exec(db,
+             "CREATE TABLE IF NOT EXISTS settings(key TEXT PRIMARY KEY NOT NULL, type INTEGER NOT NULL, "
+             "value) "
+             "WITHOUT ROWID;"
+             "CREATE TABLE IF NOT EXISTS save(key TEXT PRIMARY KEY NOT NULL, type INTEGER NOT NULL, value) "
+             "WITHOUT ROWID;");
+    if (rc != SQLITE_OK) return rc;
+    sqlite3_stmt* s = nullptr;
+    int stored = 0;
+    if (sqlite3_prepare_v2(db, "PRAGMA user_version", -1, &s, nullptr) == SQLITE_OK &&
+        sqlite3_step(s) == SQLITE_ROW)
+        stored = sqlite3_column_int(s, 0);
+    sqlite3_finalize(s);
+    if (stored != 0) return SQLITE_OK;
+    const std::string version = "PRAGMA user_version=" + std::to_string(kFormatVersion);
+    return Exec(db, version.c_str());
+}
+
+int ValueTables::Prepare() {
+    int rc = settings_->Prepare();
+    return rc != SQLITE_OK ? rc : save_->Prepare();
+}
+
+SettingsStore& ValueTables::Settings() {
+    return *settings_;
+}
+
+SaveFile& ValueTables::Save() {
+    return *save_;
+}
+
+}  // namespace engine::sqlite
