@@ -42,6 +42,14 @@ struct Physics::Grid {
     std::vector<uint32_t> partners;
     std::vector<Pair> exits;
     std::vector<Pair> enters;
+    float minX = 0, minZ = 0, maxX = 0, maxZ = 0;  // x/z box around the bodies
+    int nx = 1, nz = 1;                            // cells along x and z
+    float cellF = 1;                               // cell size
+
+    void Gather(const std::vector<Collider*>& colliders);
+    void Size(float cellSize);
+    void Fill();
+    void FindPairs(const uint32_t* collisionMatrix, std::vector<Pair>& out);
 };
 
 Physics::Physics() : grid_(std::make_unique<Grid>()) {
@@ -118,95 +126,118 @@ void Physics::Renumber() {
     nextOrder_ = next;
 }
 
-void Physics::Step() {
-    if (dispatching_) return;  // a callback stepping physics again would corrupt the lists
-    Compact();
-    Grid& g = *grid_;
-
-    // Bodies taking part, with their world spheres.
-    g.bodies.clear();
-    float minX = kFloatMax, minZ = kFloatMax, maxX = -kFloatMax, maxZ = -kFloatMax;
-    for (Collider* c : colliders_) {
+// The bodies taking part this step, with their world spheres, and the x/z box around them.
+void Physics::Grid::Gather(const std::vector<Collider*>& colliders) {
+    bodies.clear();
+    minX = minZ = kFloatMax;
+    maxX = maxZ = -kFloatMax;
+    for (Collider* c : colliders) {
         GameObject& o = c->GetGameObject();
         if (o.IsDestroying() || !ValidLayer(o.Layer())) continue;
         Vector3 centre = c->WorldCenter();
         float r = c->WorldRadius();
         if (!Finite(centre) || !std::isfinite(r) || r < 0) continue;
-        g.bodies.push_back({c, centre, r, o.Layer(), 0, 0, 0, 0});
+        bodies.push_back({c, centre, r, o.Layer(), 0, 0, 0, 0});
         minX = std::min(minX, centre.x - r);
         maxX = std::max(maxX, centre.x + r);
         minZ = std::min(minZ, centre.z - r);
         maxZ = std::max(maxZ, centre.z + r);
     }
-    const size_t n = g.bodies.size();
+}
 
-    scratch_.clear();
-    if (n > 1) {
-        // Grid dimensions: cells of at least cellSize_, no more than 4 per body.
-        const double maxCells = 4.0 * static_cast<double>(n) + 64.0;
-        double cell = std::isfinite(cellSize_) && cellSize_ > 0 ? cellSize_ : 4.0;
-        double ex = static_cast<double>(maxX) - minX, ez = static_cast<double>(maxZ) - minZ;
-        double nxD = 1, nzD = 1;
-        for (int i = 0; i < 64; ++i) {
-            nxD = std::max(1.0, std::ceil(ex / cell));
-            nzD = std::max(1.0, std::ceil(ez / cell));
-            if (nxD * nzD <= maxCells) break;
-            cell *= 2;
-        }
-        const int nx = static_cast<int>(std::min(nxD, maxCells));
-        const int nz = static_cast<int>(std::min(nzD, std::max(1.0, std::floor(maxCells / nx))));
-        const float cellF = static_cast<float>(cell);
-        const size_t cells = static_cast<size_t>(nx) * static_cast<size_t>(nz);
+// Grid dimensions: cells of at least cellSize, no more than 4 per body.
+void Physics::Grid::Size(float cellSize) {
+    const double maxCells = 4.0 * static_cast<double>(bodies.size()) + 64.0;
+    double cell = std::isfinite(cellSize) && cellSize > 0 ? cellSize : 4.0;
+    double ex = static_cast<double>(maxX) - minX, ez = static_cast<double>(maxZ) - minZ;
+    double nxD = 1, nzD = 1;
+    for (int i = 0; i < 64; ++i) {
+        nxD = std::max(1.0, std::ceil(ex / cell));
+        nzD = std::max(1.0, std::ceil(ez / cell));
+        if (nxD * nzD <= maxCells) break;
+        cell *= 2;
+    }
+    nx = static_cast<int>(std::min(nxD, maxCells));
+    nz = static_cast<int>(std::min(nzD, std::max(1.0, std::floor(maxCells / nx))));
+    cellF = static_cast<float>(cell);
+}
 
-        g.cellStart.assign(cells + 1, 0);
-        for (auto& b : g.bodies) {
-            b.x0 = CellOf(b.centre.x - b.radius - minX, cellF, nx);
-            b.x1 = CellOf(b.centre.x + b.radius - minX, cellF, nx);
-            b.z0 = CellOf(b.centre.z - b.radius - minZ, cellF, nz);
-            b.z1 = CellOf(b.centre.z + b.radius - minZ, cellF, nz);
-            for (int z = b.z0; z <= b.z1; ++z)
-                for (int x = b.x0; x <= b.x1; ++x) ++g.cellStart[static_cast<size_t>(z) * nx + x + 1];
-        }
-        for (size_t i = 0; i < cells; ++i) g.cellStart[i + 1] += g.cellStart[i];
-        g.items.resize(g.cellStart[cells]);
-        g.cursor.assign(g.cellStart.begin(), g.cellStart.end() - 1);
-        for (uint32_t i = 0; i < n; ++i) {
-            const auto& b = g.bodies[i];
-            for (int z = b.z0; z <= b.z1; ++z)
-                for (int x = b.x0; x <= b.x1; ++x) g.items[g.cursor[static_cast<size_t>(z) * nx + x]++] = i;
-        }
+// Files every body under each cell its box covers: counts, prefix sums, then the items.
+void Physics::Grid::Fill() {
+    const size_t cells = static_cast<size_t>(nx) * static_cast<size_t>(nz);
+    cellStart.assign(cells + 1, 0);
+    for (auto& b : bodies) {
+        b.x0 = CellOf(b.centre.x - b.radius - minX, cellF, nx);
+        b.x1 = CellOf(b.centre.x + b.radius - minX, cellF, nx);
+        b.z0 = CellOf(b.centre.z - b.radius - minZ, cellF, nz);
+        b.z1 = CellOf(b.centre.z + b.radius - minZ, cellF, nz);
+        for (int z = b.z0; z <= b.z1; ++z)
+            for (int x = b.x0; x <= b.x1; ++x) ++cellStart[static_cast<size_t>(z) * nx + x + 1];
+    }
+    for (size_t i = 0; i < cells; ++i) cellStart[i + 1] += cellStart[i];
+    items.resize(cellStart[cells]);
+    cursor.assign(cellStart.begin(), cellStart.end() - 1);
+    const size_t n = bodies.size();
+    for (uint32_t i = 0; i < n; ++i) {
+        const auto& b = bodies[i];
+        for (int z = b.z0; z <= b.z1; ++z)
+            for (int x = b.x0; x <= b.x1; ++x) items[cursor[static_cast<size_t>(z) * nx + x]++] = i;
+    }
+}
 
-        for (uint32_t i = 0; i < n; ++i) {
-            const auto& bi = g.bodies[i];
-            const uint32_t mask = collisionMatrix_[bi.layer];
-            const GameObject* oi = &bi.c->GetGameObject();
-            g.partners.clear();
-            for (int z = bi.z0; z <= bi.z1; ++z) {
-                for (int x = bi.x0; x <= bi.x1; ++x) {
-                    const size_t cellIndex = static_cast<size_t>(z) * nx + x;
-                    for (uint32_t k = g.cellStart[cellIndex]; k < g.cellStart[cellIndex + 1]; ++k) {
-                        uint32_t j = g.items[k];
-                        if (j <= i) continue;
-                        const auto& bj = g.bodies[j];
-                        if (x != std::max(bi.x0, bj.x0) || z != std::max(bi.z0, bj.z0))
-                            continue;  // found elsewhere
-                        if (!(mask & LayerBit(bj.layer))) continue;
-                        float rr = bi.radius + bj.radius;
-                        if ((bi.centre - bj.centre).SqrMagnitude() >= rr * rr) continue;
-                        if (&bj.c->GetGameObject() == oi) continue;
-                        g.partners.push_back(j);
-                    }
+// Appends the touching pairs to `out`, sorted: bodies in registration order, each one's partners
+// sorted.
+void Physics::Grid::FindPairs(const uint32_t* collisionMatrix, std::vector<Pair>& out) {
+    const size_t n = bodies.size();
+    for (uint32_t i = 0; i < n; ++i) {
+        const auto& bi = bodies[i];
+        const uint32_t mask = collisionMatrix[bi.layer];
+        const GameObject* oi = &bi.c->GetGameObject();
+        partners.clear();
+        for (int z = bi.z0; z <= bi.z1; ++z) {
+            for (int x = bi.x0; x <= bi.x1; ++x) {
+                const size_t cellIndex = static_cast<size_t>(z) * nx + x;
+                for (uint32_t k = cellStart[cellIndex]; k < cellStart[cellIndex + 1]; ++k) {
+                    uint32_t j = items[k];
+                    if (j <= i) continue;
+                    const auto& bj = bodies[j];
+                    if (x != std::max(bi.x0, bj.x0) || z != std::max(bi.z0, bj.z0))
+                        continue;  // found elsewhere
+                    if (!(mask & LayerBit(bj.layer))) continue;
+                    float rr = bi.radius + bj.radius;
+                    if ((bi.centre - bj.centre).SqrMagnitude() >= rr * rr) continue;
+                    if (&bj.c->GetGameObject() == oi) continue;
+                    partners.push_back(j);
                 }
             }
-            std::sort(g.partners.begin(), g.partners.end());
-            for (uint32_t j : g.partners) {
-                const auto& bj = g.bodies[j];
-                scratch_.push_back({bi.c->order_, bj.c->order_, bi.c, bj.c});
-            }
+        }
+        std::sort(partners.begin(), partners.end());
+        for (uint32_t j : partners) {
+            const auto& bj = bodies[j];
+            out.push_back({bi.c->order_, bj.c->order_, bi.c, bj.c});
         }
     }
+}
 
-    // Compare with the previous step (both sorted).
+void Physics::Step() {
+    if (dispatching_) return;  // a callback stepping physics again would corrupt the lists
+    Compact();
+    Grid& g = *grid_;
+    g.Gather(colliders_);
+    scratch_.clear();
+    if (g.bodies.size() > 1) {
+        g.Size(cellSize_);
+        g.Fill();
+        g.FindPairs(collisionMatrix_, scratch_);
+    }
+    ComparePairs();
+    Dispatch();
+}
+
+// Compares this step's pairs (in scratch_) with the previous step's (both sorted) into exits and
+// enters, then keeps this step's.
+void Physics::ComparePairs() {
+    Grid& g = *grid_;
     g.exits.clear();
     g.enters.clear();
     size_t i = 0, j = 0;
@@ -230,7 +261,11 @@ void Physics::Step() {
         ++p.ca->pairCount_;
         ++p.cb->pairCount_;
     }
+}
 
+// Every exit of the step, then every enter.
+void Physics::Dispatch() {
+    Grid& g = *grid_;
     dispatching_ = true;
     for (size_t e = 0; e < g.exits.size(); ++e) Notify(e, false);
     for (size_t e = 0; e < g.enters.size(); ++e) Notify(e, true);

@@ -94,6 +94,8 @@ private:
     void Unregister(Collider& c);
     void Compact();
     void Renumber();
+    void ComparePairs();
+    void Dispatch();
     void Notify(size_t event, bool enter);
     void NotifyObject(size_t event, bool enter, bool firstSide);
 

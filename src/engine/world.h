@@ -1,4 +1,6 @@
-// The world: every scene object, the frame loop, time, scenes and templates.
+// The world: every scene object, the frame loop, time, scenes and templates. The code is split by
+// concern: world.cpp (objects and their lifecycle), world_frame.cpp (the frame, time, drivers),
+// world_tasks.cpp, world_destroy.cpp (deferred destruction) and world_scenes.cpp.
 //
 // One frame (Step), in this fixed order:
 //   1. time       frame count and deltas advance
@@ -72,7 +74,8 @@ public:
     // Objects.
     GameObject& CreateObject(std::string name, Transform* parent = nullptr);
     GameObject& Instantiate(const Template& t, Transform* parent = nullptr);
-    GameObject& Instantiate(const Template& t, Vector3 position, Quaternion rotation, Transform* parent = nullptr);
+    GameObject& Instantiate(const Template& t, Vector3 position, Quaternion rotation,
+                            Transform* parent = nullptr);
     // Deferred to the end of the frame; children go with their parent; twice is harmless.
     void Destroy(GameObject& object);
     bool IsAlive(ObjectId id) const;
@@ -196,7 +199,8 @@ private:
 // Shorthands on the current world, for game code.
 GameObject& CreateObject(std::string name, Transform* parent = nullptr);
 GameObject& Instantiate(const Template& t, Transform* parent = nullptr);
-GameObject& Instantiate(const Template& t, Vector3 position, Quaternion rotation, Transform* parent = nullptr);
+GameObject& Instantiate(const Template& t, Vector3 position, Quaternion rotation,
+                        Transform* parent = nullptr);
 void Destroy(GameObject& object);
 
 namespace Time {

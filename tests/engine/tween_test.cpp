@@ -278,6 +278,23 @@ TEST_F(TweenTest, PunchOscillatesAndEndsExactlyAtTheStartScale) {
     }
 }
 
+// A punch runs on linear time by default (unlike the other kinds); SetEase still applies.
+TEST_F(TweenTest, PunchRunsOnLinearTimeUnlessEased) {
+    struct Case {
+        bool eased;
+        float expected;  // scale offset a quarter of the way in, punch 1, vibrato 1
+    };
+    // linear: sin(pi / 4) x 3/4; out-quad: u = 7/16, sin(7 pi / 16) x 9/16
+    for (const Case& c : {Case{false, 0.530330f}, Case{true, 0.551689f}}) {
+        SCOPED_TRACE(c.eased);
+        GameObject& o = world.CreateObject("o");
+        Tween t = tweens.PunchScale(o.GetTransform(), {1, 1, 1}, 1.0f, 1, 1.0f);
+        if (c.eased) t.SetEase(Ease::OutQuad);
+        drive.Frames(15);
+        EXPECT_NEAR(o.GetTransform().LocalScale().x - 1.0f, c.expected, 1e-3f);
+    }
+}
+
 TEST_F(TweenTest, ReusablePausedSequenceRestarts) {
     GameObject& o = world.CreateObject("o");
     int completions = 0;
