@@ -47,7 +47,7 @@ function(throng_web_targets)
   file(GLOB render_icons CONFIGURE_DEPENDS ${render_dir}/icons*.cpp)
   add_library(throng_render_web STATIC ${render_dir}/scene_renderer.cpp ${render_dir}/ui_batch.cpp
                                        ${render_dir}/ui_atlas.cpp ${render_dir}/meshes.cpp ${render_dir}/sound_synth.cpp
-                                       ${render_icons})
+                                       ${render_dir}/scene_camera.cpp ${render_dir}/scene_mesh_pass.cpp ${render_dir}/scene_particle_pass.cpp ${render_dir}/scene_shaders.cpp ${render_dir}/scene_target.cpp ${render_dir}/scene_ui_pass.cpp ${render_icons})
   target_include_directories(throng_render_web SYSTEM PRIVATE /usr/include/stb)
   target_link_libraries(throng_render_web PUBLIC throng_engine PRIVATE throng_warnings)
 
