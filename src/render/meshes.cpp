@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <iterator>
 
 namespace render {
 namespace {
@@ -93,6 +94,104 @@ void AddEyes(std::vector<LitVertex>& v, const Proportions& p, float size, float 
     Box(v, spread - size, y - size, z, spread + size, y + size, z + 0.02f, Fixed(color), kBody);
 }
 
+// The figure of each kind: proportions, then its own accessories.
+
+void AddPlain(std::vector<LitVertex>& v) {
+    const Proportions p;
+    AddLimbsAndTorso(v, p, Crowd(), Crowd(0.75f), Crowd(0.9f));
+    AddHead(v, p, Crowd(1.1f));
+    AddEyes(v, p, 0.025f, 0.06f, 0.55f, kDark);
+}
+
+// Helmet with a brim, a rifle along the right arm, boots and a backpack.
+void AddSoldier(std::vector<LitVertex>& v) {
+    const Proportions p;
+    AddLimbsAndTorso(v, p, Crowd(), Crowd(0.7f), Crowd(0.9f));
+    AddHead(v, p, Fixed(kSkinTone));
+    AddEyes(v, p, 0.022f, 0.06f, 0.45f, kDark);
+    float top = p.torsoTop + 0.01f + p.headHeight;
+    Box(v, -0.165f, top - 0.1f, -0.165f, 0.165f, top + 0.05f, 0.165f, Crowd(0.55f), kBody);
+    Box(v, -0.18f, top - 0.11f, -0.05f, 0.18f, top - 0.08f, 0.2f, Crowd(0.5f), kBody);
+    Box(v, 0.24f, 0.46f, -0.03f, 0.28f, 0.52f, 0.42f, Fixed(kDark), kRightArm);
+    Box(v, -0.165f, 0, -0.08f, -0.015f, 0.07f, 0.1f, Fixed(kDark), kLeftLeg);
+    Box(v, 0.015f, 0, -0.08f, 0.165f, 0.07f, 0.1f, Fixed(kDark), kRightLeg);
+    Box(v, -0.12f, 0.5f, -0.2f, 0.12f, 0.72f, -0.1f, Crowd(0.6f), kBody);
+}
+
+// Green-grey skin, arms held straight forward, red eyes, a gaping mouth.
+void AddZombie(std::vector<LitVertex>& v) {
+    const Proportions p;
+    AddLimbsAndTorso(v, p, Crowd(0.85f), Crowd(0.6f), Crowd(), false);
+    constexpr Rgb kZombieSkin{0.55f, 0.72f, 0.45f};
+    float ax = p.torsoHalfWidth + p.armHalfWidth + 0.01f;
+    Box(v, -ax - 0.05f, 0.66f, -0.02f, -ax + 0.05f, 0.76f, 0.42f, Fixed(kZombieSkin), kLeftArm);
+    Box(v, ax - 0.05f, 0.66f, -0.02f, ax + 0.05f, 0.76f, 0.42f, Fixed(kZombieSkin), kRightArm);
+    AddHead(v, p, Fixed(kZombieSkin));
+    AddEyes(v, p, 0.03f, 0.06f, 0.55f, {0.85f, 0.1f, 0.1f});
+    float y = p.torsoTop + 0.01f + p.headHeight * 0.2f;
+    Box(v, -0.07f, y - 0.02f, p.headHalf, 0.07f, y + 0.03f, p.headHalf + 0.02f, Fixed(kDark), kBody);
+}
+
+// Wide head with big white slanted eyes, a toothy grin and spikes down the back.
+void AddVenom(std::vector<LitVertex>& v) {
+    const Proportions p;
+    AddLimbsAndTorso(v, p, Crowd(0.8f), Crowd(0.55f), Crowd(0.7f));
+    AddHead(v, p, Crowd(0.65f), 1.25f);
+    float ey = p.torsoTop + 0.01f + p.headHeight * 0.65f;
+    float z = p.headHalf;
+    Box(v, -0.16f, ey - 0.035f, z, -0.04f, ey + 0.05f, z + 0.02f, Fixed(kWhite), kBody);
+    Box(v, 0.04f, ey - 0.035f, z, 0.16f, ey + 0.05f, z + 0.02f, Fixed(kWhite), kBody);
+    float my = p.torsoTop + 0.01f + p.headHeight * 0.22f;
+    Box(v, -0.13f, my - 0.03f, z, 0.13f, my + 0.03f, z + 0.02f, Fixed(kWhite), kBody);
+    for (int i = 0; i < 3; ++i) {
+        float y = 0.5f + 0.12f * static_cast<float>(i);
+        Box(v, -0.03f, y, -0.2f, 0.03f, y + 0.07f, -0.11f, Crowd(0.4f), kBody);
+    }
+}
+
+// Big round-ish head with a horn, huge eyes with pupils, short legs.
+void AddBanBan(std::vector<LitVertex>& v) {
+    Proportions p;
+    p.legTop = 0.3f;
+    p.torsoTop = 0.64f;
+    p.armBottom = 0.34f;
+    p.headHalf = 0.2f;
+    p.headHeight = 0.36f;
+    AddLimbsAndTorso(v, p, Crowd(), Crowd(0.8f), Crowd(0.9f));
+    AddHead(v, p, Crowd(1.05f), 1.1f);
+    AddEyes(v, p, 0.06f, 0.09f, 0.62f, kWhite);
+    float y = p.torsoTop + 0.01f + p.headHeight * 0.62f;
+    float z = p.headHalf + 0.02f;
+    Box(v, -0.11f, y - 0.03f, z, -0.07f, y + 0.01f, z + 0.015f, Fixed(kDark), kBody);
+    Box(v, 0.07f, y - 0.03f, z, 0.11f, y + 0.01f, z + 0.015f, Fixed(kDark), kBody);
+    float top = p.torsoTop + 0.01f + p.headHeight;
+    Box(v, -0.035f, top, -0.035f, 0.035f, top + 0.16f, 0.035f, Fixed({0.98f, 0.85f, 0.3f}), kBody);
+}
+
+// Tall and thin, very long arms ending in yellow hands, a wide grin full of teeth.
+void AddHuggyWuggy(std::vector<LitVertex>& v) {
+    Proportions p;
+    p.legTop = 0.5f;
+    p.legHalfWidth = 0.05f;
+    p.torsoTop = 0.9f;
+    p.torsoHalfWidth = 0.13f;
+    p.torsoHalfDepth = 0.09f;
+    p.armBottom = 0.22f;
+    p.armHalfWidth = 0.04f;
+    p.headHalf = 0.13f;
+    p.headHeight = 0.26f;
+    AddLimbsAndTorso(v, p, Crowd(), Crowd(0.85f), Crowd(0.95f));
+    AddHead(v, p, Crowd(1.05f));
+    AddEyes(v, p, 0.025f, 0.06f, 0.72f, kDark);
+    float my = p.torsoTop + 0.01f + p.headHeight * 0.3f;
+    float z = p.headHalf;
+    Box(v, -0.11f, my - 0.05f, z, 0.11f, my + 0.04f, z + 0.015f, Fixed({0.85f, 0.2f, 0.25f}), kBody);
+    Box(v, -0.1f, my - 0.0f, z + 0.01f, 0.1f, my + 0.03f, z + 0.025f, Fixed(kWhite), kBody);
+    float ax = p.torsoHalfWidth + p.armHalfWidth + 0.01f;
+    Box(v, -ax - 0.06f, 0.16f, -0.06f, -ax + 0.06f, 0.24f, 0.06f, Fixed({0.98f, 0.9f, 0.3f}), kLeftArm);
+    Box(v, ax - 0.06f, 0.16f, -0.06f, ax + 0.06f, 0.24f, 0.06f, Fixed({0.98f, 0.9f, 0.3f}), kRightArm);
+}
+
 }  // namespace
 
 FigureKind FigureKindFromVariant(std::string_view variant) {
@@ -107,104 +206,13 @@ FigureKind FigureKindFromVariant(std::string_view variant) {
 std::vector<LitVertex> BuildFigure(FigureKind kind) {
     std::vector<LitVertex> v;
     v.reserve(600);
-    Proportions p;
-    switch (kind) {
-        case kPlain: {
-            AddLimbsAndTorso(v, p, Crowd(), Crowd(0.75f), Crowd(0.9f));
-            AddHead(v, p, Crowd(1.1f));
-            AddEyes(v, p, 0.025f, 0.06f, 0.55f, kDark);
-            break;
-        }
-        case kSoldier: {
-            // Helmet with a brim, a rifle along the right arm, boots.
-            AddLimbsAndTorso(v, p, Crowd(), Crowd(0.7f), Crowd(0.9f));
-            AddHead(v, p, Fixed(kSkinTone));
-            AddEyes(v, p, 0.022f, 0.06f, 0.45f, kDark);
-            float top = p.torsoTop + 0.01f + p.headHeight;
-            Box(v, -0.165f, top - 0.1f, -0.165f, 0.165f, top + 0.05f, 0.165f, Crowd(0.55f), kBody);
-            Box(v, -0.18f, top - 0.11f, -0.05f, 0.18f, top - 0.08f, 0.2f, Crowd(0.5f), kBody);
-            Box(v, 0.24f, 0.46f, -0.03f, 0.28f, 0.52f, 0.42f, Fixed(kDark), kRightArm);
-            Box(v, -0.165f, 0, -0.08f, -0.015f, 0.07f, 0.1f, Fixed(kDark), kLeftLeg);
-            Box(v, 0.015f, 0, -0.08f, 0.165f, 0.07f, 0.1f, Fixed(kDark), kRightLeg);
-            // Backpack.
-            Box(v, -0.12f, 0.5f, -0.2f, 0.12f, 0.72f, -0.1f, Crowd(0.6f), kBody);
-            break;
-        }
-        case kZombie: {
-            // Green-grey skin, arms held straight forward, red eyes, torn hunch.
-            AddLimbsAndTorso(v, p, Crowd(0.85f), Crowd(0.6f), Crowd(), false);
-            constexpr Rgb kZombieSkin{0.55f, 0.72f, 0.45f};
-            float ax = p.torsoHalfWidth + p.armHalfWidth + 0.01f;
-            Box(v, -ax - 0.05f, 0.66f, -0.02f, -ax + 0.05f, 0.76f, 0.42f, Fixed(kZombieSkin), kLeftArm);
-            Box(v, ax - 0.05f, 0.66f, -0.02f, ax + 0.05f, 0.76f, 0.42f, Fixed(kZombieSkin), kRightArm);
-            AddHead(v, p, Fixed(kZombieSkin));
-            AddEyes(v, p, 0.03f, 0.06f, 0.55f, {0.85f, 0.1f, 0.1f});
-            // Gaping mouth.
-            float y = p.torsoTop + 0.01f + p.headHeight * 0.2f;
-            Box(v, -0.07f, y - 0.02f, p.headHalf, 0.07f, y + 0.03f, p.headHalf + 0.02f, Fixed(kDark), kBody);
-            break;
-        }
-        case kVenom: {
-            // Wide head with big white slanted eyes, a toothy grin and spikes down the back.
-            AddLimbsAndTorso(v, p, Crowd(0.8f), Crowd(0.55f), Crowd(0.7f));
-            AddHead(v, p, Crowd(0.65f), 1.25f);
-            float ey = p.torsoTop + 0.01f + p.headHeight * 0.65f;
-            float z = p.headHalf;
-            Box(v, -0.16f, ey - 0.035f, z, -0.04f, ey + 0.05f, z + 0.02f, Fixed(kWhite), kBody);
-            Box(v, 0.04f, ey - 0.035f, z, 0.16f, ey + 0.05f, z + 0.02f, Fixed(kWhite), kBody);
-            float my = p.torsoTop + 0.01f + p.headHeight * 0.22f;
-            Box(v, -0.13f, my - 0.03f, z, 0.13f, my + 0.03f, z + 0.02f, Fixed(kWhite), kBody);
-            for (int i = 0; i < 3; ++i) {
-                float y = 0.5f + 0.12f * static_cast<float>(i);
-                Box(v, -0.03f, y, -0.2f, 0.03f, y + 0.07f, -0.11f, Crowd(0.4f), kBody);
-            }
-            break;
-        }
-        case kBanBan: {
-            // Big round-ish head with a horn, huge eyes with pupils, short legs.
-            p.legTop = 0.3f;
-            p.torsoTop = 0.64f;
-            p.armBottom = 0.34f;
-            p.headHalf = 0.2f;
-            p.headHeight = 0.36f;
-            AddLimbsAndTorso(v, p, Crowd(), Crowd(0.8f), Crowd(0.9f));
-            AddHead(v, p, Crowd(1.05f), 1.1f);
-            AddEyes(v, p, 0.06f, 0.09f, 0.62f, kWhite);
-            float y = p.torsoTop + 0.01f + p.headHeight * 0.62f;
-            float z = p.headHalf + 0.02f;
-            Box(v, -0.11f, y - 0.03f, z, -0.07f, y + 0.01f, z + 0.015f, Fixed(kDark), kBody);
-            Box(v, 0.07f, y - 0.03f, z, 0.11f, y + 0.01f, z + 0.015f, Fixed(kDark), kBody);
-            float top = p.torsoTop + 0.01f + p.headHeight;
-            Box(v, -0.035f, top, -0.035f, 0.035f, top + 0.16f, 0.035f, Fixed({0.98f, 0.85f, 0.3f}), kBody);
-            break;
-        }
-        case kHuggyWuggy: {
-            // Tall and thin, very long arms, a wide grin full of teeth.
-            p.legTop = 0.5f;
-            p.legHalfWidth = 0.05f;
-            p.torsoTop = 0.9f;
-            p.torsoHalfWidth = 0.13f;
-            p.torsoHalfDepth = 0.09f;
-            p.armBottom = 0.22f;
-            p.armHalfWidth = 0.04f;
-            p.headHalf = 0.13f;
-            p.headHeight = 0.26f;
-            AddLimbsAndTorso(v, p, Crowd(), Crowd(0.85f), Crowd(0.95f));
-            AddHead(v, p, Crowd(1.05f));
-            AddEyes(v, p, 0.025f, 0.06f, 0.72f, kDark);
-            float my = p.torsoTop + 0.01f + p.headHeight * 0.3f;
-            float z = p.headHalf;
-            Box(v, -0.11f, my - 0.05f, z, 0.11f, my + 0.04f, z + 0.015f, Fixed({0.85f, 0.2f, 0.25f}), kBody);
-            Box(v, -0.1f, my - 0.0f, z + 0.01f, 0.1f, my + 0.03f, z + 0.025f, Fixed(kWhite), kBody);
-            // Hands.
-            float ax = p.torsoHalfWidth + p.armHalfWidth + 0.01f;
-            Box(v, -ax - 0.06f, 0.16f, -0.06f, -ax + 0.06f, 0.24f, 0.06f, Fixed({0.98f, 0.9f, 0.3f}), kLeftArm);
-            Box(v, ax - 0.06f, 0.16f, -0.06f, ax + 0.06f, 0.24f, 0.06f, Fixed({0.98f, 0.9f, 0.3f}), kRightArm);
-            break;
-        }
-        case kFigureKindCount:
-            break;
-    }
+    // In FigureKind's order.
+    using Builder = void (*)(std::vector<LitVertex>&);
+    static constexpr Builder kBuilders[] = {AddPlain, AddSoldier, AddZombie,
+                                            AddVenom, AddBanBan,  AddHuggyWuggy};
+    static_assert(std::size(kBuilders) == kFigureKindCount);
+    const auto k = static_cast<size_t>(kind);
+    if (k < std::size(kBuilders)) kBuilders[k](v);
     return v;
 }
 

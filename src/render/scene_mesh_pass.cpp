@@ -1,0 +1,301 @@
+// The 3D scene's meshes: the ground, flat decals on it, and the lit figures, cubes and borders.
+#include "render/scene_passes.h"
+
+#include <cstring>
+
+#include "engine/animator.h"
+#include "engine/mesh_renderer.h"
+
+namespace render::scene {
+namespace {
+
+using engine::Color;
+using engine::Quaternion;
+using engine::Vector3;
+
+constexpr Color kGrey{0.6f, 0.6f, 0.62f, 1};
+
+Color MaterialColor(const engine::MeshRenderer& mr, size_t slot, Color fallback) {
+    const engine::Material* m = mr.MaterialAt(slot);
+    return m ? m->color : fallback;
+}
+
+// By hash, so the names are compared once per change of state, not every frame.
+FigureState StateFromHash(uint32_t hash) {
+    using engine::Animator;
+    switch (hash) {
+        case Animator::StateHash("Run"):
+            return FigureState::Run;
+        case Animator::StateHash("Attack"):
+            return FigureState::Attack;
+        case Animator::StateHash("Cheer"):
+            return FigureState::Cheer;
+        case Animator::StateHash("Stop"):
+            return FigureState::Stop;
+        default:
+            return FigureState::Idle;
+    }
+}
+
+// Posed by the Animator on the figure or a parent; without one it idles.
+FigurePose PoseOf(const engine::MeshRenderer& mr, double now) {
+    const float phase = Hash01(mr.GetGameObject().Id().index);
+    const engine::Animator* anim = mr.GetGameObject().GetComponentInParent<engine::Animator>();
+    if (!anim) return PoseFigure(FigureState::Idle, static_cast<float>(now), phase);
+    const FigurePose pose = PoseFigure(StateFromHash(anim->CurrentStateHash()),
+                                       static_cast<float>(now - anim->StateStartTime()), phase);
+    // The state faded from keeps moving (its cycle runs on) while it fades out.
+    const float w = anim->BlendWeight(now);
+    if (w >= 1) return pose;
+    return BlendPoses(PoseFigure(StateFromHash(anim->FadeFromStateHash()),
+                                 static_cast<float>(now - anim->FadeFromStartTime()), phase),
+                      pose, w);
+}
+
+void PushFlat(std::vector<FlatInstance>& out, Vector3 p, float y, float inner, float outer, Color c,
+              float softIn, float softOut) {
+    out.push_back({{p.x, p.y + y, p.z}, {inner, outer}, {c.r, c.g, c.b, c.a}, {softIn, softOut}});
+}
+
+void SetUpLitMesh(LitMesh& m, const std::vector<LitVertex>& vertices) {
+    // Shared corners become one indexed vertex, so the vertex stage runs once per corner.
+    std::vector<LitVertex> unique;
+    std::vector<uint16_t> indices;
+    indices.reserve(vertices.size());
+    for (const LitVertex& v : vertices) {
+        size_t found = unique.size();
+        for (size_t i = unique.size(); i-- > 0 && unique.size() - i <= 24;) {  // a box's own corners
+            if (std::memcmp(&unique[i], &v, sizeof v) == 0) {
+                found = i;
+                break;
+            }
+        }
+        if (found == unique.size()) unique.push_back(v);
+        indices.push_back(static_cast<uint16_t>(found));
+    }
+    gl::GenVertexArrays(1, &m.vao);
+    gl::BindVertexArray(m.vao);
+    gl::GenBuffers(1, &m.vbo);
+    gl::BindBuffer(GL_ARRAY_BUFFER, m.vbo);
+    gl::BufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(unique.size() * sizeof(LitVertex)), unique.data(),
+                   GL_STATIC_DRAW);
+    gl::GenBuffers(1, &m.ibo);
+    gl::BindBuffer(GL_ELEMENT_ARRAY_BUFFER, m.ibo);  // recorded in the VAO
+    gl::BufferData(GL_ELEMENT_ARRAY_BUFFER, static_cast<GLsizeiptr>(indices.size() * sizeof(uint16_t)),
+                   indices.data(), GL_STATIC_DRAW);
+    m.indexCount = static_cast<GLsizei>(indices.size());
+    Attrib(0, 3, sizeof(LitVertex), offsetof(LitVertex, px), false);
+    Attrib(1, 3, sizeof(LitVertex), offsetof(LitVertex, nx), false);
+    Attrib(2, 4, sizeof(LitVertex), offsetof(LitVertex, r), false);
+    Attrib(3, 1, sizeof(LitVertex), offsetof(LitVertex, part), false);
+    gl::GenBuffers(1, &m.instances.id);
+    gl::BindBuffer(GL_ARRAY_BUFFER, m.instances.id);
+    Attrib(4, 3, sizeof(LitInstance), offsetof(LitInstance, pos), true);
+    Attrib(5, 4, sizeof(LitInstance), offsetof(LitInstance, rot), true);
+    Attrib(6, 3, sizeof(LitInstance), offsetof(LitInstance, scale), true);
+    Attrib(7, 4, sizeof(LitInstance), offsetof(LitInstance, color), true);
+    Attrib(8, 3, sizeof(LitInstance), offsetof(LitInstance, limbs), true);
+    Attrib(9, 3, sizeof(LitInstance), offsetof(LitInstance, body), true);
+}
+
+}  // namespace
+
+MeshPass::~MeshPass() {
+    if (!GlLoaded()) return;
+    for (LitMesh& m : lit_) {
+        gl::DeleteBuffers(1, &m.vbo);
+        gl::DeleteBuffers(1, &m.ibo);
+        gl::DeleteBuffers(1, &m.instances.id);
+        gl::DeleteVertexArrays(1, &m.vao);
+    }
+    GLuint buffers[] = {groundVbo_, groundInstances_.id, flatVbo_, flatInstances_.id};
+    gl::DeleteBuffers(4, buffers);
+    GLuint vaos[] = {groundVao_, flatVao_};
+    gl::DeleteVertexArrays(2, vaos);
+}
+
+void MeshPass::Init() {
+    for (int k = 0; k < kFigureKindCount; ++k) {
+        SetUpLitMesh(lit_[static_cast<size_t>(k)], BuildFigure(static_cast<FigureKind>(k)));
+    }
+    // Hip and shoulder heights follow each kind's proportions in meshes.cpp.
+    lit_[kBanBan].hip = 0.3f;
+    lit_[kBanBan].shoulder = 0.6f;
+    lit_[kHuggyWuggy].hip = 0.5f;
+    lit_[kHuggyWuggy].shoulder = 0.86f;
+    lit_[kZombie].shoulder = 0.71f;
+    SetUpLitMesh(lit_[kCubeBucket], BuildCube());
+    SetUpLitMesh(lit_[kBorderBucket], BuildBorder());
+    InitGround();
+    InitFlats();
+}
+
+void MeshPass::InitGround() {
+    // A unit quad as a strip.
+    const float corners[] = {-0.5f, -0.5f, 0.5f, -0.5f, -0.5f, 0.5f, 0.5f, 0.5f};
+    gl::GenVertexArrays(1, &groundVao_);
+    gl::BindVertexArray(groundVao_);
+    gl::GenBuffers(1, &groundVbo_);
+    gl::BindBuffer(GL_ARRAY_BUFFER, groundVbo_);
+    gl::BufferData(GL_ARRAY_BUFFER, sizeof corners, corners, GL_STATIC_DRAW);
+    Attrib(0, 2, 2 * sizeof(float), 0, false);
+    gl::GenBuffers(1, &groundInstances_.id);
+    gl::BindBuffer(GL_ARRAY_BUFFER, groundInstances_.id);
+    Attrib(1, 3, sizeof(GroundInstance), offsetof(GroundInstance, center), true);
+    Attrib(2, 2, sizeof(GroundInstance), offsetof(GroundInstance, size), true);
+    Attrib(3, 4, sizeof(GroundInstance), offsetof(GroundInstance, color), true);
+}
+
+void MeshPass::InitFlats() {
+    std::vector<float> annulus = BuildAnnulus(64);
+    flatVertexCount_ = static_cast<GLsizei>(annulus.size() / 3);
+    gl::GenVertexArrays(1, &flatVao_);
+    gl::BindVertexArray(flatVao_);
+    gl::GenBuffers(1, &flatVbo_);
+    gl::BindBuffer(GL_ARRAY_BUFFER, flatVbo_);
+    gl::BufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(annulus.size() * sizeof(float)), annulus.data(),
+                   GL_STATIC_DRAW);
+    Attrib(0, 3, 3 * sizeof(float), 0, false);
+    gl::GenBuffers(1, &flatInstances_.id);
+    gl::BindBuffer(GL_ARRAY_BUFFER, flatInstances_.id);
+    Attrib(1, 3, sizeof(FlatInstance), offsetof(FlatInstance, center), true);
+    Attrib(2, 2, sizeof(FlatInstance), offsetof(FlatInstance, radii), true);
+    Attrib(3, 4, sizeof(FlatInstance), offsetof(FlatInstance, color), true);
+    Attrib(4, 2, sizeof(FlatInstance), offsetof(FlatInstance, soft), true);
+}
+
+void MeshPass::Clear() {
+    for (LitMesh& m : lit_) m.pending.clear();
+    grounds_.clear();
+    tints_.clear();
+    shadows_.clear();
+    discs_.clear();
+    rings_.clear();
+    zoneRings_.clear();
+}
+
+void MeshPass::Add(const engine::MeshRenderer& mr, double now) {
+    if (!mr.visible) return;
+    const engine::Transform& tr = mr.GetTransform();
+    const Vector3 p = tr.Position();
+    const Vector3 s = tr.LossyScale();
+    const std::string& mesh = mr.mesh;
+    if (mesh == "figure") {
+        AddFigure(mr, p, s, now);
+    } else if (mesh == "cube" || mesh == "border") {
+        LitMesh& m = lit_[mesh == "cube" ? kCubeBucket : kBorderBucket];
+        const Quaternion q = tr.Rotation();
+        const Color c = MaterialColor(mr, 0, kGrey);
+        m.pending.push_back({{p.x, p.y, p.z},
+                             {q.x, q.y, q.z, q.w},
+                             {s.x, s.y, s.z},
+                             {c.r, c.g, c.b, 1},
+                             {0, 0, 0},
+                             {0, 0, 0}});
+    } else if (mesh == "ground") {
+        const Color c = MaterialColor(mr, 0, {0.93f, 0.94f, 0.9f, 1});
+        grounds_.push_back({{p.x, p.y, p.z}, {s.x, s.z}, {c.r, c.g, c.b, 1}});
+    } else if (mesh == "ring") {
+        AddRing(mr, p, s);
+    } else if (mesh == "disc") {
+        PushFlat(discs_, p, 0.016f, 0, 0.5f * s.x, MaterialColor(mr, 0, kGrey), 0, 0.04f);
+    } else if (mesh == "zone") {
+        const float r = 0.5f * s.x;
+        PushFlat(tints_, p, 0.008f, r, r + 2000, MaterialColor(mr, 1, {1.0f, 0.35f, 0.3f, 0.22f}), 0.0005f,
+                 0);
+        PushFlat(zoneRings_, p, 0.024f, std::max(0.0f, r - 0.35f), r,
+                 MaterialColor(mr, 0, {1.0f, 0.3f, 0.25f, 0.95f}), 0.2f, 0.2f);
+    }
+}
+
+void MeshPass::AddFigure(const engine::MeshRenderer& mr, Vector3 p, Vector3 s, double now) {
+    LitMesh& m = lit_[static_cast<size_t>(FigureKindFromVariant(mr.variant))];
+    const Quaternion q = mr.GetTransform().Rotation();
+    const Color c = MaterialColor(mr, 0, kGrey);
+    const FigurePose pose = PoseOf(mr, now);
+    m.pending.push_back({{p.x, p.y, p.z},
+                         {q.x, q.y, q.z, q.w},
+                         {s.x, s.y, s.z},
+                         {c.r, c.g, c.b, 1},
+                         {pose.leg, pose.armL, pose.armR},
+                         {pose.lean, pose.sway, pose.bob}});
+    float radius = 0.32f * std::max(s.x, s.z);
+    PushFlat(shadows_, p, 0.012f, 0, radius, {0.1f, 0.12f, 0.2f, 0.32f}, 0, 0.9f);
+}
+
+void MeshPass::AddRing(const engine::MeshRenderer& mr, Vector3 p, Vector3 s) {
+    const float outer = 0.5f * s.x;
+    const Color c = MaterialColor(mr, 0, kGrey);
+    if (mr.variant == "player") {
+        const float w = std::clamp(outer * 0.16f, 0.14f, 0.6f);
+        PushFlat(rings_, p, 0.02f, outer - w, outer, c, 0.25f, 0.25f);
+        PushFlat(rings_, p, 0.021f, outer, outer + w * 0.45f, {1, 1, 1, 0.9f}, 0.2f, 0.4f);
+        PushFlat(discs_, p, 0.016f, 0, outer - w, {c.r, c.g, c.b, c.a * 0.18f}, 0, 0.1f);
+    } else {
+        const float w = std::clamp(outer * 0.1f, 0.08f, 0.4f);
+        PushFlat(rings_, p, 0.02f, outer - w, outer, c, 0.25f, 0.25f);
+    }
+}
+
+int MeshPass::Draw(const Programs& programs, const SceneView& view) {
+    const float* vp = view.viewProj.m;
+    int draws = 0;
+    // Ground first, opaque.
+    if (!grounds_.empty()) {
+        gl::UseProgram(programs.ground);
+        gl::UniformMatrix4fv(programs.groundViewProj, 1, GL_FALSE, vp);
+        gl::BindVertexArray(groundVao_);
+        groundInstances_.Upload(grounds_.data(), grounds_.size() * sizeof(GroundInstance));
+        gl::DrawArraysInstanced(GL_TRIANGLE_STRIP, 0, 4, static_cast<GLsizei>(grounds_.size()));
+        ++draws;
+    }
+    draws += DrawFlats(programs, vp);
+    draws += DrawLit(programs, vp);
+    return draws;
+}
+
+int MeshPass::DrawFlats(const Programs& programs, const float* viewProj) {
+    // Everything flat on the ground in one blended draw, bottom layer first: zone tint, shadows,
+    // discs, rings, the zone's edge.
+    flats_.clear();
+    for (auto* layer : {&tints_, &shadows_, &discs_, &rings_, &zoneRings_})
+        flats_.insert(flats_.end(), layer->begin(), layer->end());
+    if (flats_.empty()) return 0;
+    gl::Enable(GL_BLEND);
+    gl::DepthMask(GL_FALSE);
+    gl::UseProgram(programs.flat);
+    gl::UniformMatrix4fv(programs.flatViewProj, 1, GL_FALSE, viewProj);
+    gl::BindVertexArray(flatVao_);
+    flatInstances_.Upload(flats_.data(), flats_.size() * sizeof(FlatInstance));
+    gl::DrawArraysInstanced(GL_TRIANGLE_STRIP, 0, flatVertexCount_, static_cast<GLsizei>(flats_.size()));
+    gl::DepthMask(GL_TRUE);
+    gl::Disable(GL_BLEND);
+    return 1;
+}
+
+int MeshPass::DrawLit(const Programs& programs, const float* viewProj) {
+    gl::UseProgram(programs.lit);
+    gl::UniformMatrix4fv(programs.litViewProj, 1, GL_FALSE, viewProj);
+    const Vector3 light = Vector3{-0.35f, 1.0f, -0.55f}.Normalized();
+    gl::Uniform3f(programs.litLight, light.x, light.y, light.z);
+    int draws = 0;
+    for (LitMesh& m : lit_) {
+        if (m.pending.empty()) continue;
+        gl::Uniform2f(programs.litPivots, m.hip, m.shoulder);
+        gl::BindVertexArray(m.vao);
+        m.instances.Upload(m.pending.data(), m.pending.size() * sizeof(LitInstance));
+        gl::DrawElementsInstanced(GL_TRIANGLES, m.indexCount, GL_UNSIGNED_SHORT, nullptr,
+                                  static_cast<GLsizei>(m.pending.size()));
+        ++draws;
+    }
+    return draws;
+}
+
+int MeshPass::Figures() const {
+    int figures = 0;
+    for (int k = 0; k < kFigureKindCount; ++k)
+        figures += static_cast<int>(lit_[static_cast<size_t>(k)].pending.size());
+    return figures;
+}
+
+}  // namespace render::scene

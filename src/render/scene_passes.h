@@ -1,0 +1,270 @@
+// The scene renderer's parts, one per pass of a frame; only the renderer includes this. A frame:
+// the camera's view, one walk over the world that hands each behaviour to its pass, the 3D scene
+// (meshes, then particles) into the frame or the reduced-size target, then the UI at full size.
+// Each pass owns its GL objects and frees them when the entry points were loaded.
+#pragma once
+
+#include <algorithm>
+#include <array>
+#include <cstddef>
+#include <cstdint>
+#include <string>
+#include <string_view>
+#include <typeinfo>
+#include <utility>
+#include <vector>
+
+#include "engine/camera.h"
+#include "engine/math.h"
+#include "render/gl.h"
+#include "render/meshes.h"
+#include "render/ui_atlas.h"
+#include "render/ui_batch.h"
+
+namespace engine {
+class Behaviour;
+class Canvas;
+class GameObject;
+class Label;
+class MeshRenderer;
+class ParticleEffect;
+class World;
+}  // namespace engine
+
+namespace render::scene {
+
+// ---- GL helpers ----------------------------------------------------------------------------
+
+// A renderer that never got a context has nothing to free.
+inline bool GlLoaded() {
+    return gl::DeleteProgram != nullptr;
+}
+
+// A vertex buffer refilled every frame: grows when needed, never shrinks, so a steady frame
+// allocates nothing.
+struct StreamBuffer {
+    GLuint id = 0;
+    size_t capacity = 0;
+    void Upload(const void* data, size_t bytes) {
+        gl::BindBuffer(GL_ARRAY_BUFFER, id);
+        if (bytes > capacity) capacity = std::max(bytes, capacity * 2);
+        // Orphan the old storage so the driver need not wait for last frame's draw.
+        gl::BufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(capacity), nullptr, GL_STREAM_DRAW);
+        if (bytes) gl::BufferSubData(GL_ARRAY_BUFFER, 0, static_cast<GLsizeiptr>(bytes), data);
+    }
+};
+
+inline void Attrib(GLuint index, int count, size_t stride, size_t offset, bool instanced) {
+    gl::EnableVertexAttribArray(index);
+    gl::VertexAttribPointer(index, count, GL_FLOAT, GL_FALSE, static_cast<GLsizei>(stride),
+                            reinterpret_cast<const void*>(offset));
+    gl::VertexAttribDivisor(index, instanced ? 1 : 0);
+}
+
+// A stable pseudo-random number in [0, 1) from an id: neighbours out of step, the same every frame.
+inline float Hash01(uint32_t x) {
+    x ^= x >> 16;
+    x *= 0x7feb352dU;
+    x ^= x >> 15;
+    x *= 0x846ca68bU;
+    x ^= x >> 16;
+    return static_cast<float>(x & 0xFFFFFF) / static_cast<float>(0x1000000);
+}
+
+// ---- programs ------------------------------------------------------------------------------
+
+// Every program of the scene and the UI, with its uniform locations.
+struct Programs {
+    GLuint lit = 0, ground = 0, flat = 0, particle = 0, ui = 0;
+    GLint litViewProj = -1, litPivots = -1, litLight = -1;
+    GLint groundViewProj = -1, flatViewProj = -1;
+    GLint particleViewProj = -1, particleRight = -1, particleUp = -1;
+    GLint uiScreen = -1, uiAtlas = -1;
+
+    Programs() = default;
+    Programs(const Programs&) = delete;
+    Programs& operator=(const Programs&) = delete;
+    ~Programs();
+    // False when one does not compile or link (the reason is logged).
+    bool Build();
+};
+
+// ---- camera and gathering ------------------------------------------------------------------
+
+// What the camera sees this frame. Without a camera the background stays the last one's.
+struct SceneView {
+    engine::Matrix4 viewProj;
+    engine::Vector3 right{1, 0, 0}, up{0, 1, 0};
+    engine::Color background{0.85f, 0.9f, 0.95f, 1};
+};
+
+enum class Kind { Other, Mesh, Particles, Label, Image, Camera };
+
+// The kind of a behaviour by its dynamic type; dynamic_cast runs once per type, not per object.
+class KindCache {
+public:
+    Kind Of(const engine::Behaviour& b);
+
+private:
+    std::vector<std::pair<const std::type_info*, Kind>> kinds_;
+};
+
+// The world's main camera (or a default one above the origin) for a framebuffer of this size.
+void UpdateView(SceneView& view, const engine::World& world, int width, int height, KindCache& kinds);
+
+// ---- meshes: ground, flat decals, lit figures, cubes and borders ---------------------------
+
+struct LitInstance {
+    float pos[3];
+    float rot[4];
+    float scale[3];
+    float color[4];
+    float limbs[3];  // FigurePose: leg, armL, armR (zero for cubes and borders)
+    float body[3];   // lean, sway, bob
+};
+struct GroundInstance {
+    float center[3];
+    float size[2];
+    float color[4];
+};
+struct FlatInstance {
+    float center[3];
+    float radii[2];
+    float color[4];
+    float soft[2];
+};
+
+// Lit buckets: one per figure kind, then the cube and the border.
+constexpr int kCubeBucket = kFigureKindCount;
+constexpr int kBorderBucket = kFigureKindCount + 1;
+constexpr int kLitBuckets = kFigureKindCount + 2;
+
+struct LitMesh {
+    GLuint vao = 0, vbo = 0, ibo = 0;
+    GLsizei indexCount = 0;
+    StreamBuffer instances;
+    float hip = 0.42f, shoulder = 0.74f;
+    std::vector<LitInstance> pending;
+};
+
+class MeshPass {
+public:
+    MeshPass() = default;
+    MeshPass(const MeshPass&) = delete;
+    MeshPass& operator=(const MeshPass&) = delete;
+    ~MeshPass();
+
+    void Init();
+    void Clear();
+    void Add(const engine::MeshRenderer& mr, double now);
+    // Ground, then the flat decals blended, then the lit meshes; returns the draw calls made.
+    int Draw(const Programs& programs, const SceneView& view);
+    int Figures() const;
+    int Decals() const { return static_cast<int>(flats_.size()); }
+
+private:
+    void InitGround();
+    void InitFlats();
+    void AddFigure(const engine::MeshRenderer& mr, engine::Vector3 p, engine::Vector3 s, double now);
+    void AddRing(const engine::MeshRenderer& mr, engine::Vector3 p, engine::Vector3 s);
+    int DrawFlats(const Programs& programs, const float* viewProj);
+    int DrawLit(const Programs& programs, const float* viewProj);
+
+    std::array<LitMesh, kLitBuckets> lit_;
+    GLuint groundVao_ = 0, groundVbo_ = 0;
+    StreamBuffer groundInstances_;
+    GLuint flatVao_ = 0, flatVbo_ = 0;
+    GLsizei flatVertexCount_ = 0;
+    StreamBuffer flatInstances_;
+
+    // Per-frame gathering, reused.
+    std::vector<GroundInstance> grounds_;
+    std::vector<FlatInstance> tints_, shadows_, discs_, rings_, zoneRings_, flats_;
+};
+
+// ---- particles -----------------------------------------------------------------------------
+
+struct ParticleInstance {
+    float posSize[4];
+    float color[4];
+};
+
+// Camera-facing soft dots, blended and not hiding each other.
+class ParticlePass {
+public:
+    ParticlePass() = default;
+    ParticlePass(const ParticlePass&) = delete;
+    ParticlePass& operator=(const ParticlePass&) = delete;
+    ~ParticlePass();
+
+    void Init();
+    void Clear() { particles_.clear(); }
+    void Add(const engine::ParticleEffect& fx);                 // a playing effect
+    int Draw(const Programs& programs, const SceneView& view);  // the draw calls made
+    int Count() const { return static_cast<int>(particles_.size()); }
+
+private:
+    GLuint vao_ = 0;
+    StreamBuffer instances_;
+    std::vector<ParticleInstance> particles_;
+};
+
+// ---- UI ------------------------------------------------------------------------------------
+
+// World-space labels, the canvases and the statistics overlay: one batch, one draw, full size.
+class UiPass {
+public:
+    UiPass() = default;
+    UiPass(const UiPass&) = delete;
+    UiPass& operator=(const UiPass&) = delete;
+    ~UiPass();
+
+    void Init(const std::string& fontPath);
+    bool HasFont() const { return atlas_.HasFont(); }
+    void Clear();
+    void AddWorldLabel(const engine::Label& label) { worldLabels_.push_back(&label); }
+    void AddCanvas(const engine::Canvas& canvas);  // each canvas once
+    void Build(const SceneView& view, int width, int height, std::string_view overlay);
+    int Draw(const Programs& programs, int width, int height);  // the draw calls made
+    int VertexCount() const { return static_cast<int>(batch_.Vertices().size()); }
+
+private:
+    void AddWorldLabels(const SceneView& view, int width, int height, float screenScale);
+    void AddTree(const engine::GameObject& object, float scale);
+    void AddOverlay(std::string_view overlay, float screenScale);
+
+    UiAtlas atlas_;
+    UiBatch batch_{atlas_};
+    GLuint vao_ = 0;
+    StreamBuffer vertices_;
+    GLuint atlasTexture_ = 0;
+    std::vector<const engine::Label*> worldLabels_;
+    std::vector<const engine::Canvas*> canvases_;
+};
+
+// ---- reduced-size scene target -------------------------------------------------------------
+
+// Made on first use and when the size changes; where it is not supported, it is not tried again.
+class SceneTarget {
+public:
+    SceneTarget() = default;
+    SceneTarget(const SceneTarget&) = delete;
+    SceneTarget& operator=(const SceneTarget&) = delete;
+    ~SceneTarget();
+
+    // Below scale 1 the scene goes to its own smaller target (bound, with its viewport, when this
+    // returns true); End stretches it over the whole frame and binds the frame's target again.
+    bool Begin(int width, int height, float scale);
+    void End(int width, int height);
+
+private:
+    bool Ensure(int w, int h);
+    void Free();
+
+    GLuint fbo_ = 0, color_ = 0, depth_ = 0;
+    int width_ = 0, height_ = 0;
+    bool failed_ = false;
+    GLint returnTarget_ = 0;
+};
+
+}  // namespace render::scene

@@ -1,0 +1,238 @@
+// The GLSL sources of the scene and the UI, compiled and linked once at start-up.
+#include "render/scene_passes.h"
+
+#include <string>
+
+#include "engine/log.h"
+
+namespace render::scene {
+namespace {
+
+constexpr const char* kLitVs = R"(layout(location=0) in vec3 aPos;
+layout(location=1) in vec3 aNormal;
+layout(location=2) in vec4 aColor;
+layout(location=3) in float aPart;
+layout(location=4) in vec3 iPos;
+layout(location=5) in vec4 iRot;
+layout(location=6) in vec3 iScale;
+layout(location=7) in vec4 iColor;
+layout(location=8) in vec3 iLimbs;  // the pose (see FigurePose): leg, left arm, right arm
+layout(location=9) in vec3 iBody;   // lean, sway, bob
+uniform mat4 uViewProj;
+uniform vec2 uPivots;               // hip and shoulder heights of this figure kind
+uniform vec3 uLight;
+out vec3 vColor;
+vec3 rotX(vec3 p, float a) { float c = cos(a), s = sin(a); return vec3(p.x, c * p.y - s * p.z, s * p.y + c * p.z); }
+vec3 rotZ(vec3 p, float a) { float c = cos(a), s = sin(a); return vec3(c * p.x - s * p.y, s * p.x + c * p.y, p.z); }
+vec3 qrot(vec4 q, vec3 v) { vec3 t = 2.0 * cross(q.xyz, v); return v + q.w * t + cross(q.xyz, t); }
+void main() {
+    vec3 p = aPos;
+    vec3 n = aNormal;
+    int part = int(aPart + 0.5);
+    if (part == 1 || part == 2) {
+        vec3 pivot = vec3(0.0, uPivots.y, 0.0);
+        float a = part == 1 ? iLimbs.y : iLimbs.z;
+        p = rotX(p - pivot, a) + pivot; n = rotX(n, a);
+    } else if (part == 3 || part == 4) {
+        vec3 pivot = vec3(0.0, uPivots.x, 0.0);
+        float a = part == 3 ? iLimbs.x : -iLimbs.x;
+        p = rotX(p - pivot, a) + pivot; n = rotX(n, a);
+    }
+    p = rotX(rotZ(p, iBody.y), iBody.x); n = rotX(rotZ(n, iBody.y), iBody.x);
+    p.y += iBody.z;
+    vec3 world = qrot(iRot, p * iScale) + iPos;
+    vec3 wn = normalize(qrot(iRot, n));
+    gl_Position = uViewProj * vec4(world, 1.0);
+    vec3 base = mix(aColor.rgb, iColor.rgb * aColor.rgb, aColor.a);
+    float diffuse = max(dot(wn, uLight), 0.0);
+    float sky = 0.5 + 0.5 * wn.y;
+    vColor = base * (0.42 + 0.18 * sky + 0.5 * diffuse);
+}
+)";
+
+constexpr const char* kColorFs = R"(in vec3 vColor;
+out vec4 fragColor;
+void main() { fragColor = vec4(vColor, 1.0); }
+)";
+
+constexpr const char* kGroundVs = R"(layout(location=0) in vec2 aCorner;
+layout(location=1) in vec3 iCenter;
+layout(location=2) in vec2 iSize;
+layout(location=3) in vec4 iColor;
+uniform mat4 uViewProj;
+out vec2 vWorld;
+out vec4 vColor;
+void main() {
+    vec3 world = iCenter + vec3(aCorner.x * iSize.x, 0.0, aCorner.y * iSize.y);
+    vWorld = world.xz;
+    vColor = iColor;
+    gl_Position = uViewProj * vec4(world, 1.0);
+}
+)";
+
+constexpr const char* kGroundFs = R"(in vec2 vWorld;
+in vec4 vColor;
+out vec4 fragColor;
+void main() {
+    // Thin grid lines every 2 units, faded by their screen width so they never shimmer.
+    vec2 g = vWorld / 2.0;
+    vec2 w = fwidth(g);
+    vec2 d = abs(fract(g - 0.5) - 0.5) / max(w, vec2(1e-4));
+    float line = 1.0 - min(min(d.x, d.y), 1.0);
+    float fade = 1.0 - clamp(max(w.x, w.y) * 3.0, 0.0, 1.0);
+    fragColor = vec4(vColor.rgb * (1.0 - 0.07 * line * fade), 1.0);
+}
+)";
+
+constexpr const char* kFlatVs =
+    R"(layout(location=0) in vec3 aRing;   // cos, sin, t (0 inner edge, 1 outer edge)
+layout(location=1) in vec3 iCenter;
+layout(location=2) in vec2 iRadii;
+layout(location=3) in vec4 iColor;
+layout(location=4) in vec2 iSoft;   // inner and outer fade widths, in t
+uniform mat4 uViewProj;
+out float vT;
+out vec4 vColor;
+out vec2 vSoft;
+void main() {
+    float r = mix(iRadii.x, iRadii.y, aRing.z);
+    vec3 world = iCenter + vec3(aRing.x * r, 0.0, aRing.y * r);
+    vT = aRing.z; vColor = iColor; vSoft = iSoft;
+    gl_Position = uViewProj * vec4(world, 1.0);
+}
+)";
+
+constexpr const char* kFlatFs = R"(in float vT;
+in vec4 vColor;
+in vec2 vSoft;
+out vec4 fragColor;
+void main() {
+    float a = vColor.a;
+    if (vSoft.x > 0.0) a *= smoothstep(0.0, vSoft.x, vT);
+    if (vSoft.y > 0.0) a *= smoothstep(1.0, 1.0 - vSoft.y, vT);
+    fragColor = vec4(vColor.rgb, a);
+}
+)";
+
+constexpr const char* kParticleVs = R"(layout(location=0) in vec4 iPosSize;
+layout(location=1) in vec4 iColor;
+uniform mat4 uViewProj;
+uniform vec3 uRight;
+uniform vec3 uUp;
+out vec2 vUv;
+out vec4 vColor;
+void main() {
+    vec2 c = vec2((gl_VertexID & 1) == 0 ? -1.0 : 1.0, (gl_VertexID & 2) == 0 ? -1.0 : 1.0);
+    vec3 world = iPosSize.xyz + (uRight * c.x + uUp * c.y) * iPosSize.w;
+    vUv = c; vColor = iColor;
+    gl_Position = uViewProj * vec4(world, 1.0);
+}
+)";
+
+constexpr const char* kParticleFs = R"(in vec2 vUv;
+in vec4 vColor;
+out vec4 fragColor;
+void main() {
+    float d = length(vUv);
+    float a = vColor.a * smoothstep(1.0, 0.55, d);
+    fragColor = vec4(mix(vColor.rgb, vec3(1.0), 0.35 * smoothstep(0.6, 0.0, d)), a);
+}
+)";
+
+constexpr const char* kUiVs = R"(layout(location=0) in vec2 aPos;
+layout(location=1) in vec2 aUv;
+layout(location=2) in vec4 aColor;
+uniform vec2 uScreen;
+out vec2 vUv;
+out vec4 vColor;
+void main() {
+    vUv = aUv; vColor = aColor;
+    gl_Position = vec4(aPos / uScreen * 2.0 - 1.0, 0.0, 1.0);
+}
+)";
+
+constexpr const char* kUiFs = R"(in vec2 vUv;
+in vec4 vColor;
+uniform sampler2D uAtlas;
+out vec4 fragColor;
+void main() { fragColor = texture(uAtlas, vUv) * vColor; }
+)";
+
+// One source for both hosts: only the version line differs (WebGL 2 also wants a float precision).
+#if defined(__EMSCRIPTEN__)
+constexpr const char* kShaderPrefix = "#version 300 es\nprecision highp float;\n";
+#else
+constexpr const char* kShaderPrefix = "#version 330 core\n";
+#endif
+
+GLuint Compile(GLenum type, const char* source, const char* name) {
+    GLuint s = gl::CreateShader(type);
+    const char* sources[] = {kShaderPrefix, source};
+    gl::ShaderSource(s, 2, sources, nullptr);
+    gl::CompileShader(s);
+    GLint ok = 0;
+    gl::GetShaderiv(s, GL_COMPILE_STATUS, &ok);
+    if (!ok) {
+        char log[1024] = {};
+        gl::GetShaderInfoLog(s, sizeof log, nullptr, log);
+        engine::Log::Error(std::string("Shader ") + name + " does not compile: " + log);
+        gl::DeleteShader(s);
+        return 0;
+    }
+    return s;
+}
+
+GLuint Link(const char* vs, const char* fs, const char* name) {
+    GLuint v = Compile(GL_VERTEX_SHADER, vs, name), f = Compile(GL_FRAGMENT_SHADER, fs, name);
+    if (!v || !f) {
+        if (v) gl::DeleteShader(v);
+        if (f) gl::DeleteShader(f);
+        return 0;
+    }
+    GLuint p = gl::CreateProgram();
+    gl::AttachShader(p, v);
+    gl::AttachShader(p, f);
+    gl::LinkProgram(p);
+    gl::DeleteShader(v);
+    gl::DeleteShader(f);
+    GLint ok = 0;
+    gl::GetProgramiv(p, GL_LINK_STATUS, &ok);
+    if (!ok) {
+        char log[1024] = {};
+        gl::GetProgramInfoLog(p, sizeof log, nullptr, log);
+        engine::Log::Error(std::string("Shader ") + name + " does not link: " + log);
+        gl::DeleteProgram(p);
+        return 0;
+    }
+    return p;
+}
+
+}  // namespace
+
+Programs::~Programs() {
+    if (!GlLoaded()) return;
+    for (GLuint p : {lit, ground, flat, particle, ui})
+        if (p) gl::DeleteProgram(p);
+}
+
+bool Programs::Build() {
+    lit = Link(kLitVs, kColorFs, "lit");
+    ground = Link(kGroundVs, kGroundFs, "ground");
+    flat = Link(kFlatVs, kFlatFs, "flat");
+    particle = Link(kParticleVs, kParticleFs, "particle");
+    ui = Link(kUiVs, kUiFs, "ui");
+    if (!lit || !ground || !flat || !particle || !ui) return false;
+    litViewProj = gl::GetUniformLocation(lit, "uViewProj");
+    litPivots = gl::GetUniformLocation(lit, "uPivots");
+    litLight = gl::GetUniformLocation(lit, "uLight");
+    groundViewProj = gl::GetUniformLocation(ground, "uViewProj");
+    flatViewProj = gl::GetUniformLocation(flat, "uViewProj");
+    particleViewProj = gl::GetUniformLocation(particle, "uViewProj");
+    particleRight = gl::GetUniformLocation(particle, "uRight");
+    particleUp = gl::GetUniformLocation(particle, "uUp");
+    uiScreen = gl::GetUniformLocation(ui, "uScreen");
+    uiAtlas = gl::GetUniformLocation(ui, "uAtlas");
+    return true;
+}
+
+}  // namespace render::scene

@@ -1,0 +1,135 @@
+// The UI over the scene: power numbers over the crowds, the canvases and the statistics overlay.
+#include "render/scene_passes.h"
+
+#include <cmath>
+
+#include "engine/ui.h"
+
+namespace render::scene {
+
+using engine::Vector3;
+
+UiPass::~UiPass() {
+    if (!GlLoaded()) return;
+    gl::DeleteBuffers(1, &vertices_.id);
+    gl::DeleteVertexArrays(1, &vao_);
+    if (atlasTexture_) gl::DeleteTextures(1, &atlasTexture_);
+}
+
+void UiPass::Init(const std::string& fontPath) {
+    gl::GenVertexArrays(1, &vao_);
+    gl::BindVertexArray(vao_);
+    gl::GenBuffers(1, &vertices_.id);
+    gl::BindBuffer(GL_ARRAY_BUFFER, vertices_.id);
+    Attrib(0, 2, sizeof(UiVertex), offsetof(UiVertex, x), false);
+    Attrib(1, 2, sizeof(UiVertex), offsetof(UiVertex, u), false);
+    Attrib(2, 4, sizeof(UiVertex), offsetof(UiVertex, r), false);
+    gl::BindVertexArray(0);
+
+    atlas_.Build(fontPath);
+    gl::GenTextures(1, &atlasTexture_);
+    gl::BindTexture(GL_TEXTURE_2D, atlasTexture_);
+    gl::PixelStorei(GL_UNPACK_ALIGNMENT, 1);
+    gl::TexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, UiAtlas::kSize, UiAtlas::kHeight, 0, GL_RGBA, GL_UNSIGNED_BYTE,
+                   atlas_.Pixels().data());
+    gl::TexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
+    gl::TexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
+    gl::TexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
+    gl::TexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
+}
+
+void UiPass::Clear() {
+    worldLabels_.clear();
+    canvases_.clear();
+}
+
+void UiPass::AddCanvas(const engine::Canvas& canvas) {
+    if (std::find(canvases_.begin(), canvases_.end(), &canvas) == canvases_.end())
+        canvases_.push_back(&canvas);
+}
+
+void UiPass::Build(const SceneView& view, int width, int height, std::string_view overlay) {
+    batch_.Clear();
+    const float screenScale = static_cast<float>(height) / 1920.0f;
+    AddWorldLabels(view, width, height, screenScale);
+    std::stable_sort(
+        canvases_.begin(), canvases_.end(),
+        [](const engine::Canvas* a, const engine::Canvas* b) { return a->SortOrder() < b->SortOrder(); });
+    for (const engine::Canvas* canvas : canvases_) AddTree(canvas->GetGameObject(), canvas->ScaleFactor());
+    if (!overlay.empty()) AddOverlay(overlay, screenScale);
+}
+
+void UiPass::AddWorldLabels(const SceneView& view, int width, int height, float screenScale) {
+    // Power numbers over the crowds: projected, drawn at a size that reads on a phone.
+    for (const engine::Label* label : worldLabels_) {
+        const Vector3 p = label->GetTransform().Position();
+        const float* m = view.viewProj.m;
+        float cx = m[0] * p.x + m[4] * p.y + m[8] * p.z + m[12];
+        float cy = m[1] * p.x + m[5] * p.y + m[9] * p.z + m[13];
+        float cw = m[3] * p.x + m[7] * p.y + m[11] * p.z + m[15];
+        if (cw <= 1e-4f) continue;  // behind the camera
+        float sx = (cx / cw * 0.5f + 0.5f) * static_cast<float>(width);
+        float sy = (cy / cw * 0.5f + 0.5f) * static_cast<float>(height);
+        float px = label->fontSize * screenScale;
+        sx += label->screenOffset.x * screenScale;
+        sy += label->screenOffset.y * screenScale;
+        batch_.AddBadge(label->text, {sx, sy}, px, label->color, label->pill, label->bold);
+    }
+}
+
+void UiPass::AddTree(const engine::GameObject& object, float scale) {
+    if (!object.ActiveInHierarchy()) return;
+    const auto* rt = object.GetComponent<engine::RectTransform>();
+    if (rt) {
+        const engine::Image* image = object.GetComponent<engine::Image>();
+        if (image && image->IsActiveAndEnabled()) {
+            // Icons follow their object's turn about the screen axis (arrows); panels stay square.
+            const Vector3 right = object.GetTransform().Rotation() * Vector3{1, 0, 0};
+            const float turn = std::atan2(right.y, right.x);
+            if (image->sprite >= 2 && std::fabs(turn) > 1e-4f && std::isfinite(turn))
+                batch_.AddRotatedIcon(rt->ScreenRect(), image->color, image->sprite, turn);
+            else
+                batch_.AddImage(rt->ScreenRect(), image->color, image->sprite, scale);
+        }
+        const engine::Label* label = object.GetComponent<engine::Label>();
+        // Text grows and shrinks with its rect's scale (pop-ups, punches); at zero it is not drawn.
+        const engine::Vector3 ls = object.GetTransform().LossyScale();
+        const float textScale = std::min(std::fabs(ls.x), std::fabs(ls.y));
+        if (label && label->IsActiveAndEnabled() && textScale > 1e-3f)
+            batch_.AddText(label->text, rt->ScreenRect(), label->fontSize * scale * textScale, label->color,
+                           label->align, false);
+    }
+    for (const engine::Transform* child : object.GetTransform().Children())
+        AddTree(child->GetGameObject(), scale);
+}
+
+void UiPass::AddOverlay(std::string_view overlay, float screenScale) {
+    const float px = std::max(14.0f, 28.0f * screenScale);
+    const float bw = std::max(batch_.MeasureWidth(overlay, px) + px, px * 8);
+    const float bh = px * 4.2f;
+    // Bottom left, above the advert strip: the top left is the leaderboard's.
+    const engine::Rect box{8, 170.0f * screenScale, bw, bh};
+    batch_.AddRoundedRect(box, {0, 0, 0, 0.55f}, px * 0.4f);
+    batch_.AddText(overlay, {box.x + px * 0.5f, box.y, box.width - px, box.height}, px, {1, 1, 1, 1},
+                   engine::Label::Align::Left, false);
+}
+
+int UiPass::Draw(const Programs& programs, int width, int height) {
+    const auto& v = batch_.Vertices();
+    if (v.empty()) return 0;
+    gl::Disable(GL_DEPTH_TEST);
+    gl::Enable(GL_BLEND);
+    gl::UseProgram(programs.ui);
+    gl::Uniform2f(programs.uiScreen, static_cast<float>(width), static_cast<float>(height));
+    gl::Uniform1i(programs.uiAtlas, 0);
+    gl::ActiveTexture(GL_TEXTURE0);
+    gl::BindTexture(GL_TEXTURE_2D, atlasTexture_);
+    gl::BindVertexArray(vao_);
+    vertices_.Upload(v.data(), v.size() * sizeof(UiVertex));
+    gl::DrawArrays(GL_TRIANGLES, 0, static_cast<GLsizei>(v.size()));
+    gl::Disable(GL_BLEND);
+    gl::Enable(GL_DEPTH_TEST);
+    return 1;
+}
+
+}  // namespace render::scene
