@@ -55,7 +55,7 @@ TEST(Transform, ChildrenKeepTheirOrderAndCyclesAreRefused) {
     GameObject& c1 = world.CreateObject("c1", &root.GetTransform());
     ASSERT_EQ(root.GetTransform().ChildCount(), 2u);
     EXPECT_EQ(root.GetTransform().GetChild(0), &c0.GetTransform());
-    EXPECT_EQ(c1.GetTransform().GetSiblingIndex(), 1);
+    EXPECT_EQ(root.GetTransform().GetChild(1), &c1.GetTransform());
     EXPECT_EQ(root.GetTransform().GetChild(7), nullptr);
 
     root.GetTransform().SetParent(&c0.GetTransform());  // would make a cycle
