@@ -15,7 +15,6 @@ public:
     using CameraSettings = ::CameraSettings;
 
     bool IsVisualShopOpen() const { return isVisualShopOpen_; }
-    bool IsGameplayStarted() const { return isGameplayStarted_; }
     // Where the camera wants to be for the player's current position and power.
     engine::Vector3 DesiredPosition() const;
     const CameraSettings& Settings() const { return settings_; }

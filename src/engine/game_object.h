@@ -63,7 +63,6 @@ public:
     Quaternion Rotation() const;
     void SetRotation(Quaternion worldRotation);
     Vector3 LossyScale() const;
-    Vector3 Forward() const { return Rotation() * Vector3::Forward(); }
 
     Vector3 TransformPoint(Vector3 local) const;
     Vector3 InverseTransformPoint(Vector3 world) const;

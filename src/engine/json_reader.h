@@ -37,8 +37,6 @@ public:
     // kMaxDepth, more than kMaxValues values and text over kMaxFileBytes are refused. `file` is the name used in messages.
     static JsonReader Parse(const std::string& text, const std::string& file);
 
-    const std::string& File() const { return file_; }
-    const std::string& Path() const { return path_; }
     const Json& Node() const { return *node_; }
 
     bool IsObject() const { return node_->is_object(); }

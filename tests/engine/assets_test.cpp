@@ -25,7 +25,7 @@ void ReadGameConfig(const JsonReader& root) {
     for (const JsonReader& level : root.Array("levels")) {
         level.String("name");
         if (auto spawn = level.OptionalField("spawn")) spawn->AsVec2();
-        level.ColorOr("tint", engine::Color::White());
+        level.ColorOr("tint", {1, 1, 1, 1});
         level.Finish();
     }
     if (auto tutorial = root.OptionalField("tutorial")) tutorial->AsBool();

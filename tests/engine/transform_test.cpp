@@ -29,7 +29,7 @@ TEST(Transform, WorldAndLocalFollowTheParentChain) {
 
     child.GetTransform().SetPosition({10, 4, 0});
     ExpectNear(child.GetTransform().LocalPosition(), {0, 2, 0});
-    ExpectNear(child.GetTransform().Forward(), {1, 0, 0});
+    ExpectNear(child.GetTransform().Rotation() * Vector3::Forward(), {1, 0, 0});
 }
 
 TEST(Transform, ReparentKeepsWorldPlacementOrLocalValues) {
