@@ -15,11 +15,9 @@ public:
     using CameraSettings = ::CameraSettings;
 
     bool IsVisualShopOpen() const { return isVisualShopOpen_; }
-    bool IsGameplayStarted() const { return isGameplayStarted_; }
     // Where the camera wants to be for the player's current position and power.
     engine::Vector3 DesiredPosition() const;
     const CameraSettings& Settings() const { return settings_; }
-    void SetSettings(const CameraSettings& settings) { settings_ = settings; }
 
 protected:
     void Awake() override;

@@ -103,7 +103,7 @@ bool Enemy::IsFighting() const {
 }
 
 bool Enemy::IsAtTarget(Vector3 target) const {
-    return (Position() - target).SqrMagnitude() < 1e-10f;
+    return Position().ApproxEquals(target);
 }
 
 void Enemy::MoveTowards(Vector3 target) {

@@ -44,7 +44,6 @@ public:
                                                engine::Vector3 player, float safeDistance,
                                                std::vector<int32_t> powers);
 
-    const SpawnerSettings& Settings() const { return spawnerSettings_; }
     const std::vector<int32_t>& EnemyPowers() const { return enemyPowers_; }
     const std::vector<engine::Ref<engine::Transform>>& SpawnCharactersTransforms() const {
         return spawnPoints_;

@@ -24,7 +24,6 @@ public:
     engine::RectTransform* baseRect = nullptr;
     engine::RectTransform* knobRect = nullptr;
 
-    engine::Vector2 Direction() const { return direction_; }
     bool IsDragging() const { return dragging_; }
 
 protected:

@@ -204,12 +204,8 @@ UVisualShopTabButton& BuildTabSelector(Builder& b, engine::GameObject& panel, co
     return selector;
 }
 
-void BuildShop(Builder& b, engine::GameObject& panel) {
-    engine::GameObject& root = b.world.CreateObject("Shop", &panel.GetTransform());
-    engine::AddRect(root, {0, 0}, {1, 1});
-    auto& shop = root.AddComponent<UShop>();
-
-    // Upgrades panel.
+// The upgrades panel: the three upgrade buttons in a row.
+engine::GameObject& BuildUpgradesPanel(Builder& b, engine::GameObject& root) {
     engine::GameObject& upgrades = b.Node("upgradesPanel", root);
     upgrades.SetName("UpgradesPanel");
     auto& startUpgrades = upgrades.AddComponent<UStartUpgrades>();
@@ -220,19 +216,10 @@ void BuildShop(Builder& b, engine::GameObject& panel) {
                             sprites::kShopRadius, startUpgrades),
         &BuildUpgradeButton(b, upgrades, "upgradeStart", "UpgradeStart", b.shop.start,
                             sprites::kShopStartPower, startUpgrades)};
+    return upgrades;
+}
 
-    // Visual shop panel.
-    engine::GameObject& visual = b.Node("visualPanel", root);
-    visual.SetName("VisualShop");
-    Builder::Picture(visual, sprites::kPanel, b.shop.Color("panel"));
-    UVisualShopTabButton& skinsSelector = BuildTabSelector(b, visual, "tabSkins", "TabSkins", "SKINS");
-    UVisualShopTabButton& colorsSelector = BuildTabSelector(b, visual, "tabColors", "TabColors", "COLORS");
-    engine::GameObject& back = b.Node("backButton", visual);
-    back.SetName("BackToUpgrades");
-    Builder::Picture(back, sprites::kPanel, b.shop.Color("back"), true);
-    b.MakeButton(back).onClick.AddListener(shop, [&shop] { shop.OpenUpgradesShop(); });
-    Builder::Picture(b.Node("backIcon", back), sprites::kShopBack, {1, 1, 1, 1}, true);
-
+USkinShopTab& BuildSkinTab(Builder& b, engine::GameObject& visual) {
     engine::GameObject& skinTabObj = b.world.CreateObject("SkinTab", &visual.GetTransform());
     engine::AddRect(skinTabObj, {0, 0}, {1, 1});
     auto& skinTab = skinTabObj.AddComponent<USkinShopTab>();
@@ -244,6 +231,11 @@ void BuildShop(Builder& b, engine::GameObject& panel) {
             const int sprite = sprites::kShopSkinFirst + std::clamp(value, 0, sprites::kShopSkinCount - 1);
             Builder::Picture(picture, sprite, {1, 1, 1, 1}, true);
         });
+    return skinTab;
+}
+
+// Each colour's swatch wears the crowd colour of its scheme.
+UColorShopTab& BuildColorTab(Builder& b, engine::GameObject& visual) {
     engine::GameObject& colorTabObj = b.world.CreateObject("ColorTab", &visual.GetTransform());
     engine::AddRect(colorTabObj, {0, 0}, {1, 1});
     auto& colorTab = colorTabObj.AddComponent<UColorShopTab>();
@@ -260,13 +252,35 @@ void BuildShop(Builder& b, engine::GameObject& panel) {
             engine::Color c = scheme ? scheme->characterMaterial.color : engine::Color{};
             button.insideImg = &Builder::Picture(picture, sprites::kShopSwatch, c, true);
         });
+    return colorTab;
+}
+
+// The visual shop panel: the two tab selectors, the way back to the upgrades, the skin and colour tabs.
+UVisualShop& BuildVisualShop(Builder& b, engine::GameObject& root, UShop& shop) {
+    engine::GameObject& visual = b.Node("visualPanel", root);
+    visual.SetName("VisualShop");
+    Builder::Picture(visual, sprites::kPanel, b.shop.Color("panel"));
+    UVisualShopTabButton& skinsSelector = BuildTabSelector(b, visual, "tabSkins", "TabSkins", "SKINS");
+    UVisualShopTabButton& colorsSelector = BuildTabSelector(b, visual, "tabColors", "TabColors", "COLORS");
+    engine::GameObject& back = b.Node("backButton", visual);
+    back.SetName("BackToUpgrades");
+    Builder::Picture(back, sprites::kPanel, b.shop.Color("back"), true);
+    b.MakeButton(back).onClick.AddListener(shop, [&shop] { shop.OpenUpgradesShop(); });
+    Builder::Picture(b.Node("backIcon", back), sprites::kShopBack, {1, 1, 1, 1}, true);
+
+    USkinShopTab& skinTab = BuildSkinTab(b, visual);
+    UColorShopTab& colorTab = BuildColorTab(b, visual);
     auto& visualShop = visual.AddComponent<UVisualShop>();
     visualShop.colorTab = &colorTab;
     visualShop.skinTab = &skinTab;
     visualShop.colorButton = &colorsSelector;
     visualShop.skinButton = &skinsSelector;
+    return visualShop;
+}
 
-    // The open button sits on the upgrades panel's side of the screen.
+// The open button sits on the upgrades panel's side of the screen, with a badge while something can
+// be bought.
+void BuildOpenShopButton(Builder& b, engine::GameObject& upgrades, UShop& shop, UVisualShop& visualShop) {
     engine::GameObject& open = b.Node("openShopButton", upgrades);
     open.SetName("OpenVisualShop");
     Builder::Picture(open, sprites::kPanel, b.shop.Color("openShop"), true);
@@ -285,9 +299,17 @@ void BuildShop(Builder& b, engine::GameObject& panel) {
     opener.visualShop = &visualShop;
     opener.buttonObj = &open;
     opener.activateOnCanBuyObjs = {&badge};
+}
 
+void BuildShop(Builder& b, engine::GameObject& panel) {
+    engine::GameObject& root = b.world.CreateObject("Shop", &panel.GetTransform());
+    engine::AddRect(root, {0, 0}, {1, 1});
+    auto& shop = root.AddComponent<UShop>();
+    engine::GameObject& upgrades = BuildUpgradesPanel(b, root);
+    UVisualShop& visualShop = BuildVisualShop(b, root, shop);
+    BuildOpenShopButton(b, upgrades, shop, visualShop);
     shop.upgradesObj = &upgrades;
-    shop.skinShopObj = &visual;
+    shop.skinShopObj = &visualShop.GetGameObject();
 }
 
 }  // namespace

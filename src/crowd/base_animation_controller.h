@@ -19,8 +19,6 @@ public:
 
     // The level has ended: cheer (the winner's crowd) or stop.
     void PlayLevelEnd(bool cheer);
-    bool IsLevelEndPose() const { return levelEnded_; }
-    AnimationState AnimatorState() const { return animatorState_; }
 
 protected:
     void Awake() override;

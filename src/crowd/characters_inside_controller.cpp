@@ -126,13 +126,6 @@ void CharactersInsideController::AttackCharacter(CharactersInsideController& oth
     if (!lethal) onHitOtherGroup_.Invoke(gain);
 }
 
-std::vector<engine::Vector3> CharactersInsideController::FightingTargets() const {
-    engine::Vector3 direction;
-    std::vector<engine::Vector3> targets;
-    FightingLine(targets, direction);
-    return targets;
-}
-
 void CharactersInsideController::FightingLine(std::vector<engine::Vector3>& targets, engine::Vector3& direction) const {
     targets.clear();
     direction = {};

@@ -47,9 +47,6 @@ public:
     void OnOtherGroupEntered(CharactersInsideController& otherCharactersInsideController);
     void OnOtherGroupExited(CharactersInsideController& otherCharactersInsideController);
 
-    // The fighting line's target of each member, in roster order, for this frame's positions.
-    std::vector<engine::Vector3> FightingTargets() const;
-
 protected:
     void Awake() override;
     engine::Task UpdatePlacement() override;

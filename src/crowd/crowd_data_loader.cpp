@@ -106,10 +106,6 @@ std::shared_ptr<const CharactersInsideContainersData> ReadSkins(const engine::Js
     return data;
 }
 
-std::shared_ptr<const CharacterColorSchemeContainer> LoadCharacterColorSchemes(const engine::Assets& assets) {
-    return ReadCharacterColorSchemes(assets.LoadJson(kColorSchemesFile));
-}
-
 std::shared_ptr<const CharactersInsideContainersData> LoadSkins(const engine::Assets& assets) {
     return ReadSkins(assets.LoadJson(kSkinsFile));
 }

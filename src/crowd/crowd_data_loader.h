@@ -1,4 +1,4 @@
-// Loading of the authored colour schemes (data/crowd/color_schemes.json) and skins
+// Loading of the authored colour schemes (the file game_config.json names) and skins
 // (data/crowd/skins.json). Start-up only: every fault throws engine::DataError naming file and field.
 #pragma once
 
@@ -10,13 +10,12 @@
 #include "crowd/characters_inside_container.h"
 #include "engine/assets.h"
 
-constexpr const char* kColorSchemesFile = "crowd/color_schemes.json";
 constexpr const char* kSkinsFile = "crowd/skins.json";
 
-std::shared_ptr<const CharacterColorSchemeContainer> LoadCharacterColorSchemes(const engine::Assets& assets);
 std::shared_ptr<const CharactersInsideContainersData> LoadSkins(const engine::Assets& assets);
 
-// The same from an already parsed document (tests feed broken ones).
+// From an already parsed document: the game config loader reads the colour schemes from the file
+// it names; tests feed broken documents.
 std::shared_ptr<const CharacterColorSchemeContainer> ReadCharacterColorSchemes(const engine::JsonReader& root);
 std::shared_ptr<const CharactersInsideContainersData> ReadSkins(const engine::JsonReader& root);
 

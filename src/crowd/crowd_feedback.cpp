@@ -70,7 +70,6 @@ void CrowdGainAnnouncer::Announce(int gain) {
     char buffer[16];  // snprintf: GCC 12 at -O3 warns falsely on the std::string version
     std::snprintf(buffer, sizeof buffer, "+%d", gain);
     text_ = buffer;
-    showing_ = true;
     if (label) label->text = text_;
     StopTask(hideTask_);
     hideTask_ = StartTask(FloatAndHide());
@@ -93,7 +92,6 @@ engine::Task CrowdGainAnnouncer::FloatAndHide() {
         }
         co_await engine::NextFrame();
     }
-    showing_ = false;
     if (label) {
         label->text.clear();
         label->color.a = textAlpha;

@@ -53,7 +53,6 @@ public:
     static constexpr float kShowSeconds = 0.8f;
     engine::Label* label = nullptr;
     const std::string& Text() const { return text_; }
-    bool IsShowing() const { return showing_; }
 
 protected:
     void Awake() override;
@@ -65,7 +64,6 @@ private:
     engine::Ref<CharactersInsideController> controller_;
     engine::TaskHandle hideTask_{};
     std::string text_;
-    bool showing_ = false;
 };
 
 // The leader's name tag (CrowdOwner::NameTag); follows a rename, hidden when the name is empty.

@@ -34,8 +34,6 @@ float GroupCircle::GroupRadius() const {
 
 float GroupCircle::CurrentRadius() const { return sphereCollider ? sphereCollider->Radius() : 0.0f; }
 
-bool GroupCircle::IsChangingRadius() const { return engine::IsTaskRunning(processUpdatingColliderTask_); }
-
 void GroupCircle::SetRadiusMultiplier(float newMult) {
     radiusMultiplier_ = newMult;
     ApplyRadius(GroupRadius());

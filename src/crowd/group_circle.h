@@ -23,7 +23,6 @@ public:
     float RadiusMultiplier() const { return radiusMultiplier_; }
     // The radius applied now (the sphere's).
     float CurrentRadius() const;
-    bool IsChangingRadius() const;
 
     void SetRadiusMultiplier(float newMult);
     void UpdateColliderImmediately();

@@ -6,7 +6,6 @@ namespace engine {
 class Physics;
 }
 
-constexpr int kLayerDefault = 0;
 constexpr int kLayerGroupCircle = 8;  // a crowd's trigger circle
 constexpr int kLayerNeutral = 9;      // neutral pickups
 constexpr int kLayerMember = 10;      // crowd members (carry no colliders today)

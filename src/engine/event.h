@@ -42,11 +42,6 @@ public:
         }
         Compact();
     }
-    void RemoveAllListeners() {
-        for (auto& l : listeners_) l->removed = true;
-        dirty_ = true;
-        Compact();
-    }
     // Live listeners (bound ones whose owner is gone do not count).
     size_t ListenerCount() const {
         size_t n = 0;

@@ -33,12 +33,6 @@ void Transform::SetParent(Transform* parent, bool worldPositionStays) {
     owner_->RefreshActiveInHierarchy();
 }
 
-int Transform::GetSiblingIndex() const {
-    if (!parent_) return 0;
-    auto& sib = parent_->children_;
-    return static_cast<int>(std::find(sib.begin(), sib.end(), this) - sib.begin());
-}
-
 Transform* Transform::Root() {
     Transform* t = this;
     while (t->parent_) t = t->parent_;

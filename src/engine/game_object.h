@@ -49,7 +49,6 @@ public:
     size_t ChildCount() const { return children_.size(); }
     Transform* GetChild(size_t index) const { return index < children_.size() ? children_[index] : nullptr; }
     const std::vector<Transform*>& Children() const { return children_; }
-    int GetSiblingIndex() const;
     Transform* Root();
 
     Vector3 LocalPosition() const { return localPosition_; }
@@ -64,12 +63,9 @@ public:
     Quaternion Rotation() const;
     void SetRotation(Quaternion worldRotation);
     Vector3 LossyScale() const;
-    Vector3 Forward() const { return Rotation() * Vector3::Forward(); }
 
     Vector3 TransformPoint(Vector3 local) const;
     Vector3 InverseTransformPoint(Vector3 world) const;
-    Vector3 TransformDirection(Vector3 localDir) const { return Rotation() * localDir; }
-    Vector3 InverseTransformDirection(Vector3 worldDir) const { return Rotation().Inverse() * worldDir; }
 
 private:
     friend class GameObject;

@@ -338,21 +338,9 @@ float JsonReader::FloatOr(const std::string& key, float defaultValue, float min,
     auto f = OptionalField(key);
     return f ? f->AsFloat(min, max) : defaultValue;
 }
-bool JsonReader::BoolOr(const std::string& key, bool defaultValue) const {
-    auto f = OptionalField(key);
-    return f ? f->AsBool() : defaultValue;
-}
 std::string JsonReader::StringOr(const std::string& key, const std::string& defaultValue) const {
     auto f = OptionalField(key);
     return f ? f->AsString() : defaultValue;
-}
-Vector2 JsonReader::Vec2Or(const std::string& key, Vector2 defaultValue) const {
-    auto f = OptionalField(key);
-    return f ? f->AsVec2() : defaultValue;
-}
-Vector3 JsonReader::Vec3Or(const std::string& key, Vector3 defaultValue) const {
-    auto f = OptionalField(key);
-    return f ? f->AsVec3() : defaultValue;
 }
 engine::Color JsonReader::ColorOr(const std::string& key, engine::Color defaultValue) const {
     auto f = OptionalField(key);

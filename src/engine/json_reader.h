@@ -37,8 +37,6 @@ public:
     // kMaxDepth, more than kMaxValues values and text over kMaxFileBytes are refused. `file` is the name used in messages.
     static JsonReader Parse(const std::string& text, const std::string& file);
 
-    const std::string& File() const { return file_; }
-    const std::string& Path() const { return path_; }
     const Json& Node() const { return *node_; }
 
     bool IsObject() const { return node_->is_object(); }
@@ -74,10 +72,7 @@ public:
     int IntOr(const std::string& key, int defaultValue, int min = INT_MIN, int max = INT_MAX) const;
     float FloatOr(const std::string& key, float defaultValue, float min = -FLT_MAX,
                   float max = FLT_MAX) const;
-    bool BoolOr(const std::string& key, bool defaultValue) const;
     std::string StringOr(const std::string& key, const std::string& defaultValue) const;
-    Vector2 Vec2Or(const std::string& key, Vector2 defaultValue) const;
-    Vector3 Vec3Or(const std::string& key, Vector3 defaultValue) const;
     engine::Color ColorOr(const std::string& key, engine::Color defaultValue) const;
     std::vector<JsonReader> ArrayOr(const std::string& key) const;  // empty when absent
 

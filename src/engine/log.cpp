@@ -110,12 +110,6 @@ bool InitDefault(LogLevel stderrLevel, const std::string& filePath) {
     return true;
 }
 
-void Shutdown() {
-    State& s = GetState();
-    s.sinks.clear();
-    s.defaultInstalled = false;
-}
-
 void SetStderrLevel(LogLevel level) { GetState().stderrLevel = level; }
 
 }  // namespace Log

@@ -29,7 +29,6 @@ void RemoveSink(int id);
 // Default set-up: stderr at `stderrLevel` and above, plus a file (appended) when a path is given.
 // Returns false (and logs a warning) when the file cannot be opened; stderr still works.
 bool InitDefault(LogLevel stderrLevel, const std::string& filePath);
-void Shutdown();
 // Silences stderr output (tests keep their own captures); the file sink, if any, stays.
 void SetStderrLevel(LogLevel level);
 }  // namespace Log

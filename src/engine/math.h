@@ -19,7 +19,6 @@ namespace Mathf {
 inline float Clamp(float v, float lo, float hi) { return v < lo ? lo : (v > hi ? hi : v); }
 inline float Clamp01(float v) { return Clamp(v, 0.0f, 1.0f); }
 inline float Lerp(float a, float b, float t) { return a + (b - a) * Clamp01(t); }
-inline float LerpUnclamped(float a, float b, float t) { return a + (b - a) * t; }
 // 0 when a == b, so a degenerate range never divides by zero.
 inline float InverseLerp(float a, float b, float v) { return a != b ? Clamp01((v - a) / (b - a)) : 0.0f; }
 inline float MoveTowards(float current, float target, float maxDelta) {
@@ -143,8 +142,6 @@ struct Quaternion {
         if (angle == 0.0f) return to;
         return Slerp(from, to, std::min(1.0f, maxDegrees / angle));
     }
-    // Yaw of the forward vector, degrees.
-    Vector3 EulerAngles() const;
 };
 
 inline Quaternion Quaternion::LookRotation(Vector3 forward, Vector3 up) {
@@ -197,24 +194,11 @@ inline Quaternion Quaternion::Slerp(Quaternion a, Quaternion b, float t) {
     return {a.x * wa + b.x * wb, a.y * wa + b.y * wb, a.z * wa + b.z * wb, a.w * wa + b.w * wb};
 }
 
-inline Vector3 Quaternion::EulerAngles() const {
-    Vector3 f = *this * Vector3::Forward();
-    float yaw = engine::Atan2(f.x, f.z) * kRad2Deg;
-    float pitch = -engine::Asin(Mathf::Clamp(f.y, -1.0f, 1.0f)) * kRad2Deg;
-    return {pitch, yaw, 0};
-}
-
 struct Color {
     float r = 1, g = 1, b = 1, a = 1;
     constexpr Color() = default;
     constexpr Color(float r_, float g_, float b_, float a_ = 1.0f) : r(r_), g(g_), b(b_), a(a_) {}
-    static constexpr Color White() { return {1, 1, 1, 1}; }
-    static constexpr Color Black() { return {0, 0, 0, 1}; }
     bool operator==(const Color&) const = default;
-    static Color Lerp(Color x, Color y, float t) {
-        t = Mathf::Clamp01(t);
-        return {x.r + (y.r - x.r) * t, x.g + (y.g - x.g) * t, x.b + (y.b - x.b) * t, x.a + (y.a - x.a) * t};
-    }
 };
 
 }  // namespace engine

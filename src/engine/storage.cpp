@@ -62,10 +62,6 @@ void Install(std::unique_ptr<StorageBackend> backend) {
     Current() = std::move(backend);
 }
 
-bool IsOpen() {
-    return Current() != nullptr;
-}
-
 SettingsStore& Settings() {
     return Backend().Settings();
 }

@@ -24,7 +24,6 @@ namespace Storage {
 void Open(const std::string& dataDir);
 // Installs a backend of the caller's choice (an in-memory one in tests).
 void Install(std::unique_ptr<StorageBackend> backend);
-bool IsOpen();
 // The current stores. Used before Open, they fall back to memory with one warning, so a forgotten
 // Open loses that session's progress but never crashes.
 SettingsStore& Settings();

@@ -43,7 +43,6 @@ struct Rect {
 
 class Canvas final : public Component {
 public:
-    float ReferenceHeight() const { return referenceHeight_; }
     void SetReferenceHeight(float h) { referenceHeight_ = h; }
     float ScaleFactor() const;  // pixels per UI unit
     int SortOrder() const { return sortOrder_; }

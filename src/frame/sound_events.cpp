@@ -24,11 +24,6 @@ void EventGaps::Mark(SoundEvent e, double now) {
     last_[i] = now;
 }
 
-const char* SoundEventKey(SoundEvent e) {
-    const auto i = static_cast<size_t>(e);
-    return i < kSoundEventCount ? kKeys[i] : "";
-}
-
 std::optional<SoundEvent> ParseSoundEvent(std::string_view key) {
     for (size_t i = 0; i < kSoundEventCount; ++i)
         if (key == kKeys[i]) return static_cast<SoundEvent>(i);

@@ -36,7 +36,6 @@ inline constexpr size_t kSoundEventCount = 11;
 
 // "pickup", "recruit", "merge", "hit", "kill", "memberLost", "zoneWarning", "win", "lose", "button",
 // "zoneComing".
-const char* SoundEventKey(SoundEvent e);
 std::optional<SoundEvent> ParseSoundEvent(std::string_view key);
 
 struct SoundCue {
@@ -53,8 +52,6 @@ struct HapticCue {
 struct SoundTable {
     std::array<SoundCue, kSoundEventCount> cues;
     std::array<HapticCue, kSoundEventCount> pulses;
-    const SoundCue& Cue(SoundEvent e) const { return cues[static_cast<size_t>(e)]; }
-    const HapticCue& Pulse(SoundEvent e) const { return pulses[static_cast<size_t>(e)]; }
 };
 
 // When each event last went off, so a player of sounds or pulses can keep its shortest gaps.

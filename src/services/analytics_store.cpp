@@ -173,9 +173,7 @@ std::unique_ptr<AnalyticsStore> AnalyticsStore::Open(const std::string& dataDir)
 AnalyticsStore::AnalyticsStore(std::unique_ptr<Impl> impl) : impl_(std::move(impl)) {}
 AnalyticsStore::~AnalyticsStore() = default;
 
-const std::string& AnalyticsStore::Path() const { return impl_->path; }
 bool AnalyticsStore::IsPersistent() const { return impl_->persistent; }
-int64_t AnalyticsStore::Session() const { return impl_->session; }
 
 bool AnalyticsStore::Record(const std::string& kind, const nlohmann::json& fields) {
     sqlite3_stmt* s = impl_->insert;

@@ -53,9 +53,7 @@ public:
     // Appends one event of `kind`; false when it could not be written.
     bool Record(const std::string& kind, const nlohmann::json& fields);
 
-    const std::string& Path() const;
     bool IsPersistent() const;
-    int64_t Session() const;
 
     // Every event of <dataDir>/analytics.db in order, read without changing the file. Empty when
     // the file does not exist; nullopt (with the reason in `error`) when it cannot be read.

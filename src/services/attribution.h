@@ -48,7 +48,6 @@ class LocalAttribution final : public AttributionSdk, private AttributionInstanc
 public:
     explicit LocalAttribution(ConnectRecorder recorder) : recorder_(std::move(recorder)) {}
     AttributionInstance* GetInstance(const std::string& key) override;
-    int ConnectCount() const { return connects_; }
 
 private:
     void SetStoreType(StoreType type) override { store_ = type; }

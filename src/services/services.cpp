@@ -4,10 +4,10 @@
 #include <memory>
 
 #include "engine/data_error.h"
-#include "services/ad_network_settings_loader.h"
 #include "services/ad_overlay_view.h"
 #include "services/ads_controller.h"
 #include "services/analytics_manager.h"
+#include "services/analytics_store.h"
 #include "services/attribution.h"
 
 namespace Services {
@@ -37,10 +37,6 @@ std::unique_ptr<Analytics::AnalyticsStore> sink;
 std::unique_ptr<Attribution::LocalAttribution> attribution;
 
 }  // namespace
-
-void Init(engine::World& world, const engine::Assets& assets, const ServicesOptions& options) {
-    Init(world, LoadAdNetworkSettings(assets), options);
-}
 
 void Init(engine::World& world, const AdNetworkSettings& loaded, const ServicesOptions& options) {
     AdNetworkSettings settings = loaded;
@@ -80,6 +76,5 @@ void Shutdown() {
 }
 
 AdNetwork* Network() { return network.get(); }
-Analytics::AnalyticsStore* AnalyticsSink() { return sink.get(); }
 
 }  // namespace Services

@@ -9,10 +9,8 @@
 #include <optional>
 #include <string>
 
-#include "engine/assets.h"
 #include "engine/world.h"
 #include "services/ad_network.h"
-#include "services/analytics_store.h"
 
 struct ServicesOptions {
     std::string dataDir;
@@ -22,14 +20,11 @@ struct ServicesOptions {
 
 namespace Services {
 
-// Throws engine::DataError when data/ads.json is faulty, or when adsFill is outside 0..1.
-void Init(engine::World& world, const engine::Assets& assets, const ServicesOptions& options);
-// The same with settings already at hand (tests).
+// `settings` as read from data/ads.json. Throws engine::DataError when adsFill is outside 0..1.
 void Init(engine::World& world, const AdNetworkSettings& settings, const ServicesOptions& options);
 void Shutdown();
 
 // Null before Init: the renderer draws Network()->Overlay() and calls Network()->Close().
 AdNetwork* Network();
-Analytics::AnalyticsStore* AnalyticsSink();
 
 }  // namespace Services

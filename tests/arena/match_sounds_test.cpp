@@ -9,6 +9,7 @@
 #include "engine/haptics.h"
 #include "engine/input.h"
 #include "engine/ui.h"
+#include "support/sound_event_names.h"
 
 namespace arena_test {
 namespace {
@@ -29,7 +30,7 @@ protected:
         StartStage({.dangerZone = false});
         auto table = std::make_shared<SoundTable>();
         for (size_t i = 0; i < kSoundEventCount; ++i)
-            table->cues[i] = {SoundEventKey(static_cast<SoundEvent>(i)), 1, 0};
+            table->cues[i] = {test_support::kSoundEventNames[i], 1, 0};
         table->pulses[static_cast<size_t>(SoundEvent::Kill)] = {40, 0};
         table->pulses[static_cast<size_t>(SoundEvent::MemberLost)] = {15, 0.25f};
         table->pulses[static_cast<size_t>(SoundEvent::Win)] = {80, 0};

@@ -4,8 +4,11 @@
 #include <vector>
 
 #include "arena_fixture.h"
+#include "content/level_builder.h"
 #include "crowd/crowd_data_loader.h"
 #include "engine/assets.h"
+#include "frame/game_config.h"
+#include "frame/game_config_loader.h"
 
 namespace arena_test {
 namespace {
@@ -115,8 +118,9 @@ TEST_F(RegistryTest, BotColoursCloseToThePlayersAreLeftOut) {
 
 TEST(ColorSchemesDataTest, AuthoredCrowdColoursAreAllFarApart) {
     engine::Assets assets(engine::Assets::Locate(THRONG_SOURCE_DATA_DIR));
-    auto schemes = LoadCharacterColorSchemes(assets);
-    const auto& all = schemes->characterColorSchemes;
+    const auto config = LoadGameConfig(assets, &LoadLevelTemplate);  // the schemes the game reads
+    ASSERT_NE(config->additionalAssetsContainer.characterColorSchemeContainer, nullptr);
+    const auto& all = config->additionalAssetsContainer.characterColorSchemeContainer->characterColorSchemes;
     ASSERT_EQ(all.size(), 9u);
     for (size_t i = 0; i < all.size(); ++i)
         for (size_t j = i + 1; j < all.size(); ++j)

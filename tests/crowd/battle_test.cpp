@@ -179,23 +179,21 @@ TEST_F(BattleTest, ElevenMembersStandOnACrescent) {
     Crowd b = Spawn("B", skin, {1}, Far(0) + engine::Vector3{10, 0, 0});
     driver_.Frames(1);
     a.controller->OnOtherGroupEntered(*b.controller);
-    auto targets = a.controller->FightingTargets();
-    ASSERT_EQ(targets.size(), 11u);
-    const float spacing = 1 - 0.5f * 5 / 14;
-    EXPECT_NEAR(targets[1].z - targets[0].z, spacing, 1e-4f);
-    // The fight's centre is x = 5; the line's ends stand one unit short of it, the middle further back.
-    EXPECT_NEAR(targets[0].x, 4.0f, 1e-4f);
-    EXPECT_NEAR(targets[10].x, 4.0f, 1e-4f);
-    EXPECT_NEAR(targets[5].x, 4.0f - 2.7f, 0.05f);
-    EXPECT_NEAR(targets[5].z, 0.0f, 1e-4f);
-    // The side vector is direction x up = (1,0,0) x (0,1,0) = (0,0,1): the first member stands at -z.
-    EXPECT_NEAR(targets[0].z, -5 * spacing, 1e-4f);
-    EXPECT_NEAR(targets[10].z, 5 * spacing, 1e-4f);
     driver_.Seconds(0.9);  // before the first battle step: everyone has reached the line
-    auto roster = a.controller->Roster();
-    auto now = a.controller->FightingTargets();
-    ASSERT_EQ(now.size(), roster.size());
-    for (size_t i = 0; i < roster.size(); ++i) EXPECT_TRUE(roster[i]->GetTransform().Position().ApproxEquals(now[i]));
+    const auto roster = a.controller->Roster();
+    ASSERT_EQ(roster.size(), 11u);
+    std::vector<engine::Vector3> at;
+    for (const CharacterInside* m : roster) at.push_back(m->GetTransform().Position());
+    const float spacing = 1 - 0.5f * 5 / 14;
+    EXPECT_NEAR(at[1].z - at[0].z, spacing, 1e-4f);
+    // The fight's centre is x = 5; the line's ends stand one unit short of it, the middle further back.
+    EXPECT_NEAR(at[0].x, 4.0f, 1e-4f);
+    EXPECT_NEAR(at[10].x, 4.0f, 1e-4f);
+    EXPECT_NEAR(at[5].x, 4.0f - 2.7f, 0.05f);
+    EXPECT_NEAR(at[5].z, 0.0f, 1e-4f);
+    // The side vector is direction x up = (1,0,0) x (0,1,0) = (0,0,1): the first member stands at -z.
+    EXPECT_NEAR(at[0].z, -5 * spacing, 1e-4f);
+    EXPECT_NEAR(at[10].z, 5 * spacing, 1e-4f);
 }
 
 TEST_F(BattleTest, LongRandomFightKeepsItsInvariants) {

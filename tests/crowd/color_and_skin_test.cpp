@@ -3,12 +3,15 @@
 #include <cmath>
 #include <set>
 
+#include "content/level_builder.h"
 #include "crowd/character_color_scheme.h"
 #include "crowd/characters_inside_container.h"
 #include "crowd/crowd_data_loader.h"
 #include "engine/assets.h"
 #include "engine/log.h"
 #include "engine/world.h"
+#include "frame/game_config.h"
+#include "frame/game_config_loader.h"
 
 namespace {
 
@@ -63,7 +66,10 @@ TEST(Skins, TargetAndRandomContainers) {
 TEST(CrowdData, AuthoredFilesLoad) {
     engine::World world;
     engine::Assets assets(engine::Assets::Locate(THRONG_SOURCE_DATA_DIR));
-    auto schemes = LoadCharacterColorSchemes(assets);
+    // The schemes the game reads: the file game_config.json names.
+    const auto config = LoadGameConfig(assets, &LoadLevelTemplate);
+    const auto& schemes = config->additionalAssetsContainer.characterColorSchemeContainer;
+    ASSERT_NE(schemes, nullptr);
     ASSERT_EQ(schemes->characterColorSchemes.size(), 9u);
     for (int i = 0; i < 9; ++i) {
         auto name = static_cast<ColorSchemeName>(i);

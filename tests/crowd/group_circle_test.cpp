@@ -30,10 +30,11 @@ TEST_F(GroupCircleTest, GrowsAtItsSpeedAfterAGain) {
     EXPECT_NEAR(c.circle->CurrentRadius(), 3.6f, 0.05f);  // whole frames
     driver_.Seconds(0.3);
     EXPECT_FLOAT_EQ(c.circle->CurrentRadius(), 3.8f);
-    EXPECT_FALSE(c.circle->IsChangingRadius());
     c.circle->SetRadiusMultiplier(1.5f);
     EXPECT_FLOAT_EQ(c.circle->CurrentRadius(), 3.8f * 1.5f);
     EXPECT_FLOAT_EQ(c.circle->GroupRadius(), 3.8f * 1.5f);
+    driver_.Seconds(0.5);
+    EXPECT_FLOAT_EQ(c.circle->CurrentRadius(), 3.8f * 1.5f) << "the finished growth does not pull it back";
 }
 
 TEST_F(GroupCircleTest, TouchingCirclesStartAndEndTheFight) {

@@ -24,11 +24,11 @@ void ReadGameConfig(const JsonReader& root) {
     battle.Finish();
     for (const JsonReader& level : root.Array("levels")) {
         level.String("name");
-        level.Vec2Or("spawn", {});
-        level.ColorOr("tint", engine::Color::White());
+        if (auto spawn = level.OptionalField("spawn")) spawn->AsVec2();
+        level.ColorOr("tint", {1, 1, 1, 1});
         level.Finish();
     }
-    root.BoolOr("tutorial", false);
+    if (auto tutorial = root.OptionalField("tutorial")) tutorial->AsBool();
     root.Finish();
 }
 

@@ -20,17 +20,15 @@ protected:
     }
 };
 
-TEST(Matrix4Test, MultiplyAndTransformPoint) {
+TEST(Matrix4Test, TransformPoint) {
     Matrix4 translate;
     translate.m[12] = 1, translate.m[13] = 2, translate.m[14] = 3;
     Matrix4 scale;
     scale.m[0] = 2, scale.m[5] = 3, scale.m[10] = 4;
-    // translate * scale: scale first, then move.
-    Matrix4 ts = Matrix4::Multiply(translate, scale);
-    EXPECT_EQ(ts.TransformPoint({1, 1, 1}), (Vector3{3, 5, 7}));
-    Matrix4 st = Matrix4::Multiply(scale, translate);
-    EXPECT_EQ(st.TransformPoint({1, 1, 1}), (Vector3{4, 9, 16}));
-    EXPECT_EQ(Matrix4::Multiply(Matrix4{}, ts).TransformPoint({1, 1, 1}), (Vector3{3, 5, 7}));
+    EXPECT_EQ(translate.TransformPoint({1, 1, 1}), (Vector3{2, 3, 4}));
+    EXPECT_EQ(scale.TransformPoint({1, 1, 1}), (Vector3{2, 3, 4}));
+    EXPECT_EQ(scale.TransformPoint(translate.TransformPoint({1, 1, 1})), (Vector3{4, 9, 16}));
+    EXPECT_EQ(Matrix4{}.TransformPoint({1, 1, 1}), (Vector3{1, 1, 1}));
 
     Matrix4 project;  // w = z: the result is divided
     project.m[15] = 0, project.m[11] = 1;
@@ -97,8 +95,7 @@ TEST_F(CameraTest, ProjectionMapsNearAndFarToTheClipRange) {
 
     // View * projection: a point ahead of a moved camera lands in the middle of the clip space.
     cam.GetTransform().SetPosition({3, 0, 0});
-    Matrix4 vp = Matrix4::Multiply(p, cam.ViewMatrix());
-    Vector3 ndc = vp.TransformPoint({3, 0, 50});
+    Vector3 ndc = p.TransformPoint(cam.ViewMatrix().TransformPoint({3, 0, 50}));
     EXPECT_NEAR(ndc.x, 0, 1e-5f);
     EXPECT_NEAR(ndc.y, 0, 1e-5f);
 

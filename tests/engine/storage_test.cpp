@@ -526,11 +526,19 @@ TEST(SqliteStorageTest, WritesThatReturnedSurviveSigkill) {
 TEST(StorageTest, OpenInstallsTheDatabaseAndCloseReleasesIt) {
     TempDir dir;
     engine::Storage::Open(dir.Path());
-    ASSERT_TRUE(engine::Storage::IsOpen());
-    engine::Storage::Settings().SetInt("CurrentLevel", 4);
-    engine::Storage::Save().SetInt("CurrentPlayerColor", 2);
+    {
+        engine::LogCapture log;
+        engine::Storage::Settings().SetInt("CurrentLevel", 4);
+        engine::Storage::Save().SetInt("CurrentPlayerColor", 2);
+        EXPECT_TRUE(log.Warnings().empty()) << "the database took the writes";
+    }
     engine::Storage::Close();
-    EXPECT_FALSE(engine::Storage::IsOpen());
+    {
+        engine::LogCapture log;
+        EXPECT_FALSE(engine::Storage::Settings().GetInt("CurrentLevel")) << "closed: a fresh store in memory";
+        EXPECT_EQ(log.Warnings().size(), 1u);
+        engine::Storage::Close();
+    }
     engine::Storage::Open(dir.Path());
     EXPECT_EQ(engine::Storage::Settings().GetInt("CurrentLevel"), 4);
     EXPECT_EQ(engine::Storage::Save().GetInt("CurrentPlayerColor"), 2);

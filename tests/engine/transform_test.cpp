@@ -29,7 +29,7 @@ TEST(Transform, WorldAndLocalFollowTheParentChain) {
 
     child.GetTransform().SetPosition({10, 4, 0});
     ExpectNear(child.GetTransform().LocalPosition(), {0, 2, 0});
-    ExpectNear(child.GetTransform().Forward(), {1, 0, 0});
+    ExpectNear(child.GetTransform().Rotation() * Vector3::Forward(), {1, 0, 0});
 }
 
 TEST(Transform, ReparentKeepsWorldPlacementOrLocalValues) {
@@ -55,7 +55,7 @@ TEST(Transform, ChildrenKeepTheirOrderAndCyclesAreRefused) {
     GameObject& c1 = world.CreateObject("c1", &root.GetTransform());
     ASSERT_EQ(root.GetTransform().ChildCount(), 2u);
     EXPECT_EQ(root.GetTransform().GetChild(0), &c0.GetTransform());
-    EXPECT_EQ(c1.GetTransform().GetSiblingIndex(), 1);
+    EXPECT_EQ(root.GetTransform().GetChild(1), &c1.GetTransform());
     EXPECT_EQ(root.GetTransform().GetChild(7), nullptr);
 
     root.GetTransform().SetParent(&c0.GetTransform());  // would make a cycle

@@ -14,6 +14,7 @@
 #include "engine/world.h"
 #include "frame/audio_player.h"
 #include "frame/sound_events.h"
+#include "support/sound_event_names.h"
 #include "support/temp_dir.h"
 
 namespace frame_test {
@@ -78,12 +79,17 @@ TEST_F(AudioPlayerTest, AnEventWithAGapPlaysOncePerGapInRealTime) {
     EXPECT_EQ(played_.size(), 2u);
 }
 
+// As HapticsPlayer reads the table.
+const HapticCue& Pulse(const SoundTable& table, SoundEvent e) {
+    return table.pulses[static_cast<size_t>(e)];
+}
+
 TEST(SoundTableTest, EveryEventIsAuthoredAndAMissingOneIsNamed) {
     engine::Assets real(engine::Assets::Locate(THRONG_SOURCE_DATA_DIR));
     std::shared_ptr<const SoundTable> table = LoadSoundTable(real);
     for (size_t i = 0; i < kSoundEventCount; ++i) {
-        EXPECT_FALSE(table->cues[i].clip.empty()) << SoundEventKey(static_cast<SoundEvent>(i));
-        EXPECT_EQ(ParseSoundEvent(SoundEventKey(static_cast<SoundEvent>(i))), static_cast<SoundEvent>(i));
+        EXPECT_FALSE(table->cues[i].clip.empty()) << test_support::kSoundEventNames[i];
+        EXPECT_EQ(ParseSoundEvent(test_support::kSoundEventNames[i]), static_cast<SoundEvent>(i));
     }
 
     test_support::TempDir dir;
@@ -101,16 +107,16 @@ TEST(SoundTableTest, TheAuthoredPulsesAreShortAndAFaultyOneIsNamed) {
     std::shared_ptr<const SoundTable> table = LoadSoundTable(real);
     for (SoundEvent e :
          {SoundEvent::Kill, SoundEvent::MemberLost, SoundEvent::Win, SoundEvent::Lose, SoundEvent::Button}) {
-        EXPECT_GT(table->Pulse(e).milliseconds, 0) << SoundEventKey(e);
-        EXPECT_LE(table->Pulse(e).milliseconds, 100) << SoundEventKey(e);
+        EXPECT_GT(Pulse(*table, e).milliseconds, 0) << test_support::SoundEventName(e);
+        EXPECT_LE(Pulse(*table, e).milliseconds, 100) << test_support::SoundEventName(e);
     }
-    EXPECT_GE(table->Pulse(SoundEvent::MemberLost).minInterval, 0.2f) << "a fight must not buzz nonstop";
-    EXPECT_EQ(table->Pulse(SoundEvent::Pickup).milliseconds, 0) << "not felt";
+    EXPECT_GE(Pulse(*table, SoundEvent::MemberLost).minInterval, 0.2f) << "a fight must not buzz nonstop";
+    EXPECT_EQ(Pulse(*table, SoundEvent::Pickup).milliseconds, 0) << "not felt";
 
     const std::string events = R"("events": {)" + [] {
         std::string all;
         for (size_t i = 0; i < kSoundEventCount; ++i)
-            all += std::string(i ? "," : "") + "\"" + SoundEventKey(static_cast<SoundEvent>(i)) +
+            all += std::string(i ? "," : "") + "\"" + test_support::kSoundEventNames[i] +
                    R"(": {"clip": "c", "volume": 0.5})";
         return all;
     }() + "}";
@@ -140,7 +146,7 @@ TEST(SoundTableTest, TheAuthoredPulsesAreShortAndAFaultyOneIsNamed) {
     }
     test_support::TempDir dir;
     dir.Write(kAudioFile, "{" + events + R"(, "haptics": {"win": {"milliseconds": 80}}})");
-    EXPECT_EQ(LoadSoundTable(engine::Assets(dir.Path()))->Pulse(SoundEvent::Win).milliseconds, 80);
+    EXPECT_EQ(Pulse(*LoadSoundTable(engine::Assets(dir.Path())), SoundEvent::Win).milliseconds, 80);
 }
 
 TEST(HapticsTest, PulsesReachTheInstalledMotorCutToTheLongestAndNoneWithoutOne) {

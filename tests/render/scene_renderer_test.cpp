@@ -6,10 +6,13 @@
 #include <cstdlib>
 #include <fstream>
 #include <functional>
+#include <iostream>
 #include <memory>
 #include <string>
 #include <vector>
 
+#include "app/game_session.h"
+#include "crowd/characters_inside_controller.h"
 #include "engine/animator.h"
 #include "engine/camera.h"
 #include "engine/log.h"
@@ -17,9 +20,10 @@
 #include "engine/particle_effect.h"
 #include "engine/ui.h"
 #include "engine/world.h"
+#include "frame/game_manager.h"
+#include "frame/stage_manager.h"
 #include "platform/desktop/gl_window.h"
 #include "platform/desktop/window_host.h"
-#include "render/showcase_scene.h"
 #include "render/ui_atlas.h"
 #include "support/temp_dir.h"
 
@@ -139,28 +143,48 @@ TEST_F(RenderTest, RingAndZoneAreDrawnOnTheGround) {
     EXPECT_GT(Count(cx + 20, cy - 3, width_, cy + 3, Bluish), 5);
 }
 
+// The game's own match: every crowd grown by many members still takes the same draws.
 TEST_F(RenderTest, DrawCallsDoNotGrowWithMembers) {
+    test_support::TempDir dir;
+    AppOptions options;
+    options.dataDir = dir.Path();
+    options.screenshot = dir / "unused.png";  // as build/throng --screenshot: no advert window, no gestures
+    std::unique_ptr<GameSession> session = GameSession::Load(options, std::cerr);
+    ASSERT_TRUE(session);
+    engine::World world;
+    world.SetScreenSize(width_, height_);
+    ASSERT_TRUE(session->Start(world, std::cerr));
+    engine::FixedStepDriver driver(world);
+    driver.Frames(2);
+    ASSERT_NE(GameManager::StageManager(), nullptr);
+    GameManager::StageManager()->StartGameplay();
+    driver.Frames(30);
+    std::vector<CharactersInsideController*> crowds;
+    world.ForEachBehaviour([&](engine::Behaviour& b) {
+        if (auto* c = dynamic_cast<CharactersInsideController*>(&b)) crowds.push_back(c);
+    });
+    ASSERT_GE(crowds.size(), 2u);
+
+    // One-point gains: that many members, not a few big ones; each gain also bursts, so both
+    // frames have particles.
+    auto grow = [&](int members) {
+        for (CharactersInsideController* c : crowds)
+            for (int i = 0; i < members; ++i) c->AddCharacters(1);
+        driver.Frames(1);
+    };
     render::SceneRenderer r;
     ASSERT_TRUE(r.Init(render::kDefaultFontPath));
-    int small = 0, large = 0, smallFigures = 0, largeFigures = 0;
-    {
-        engine::World world;
-        render::BuildShowcaseScene(world, {7, 5, 100, true});
-        Draw(r, world);
-        small = r.Stats().drawCalls;
-        smallFigures = r.Stats().figures;
-    }
-    {
-        engine::World world;
-        render::BuildShowcaseScene(world, {7, 150, 100, true});
-        Draw(r, world);
-        large = r.Stats().drawCalls;
-        largeFigures = r.Stats().figures;
-    }
-    EXPECT_EQ(smallFigures, 7 * 5 + 100);
-    EXPECT_EQ(largeFigures, 7 * 150 + 100);
-    EXPECT_EQ(small, large);
-    EXPECT_LE(large, 60);
+    grow(1);
+    Draw(r, world);
+    const render::FrameStats before = r.Stats();
+    constexpr int kAdded = 150;
+    grow(kAdded);
+    Draw(r, world);
+    const render::FrameStats after = r.Stats();
+    ASSERT_GT(before.particles, 0);
+    EXPECT_GE(after.figures, before.figures + kAdded * static_cast<int>(crowds.size()));
+    EXPECT_EQ(after.drawCalls, before.drawCalls);
+    EXPECT_LE(after.drawCalls, 60);
 }
 
 TEST_F(RenderTest, MissingFontGivesOneErrorAndStillDraws) {
@@ -411,18 +435,22 @@ TEST_F(RenderTest, LabelScaledToZeroIsNotDrawn) {
 // The entry point as build/throng uses it, in its own process state (it makes its own context).
 TEST(ScreenshotTest, WritesAPngOfTheRenderedScene) {
     test_support::TempDir dir;
-    desktop::HostConfig options;
+    AppOptions options;
     options.screenshot = dir / "shot.png";
-    options.frames = 3;
-    options.width = 180;
-    options.height = 320;
+    options.dataDir = dir.Path();
+    std::unique_ptr<GameSession> session = GameSession::Load(options, std::cerr);
+    ASSERT_TRUE(session);
+    desktop::HostConfig host;
+    host.screenshot = options.screenshot;
+    host.frames = 3;
+    host.width = 180;
+    host.height = 320;
     int setups = 0, frames = 0;
     int rc = desktop::RunScreenshot(
-        options,
+        host,
         [&](engine::World& w) {
             ++setups;
-            render::BuildShowcaseScene(w, {3, 10, 10, true});
-            return true;
+            return session->Start(w, std::cerr);
         },
         [&](engine::World&) { ++frames; });
     EXPECT_EQ(rc, 0);

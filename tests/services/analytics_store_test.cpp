@@ -62,7 +62,6 @@ TEST(AnalyticsStoreTest, EachRunIsItsOwnSessionAndEarlierEventsStay) {
     test_support::TempDir dir;
     for (int run = 1; run <= 2; ++run) {
         auto store = AnalyticsStore::Open(dir.Path());
-        EXPECT_EQ(store->Session(), run);
         store->SendDesignEvent("RateUs", run);
     }
     auto events = ReadBack(dir);

@@ -64,7 +64,9 @@ TEST(ServicesTest, InitStartsTheNetworkWithTheFillOverride) {
     options.dataDir = data.Path();
     options.adsFill = 0.0f;
     options.headless = true;
-    Services::Init(world, engine::Assets(engine::Assets::Locate(THRONG_SOURCE_DATA_DIR)), options);
+    Services::Init(world,
+                   LoadAdNetworkSettings(engine::Assets(engine::Assets::Locate(THRONG_SOURCE_DATA_DIR))),
+                   options);
     ASSERT_NE(Services::Network(), nullptr);
     EXPECT_EQ(Services::Network()->Settings().fillRate, 0.0f);
     engine::FixedStepDriver(world).Seconds(30);

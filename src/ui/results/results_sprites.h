@@ -4,14 +4,16 @@
 
 #include <string_view>
 
+#include "ui/sprites.h"
+
 namespace sprites::results {
 
-inline constexpr int kStar = 100;    // white, tint it
-inline constexpr int kTrophy = 101;  // gold, draw under a white image
+inline constexpr int kStar = sprites::kResultsFirst + 0;    // white, tint it
+inline constexpr int kTrophy = sprites::kResultsFirst + 1;  // gold, draw under a white image
 
-inline constexpr int kFlagFirst = 110;
+inline constexpr int kFlagFirst = sprites::kResultsFirst + 10;
 inline constexpr int kFlagCount = 12;
-inline constexpr int kStickerFirst = 130;
+inline constexpr int kStickerFirst = sprites::kResultsFirst + 30;
 inline constexpr int kStickerCount = 4;
 
 // The names used in data, in sprite order.

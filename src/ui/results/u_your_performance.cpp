@@ -31,11 +31,11 @@ void UYourPerformance::UpdatePerformance() {
     const StageProgressManager* registry = GameManager::StageProgressManager();
     const int place = results::SaturatingAdd(registry ? registry->CurrentEnemyAmount() : 0, 1);
     if (engine::Label* label = placeText.Get()) label->text = "#" + std::to_string(place);
-    shownCoef_ = GetPerformanceCoef(place);
+    const float shownCoef = GetPerformanceCoef(place);  // with its jitter
     if (engine::Label* label = percentText.Get())
-        label->text = std::to_string(results::TruncToInt(static_cast<double>(shownCoef_ * 100))) + "%";
+        label->text = std::to_string(results::TruncToInt(static_cast<double>(shownCoef * 100))) + "%";
     if (engine::RectTransform* pointer = pointerTransform.Get()) {
-        const float c = std::clamp(shownCoef_, 0.0f, 1.0f);
+        const float c = std::clamp(shownCoef, 0.0f, 1.0f);
         const float a = minMaxBarPointerYPos.x;
         const float b = minMaxBarPointerYPos.y;
         pointer->anchoredPosition.y = a + (b - a) * c;

@@ -29,8 +29,6 @@ public:
 
     int EarnedMoney() const { return earnedMoney_; }
     bool IsProcessingNextLogic() const { return !nextTask_.IsNull(); }
-    // The coefficient last shown (with its jitter).
-    float ShownCoef() const { return shownCoef_; }
 
     void Activate(std::function<void()> onNext, int addedMoney);
     void OnButtonNextClick();
@@ -46,6 +44,5 @@ private:
     engine::Task ProcessUpdatingMoney(int addedMoney);
 
     int earnedMoney_ = 0;
-    float shownCoef_ = 0;
     engine::TaskHandle nextTask_;  // once started, never cleared
 };

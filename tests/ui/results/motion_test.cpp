@@ -99,7 +99,8 @@ TEST_F(MotionTest, ARotatorOnScaledTimeStopsAtTimeScaleZero) {
         engine::Time::SetTimeScale(0);
         driver_.Frames(60);
         engine::Time::SetTimeScale(1);
-        const float yaw = deco.GetTransform().LocalRotation().EulerAngles().y;
+        const engine::Vector3 facing = deco.GetTransform().LocalRotation() * engine::Vector3::Forward();
+        const float yaw = std::atan2(facing.x, facing.z) * engine::kRad2Deg;
         if (c.turns)
             EXPECT_NEAR(yaw, 90, 0.5f);
         else
