@@ -3,6 +3,7 @@
 #include <cmath>
 #include <functional>
 #include <set>
+#include <type_traits>
 
 #include "engine/ui.h"
 #include "engine/url_opener.h"
@@ -14,6 +15,7 @@
 #include "ui/results/u_result.h"
 #include "ui/results/u_result_leaderboard.h"
 #include "ui/results/u_result_leaderboard_section.h"
+#include "ui/results/u_result_old.h"
 #include "ui/results/u_result_rating.h"
 #include "ui/results/u_result_sticker.h"
 #include "ui/results/u_win_rw_bar.h"
@@ -38,7 +40,9 @@ const char* const kElements[] = {
     "DialDot", "DialHub", "NeedleDot", "DialLabel", "RewardBarButton", "RewardBarCaption", "ClaimAmountText",
     "EarnedCaption", "PerformanceNext", "AddedMoneyText",
     // rate-us prompt
-    "RateUsRoot", "RateUsPanel", "RateUsTitle", "RateUsText", "RateStars", "NoThanks", "NoThanksText"};
+    "RateUsRoot", "RateUsPanel", "RateUsTitle", "RateUsText", "RateStars", "NoThanks", "NoThanksText",
+    // the older pair
+    "OldRoot", "OldTitle", "OldNext", "OldNextText"};
 
 int SpriteByName(const engine::JsonReader& field) {
     const std::string name = field.AsString();
@@ -385,6 +389,24 @@ public:
         Button(panel, "NoThanks", "NoThanksText", rate, [&rate] { rate.NoThanks(); });
     }
 
+    template <class Panel>
+    void OldPanel(engine::GameObject& canvas, const char* name, const char* title, const char* button) {
+        engine::GameObject& obj = Stretch(canvas, name);
+        engine::GameObject& root = Backdrop(obj, "OldRoot");
+        root.SetActive(false);
+        auto& panel = obj.AddComponent<Panel>();
+        Text(root, "OldTitle").text = title;
+        Button(
+            root, "OldNext", "OldNextText", panel,
+            [&panel] {
+                if constexpr (std::is_same_v<Panel, UWin>)
+                    panel.OnWinButtonClick();
+                else
+                    panel.OnLoseButtonClick();
+            },
+            button);
+    }
+
 private:
     engine::World& world_;
     std::shared_ptr<const ResultsScreenSettings> shared_;
@@ -398,5 +420,13 @@ void BuildResultsScreen(engine::World& world, std::shared_ptr<const ResultsScree
     engine::InstantiateCanvas(world, "Results", 20, [&b](engine::GameObject& canvas) {
         b.Results(canvas);
         b.RateUs(canvas);  // drawn over the results
+    });
+}
+
+void BuildOldResultsScreen(engine::World& world, std::shared_ptr<const ResultsScreenSettings> settings) {
+    ResultsBuilder b(world, std::move(settings));
+    engine::InstantiateCanvas(world, "OldResults", 20, [&b](engine::GameObject& canvas) {
+        b.OldPanel<UWin>(canvas, "UWin", "VICTORY!", "WinNext");
+        b.OldPanel<ULose>(canvas, "ULose", "DEFEAT", "LoseNext");
     });
 }

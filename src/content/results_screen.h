@@ -1,6 +1,6 @@
 // The results screens, built from data/ui/results.json: the tabbed results (rating tab with its
-// leaderboard, performance tab with the reward dial, the tutorial performance tab) and the rate-us
-// prompt.
+// leaderboard, performance tab with the reward dial, the tutorial performance tab), the rate-us
+// prompt, and the older win/lose pair (built on request; the main scene carries the tabbed one).
 //
 // data/ui/results.json:
 //   "storeApplicationId": the store page id of the rate-us link
@@ -58,3 +58,5 @@ std::shared_ptr<const ResultsScreenSettings> LoadResultsScreenSettings(const eng
 
 // The results canvas of the main scene (tabbed results and rate-us prompt).
 void BuildResultsScreen(engine::World& world, std::shared_ptr<const ResultsScreenSettings> settings);
+// The older pair of panels, "UWin" and "ULose", on a canvas of their own.
+void BuildOldResultsScreen(engine::World& world, std::shared_ptr<const ResultsScreenSettings> settings);

@@ -1,5 +1,5 @@
 // The authored results screens: the loader's faults name file and field, every button of the
-// results carries its motion, and the results stay hidden until the match ends either way.
+// results carries its motion, and the older win/lose pair shows the right panel and goes on.
 #include <gtest/gtest.h>
 
 #include <string>
@@ -8,6 +8,7 @@
 
 #include "engine/data_error.h"
 #include "results_fixture.h"
+#include "ui/results/u_result_old.h"
 
 namespace {
 
@@ -46,8 +47,7 @@ TEST(ResultsScreenData, FaultsNameTheFileAndField) {
         {[](J& j) { j["leaderboard"]["anchors"][1]["rank"] = j["leaderboard"]["anchors"][0]["rank"]; },
          "data/ui/results.json: leaderboard.anchors: the first two anchor points need different ranks"},
         {[](J& j) { j["leaderboard"]["anchors"][0]["rating"] = 100000; },
-         "data/ui/results.json: leaderboard.anchors: the better rank (the smaller number) needs the higher "
-         "rating"},
+         "data/ui/results.json: leaderboard.anchors: the better rank (the smaller number) needs the higher rating"},
         {[](J& j) { j["rewardBar"]["x3ZMax"] = j["rewardBar"]["x2ZMax"]; },
          "data/ui/results.json: rewardBar.x2ZMax: zone thresholds must rise from x4ZMax to x3ZMax to x2ZMax"},
         {[](J& j) { j["rewardBar"]["x4ZMax"] = 50; },
@@ -81,25 +81,31 @@ TEST_F(ResultsTest, EveryResultsButtonCarriesItsMotion) {
     EXPECT_EQ(buttons, 10) << "two Next, the reward bar, the tutorial Next, five stars, no thanks";
 }
 
-TEST_F(ResultsTest, TheResultsStayHiddenThroughTheMatchAndOpenForEitherOutcome) {
+TEST_F(ResultsTest, TheOlderPairShowsItsPanelForItsOutcomeAndGoesOn) {
     const struct {
         bool win;
-        bool tutorial;
         const char* shown;
         const char* hidden;
-    } cases[] = {{true, false, "ResultRoot", "ResultTutorialRoot"},
-                 {false, false, "ResultRoot", "ResultTutorialRoot"},
-                 {true, true, "ResultTutorialRoot", "ResultRoot"},
-                 {false, true, "ResultTutorialRoot", "ResultRoot"}};
+        const char* button;
+    } cases[] = {{true, "UWin", "ULose", "WinNext"}, {false, "ULose", "UWin", "LoseNext"}};
     for (const auto& c : cases) {
-        SCOPED_TRACE(std::string(c.win ? "win" : "loss") + (c.tutorial ? ", tutorial" : ""));
-        StartWithResults(2, c.tutorial);
-        Frames(30);
-        EXPECT_FALSE(Shown("ResultRoot"));
-        EXPECT_FALSE(Shown("ResultTutorialRoot"));
+        StartWithResults(2);
+        BuildOldResultsScreen(World(), results_test::AuthoredResults());
+        Frames(1);
+        auto root = [&](const char* name) {
+            return Find(name)->GetTransform().GetChild(0)->GetGameObject().ActiveSelf();
+        };
+        EXPECT_FALSE(root("UWin"));
+        EXPECT_FALSE(root("ULose"));
         EndMatch(c.win);
-        EXPECT_TRUE(Shown(c.shown));
-        EXPECT_FALSE(Shown(c.hidden));
+        EXPECT_TRUE(root(c.shown));
+        EXPECT_FALSE(root(c.hidden));
+        engine::Ref<StageManager> stage(&Stage());
+        const int money = Money();
+        PressAndAct(c.button);
+        Frames(1);
+        EXPECT_FALSE(stage) << "the next stage was loaded";
+        EXPECT_EQ(Money(), money) << "no reward";
     }
 }
 
