@@ -7,6 +7,7 @@
 #include "engine/world.h"
 #include "services/ad_network_settings_loader.h"
 #include "services/ads_controller.h"
+#include "services/analytics_store.h"
 #include "services/services.h"
 #include "support/temp_dir.h"
 
