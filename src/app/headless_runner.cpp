@@ -17,6 +17,7 @@
 #include "app/game_session.h"
 #include "app/game_setup.h"
 #include "app/match_replay.h"
+#include "app/replay_archive.h"
 #include "arena/enemy.h"
 #include "arena/player.h"
 #include "arena/stage_progress_manager.h"
@@ -74,14 +75,16 @@ double Round(double v, int decimals) {
 class HeadlessStages {
 public:
     HeadlessStages(engine::World& world, std::ostream& out, std::ostream& err, uint64_t seed,
-                   std::shared_ptr<const ShopData> shop, bool stateHash, MatchRecorder* recorder = nullptr)
+                   std::shared_ptr<const ShopData> shop, bool stateHash, MatchRecorder* recorder = nullptr,
+                   ReplayArchive* archive = nullptr)
         : world_(world),
           driver_(world),
           out_(out),
           err_(err),
           shop_(std::move(shop)),
           stateHash_(stateHash),
-          recorder_(recorder) {
+          recorder_(recorder),
+          archive_(archive) {
         autopilot_.playScreens = true;
         autopilot_.seed = seed;
     }
@@ -140,6 +143,8 @@ public:
                 Record(report, startFrame, startTime);
                 anyTimeout_ = true;
             }
+            if (ended && archive_ && recorder_ && !recorder_->Recording() && recorder_->HasMatch())
+                archive_->Store(recorder_->LastMatch(), report.result == Outcome::Win);
         }
 
         if (report.result != Outcome::Timeout) {
@@ -287,6 +292,7 @@ private:
     std::shared_ptr<const ShopData> shop_;  // the upgrade levels the stage lines report
     bool stateHash_ = false;
     MatchRecorder* recorder_ = nullptr;
+    ReplayArchive* archive_ = nullptr;
     int wins_ = 0;
     int64_t moneyAtEnd_ = 0;
     int64_t moneyEarned_ = 0;
@@ -320,13 +326,15 @@ int RunHeadlessStages(const AppOptions& options, std::ostream& out, std::ostream
     engine::World world;
     // The screen the camera projects onto (bots hide off it): portrait 1080 x 1920 unless --size.
     if (options.sizeGiven) world.SetScreenSize(options.width, options.height);
+    // Every match is recorded: the last one and the won ones are kept in the data directory.
     MatchRecorder recorder;
     uint32_t stagesBuilt = 0;
     session->SetStageStart([&](engine::World& w) {
         const uint64_t seed = ReseedForMatch();
-        if (!options.record.empty()) recorder.Begin(w, seed, session->DataDigest(), ++stagesBuilt);
+        recorder.Begin(w, seed, session->DataDigest(), ++stagesBuilt);
     });
     if (!session->Start(world, err)) return engine::kDataErrorExitCode;
+    ReplayArchive archive(session->DataDir());
 
     using Clock = std::chrono::steady_clock;
     const auto wallStart = Clock::now();
@@ -334,7 +342,7 @@ int RunHeadlessStages(const AppOptions& options, std::ostream& out, std::ostream
     auto wallSeconds = [&] { return std::chrono::duration<double>(Clock::now() - wallStart).count(); };
 
     HeadlessStages stages(world, out, err, options.seed.value_or(1), session->Data().mainScene.shop,
-                          options.stateHash, options.record.empty() ? nullptr : &recorder);
+                          options.stateHash, &recorder, &archive);
     for (int k = 1; k <= options.stages; ++k) {
         if (!stages.PlayStage(k, forced)) return 1;
         // Progress for long runs, at most every two seconds.
