@@ -73,8 +73,13 @@ void MatchRecorder::AfterStep() {
     }
     if (!recording_) return;
     StageProgressManager* registry = GameManager::StageProgressManager();
-    replay_.stick.push_back(registry ? joystick_code::Encode(registry->JoystickDirection())
-                                     : joystick_code::kRest);
+    const engine::Vector2 direction = registry ? registry->JoystickDirection() : engine::Vector2{};
+    // The stick holds still for frames at a time: encode only a change.
+    if (!(direction == lastDirection_)) {
+        lastDirection_ = direction;
+        lastCode_ = joystick_code::Encode(direction);
+    }
+    replay_.stick.push_back(lastCode_);
     // The frame that ended the level is the recording's last.
     StageManager* stage = GameManager::StageManager();
     if (stage && stage->isLevelEnded()) {

@@ -11,6 +11,7 @@
 #include <cstdint>
 #include <string>
 
+#include "engine/math.h"
 #include "engine/replay.h"
 
 namespace engine {
@@ -45,6 +46,8 @@ private:
     engine::Replay last_;
     bool recording_ = false;
     bool hasMatch_ = false;
+    engine::Vector2 lastDirection_{};
+    uint16_t lastCode_ = 0;
     bool inStep_ = false;
     bool skipAfterStep_ = false;
 };
