@@ -301,6 +301,19 @@ private:
     std::map<int, std::pair<int, int>> bands_;
 };
 
+// --record: the run's last match to its end; false with the reason on err.
+bool WriteRecording(const std::string& file, const MatchRecorder& recorder, std::ostream& err) {
+    if (!recorder.HasMatch()) {
+        err << "throng: --record: no match was played to its end; nothing written to " << file << "\n";
+        return false;
+    }
+    if (!engine::WriteReplayFile(file, engine::EncodeReplay(recorder.LastMatch()))) {
+        err << "throng: --record: could not write " << file << "\n";
+        return false;
+    }
+    return true;
+}
+
 double PeakRssMegabytes() {
     rusage usage{};
     getrusage(RUSAGE_SELF, &usage);
@@ -383,17 +396,7 @@ int RunHeadlessStages(const AppOptions& options, std::ostream& out, std::ostream
     summary["peak_rss_mb"] = Round(PeakRssMegabytes(), 1);
     out << summary.dump() << "\n";
     out.flush();
-    if (!options.record.empty()) {
-        if (!recorder.HasMatch()) {
-            err << "throng: --record: no match was played to its end; nothing written to " << options.record
-                << "\n";
-            return 1;
-        }
-        if (!engine::WriteReplayFile(options.record, engine::EncodeReplay(recorder.LastMatch()))) {
-            err << "throng: --record: could not write " << options.record << "\n";
-            return 1;
-        }
-    }
+    if (!options.record.empty() && !WriteRecording(options.record, recorder, err)) return 1;
     return stages.AnyTimeout() ? 1 : 0;
 }
 

@@ -18,7 +18,7 @@ namespace {
 
 constexpr char kMagic[4] = {'T', 'H', 'R', 'P'};
 constexpr size_t kHeaderSize = 4 + 2 + 4 + 4;
-// Far above any real match (an hour of frames), so a damaged count cannot make us allocate wildly.
+// Far above any real match (19 hours of frames), so a damaged count cannot make us allocate wildly.
 constexpr uint64_t kMaxItems = 1u << 22;
 
 uint32_t Fnv32(const char* data, size_t n) {
@@ -113,7 +113,9 @@ const char* Describe(ReplayError error) {
         case ReplayError::Directory:
             return "a directory, not a replay file";
         case ReplayError::Unreadable:
-            return "could not be read";
+            return "could not be read as a replay file";
+        case ReplayError::TooLarge:
+            return "far too large for a replay";
         case ReplayError::Empty:
             return "empty file, not a replay";
         case ReplayError::NotAReplay:
@@ -196,10 +198,16 @@ ReplayError ReadReplayBytes(const std::string& path, std::string& out) {
     struct stat st {};
     if (stat(path.c_str(), &st) != 0) return errno == ENOENT ? ReplayError::Missing : ReplayError::Unreadable;
     if (S_ISDIR(st.st_mode)) return ReplayError::Directory;
+    // A device or a pipe could be read forever.
+    if (!S_ISREG(st.st_mode)) return ReplayError::Unreadable;
+    if (static_cast<uint64_t>(st.st_size) > kMaxReplayFileBytes) return ReplayError::TooLarge;
     std::ifstream in(path, std::ios::binary);
     if (!in) return ReplayError::Unreadable;
     out.assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
-    if (in.bad()) return ReplayError::Unreadable;
+    if (in.bad() || out.size() > kMaxReplayFileBytes) {
+        out.clear();
+        return ReplayError::Unreadable;
+    }
     return ReplayError::None;
 }
 

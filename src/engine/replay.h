@@ -66,7 +66,8 @@ enum class ReplayError {
     None,
     Missing,         // no such file
     Directory,       // a folder, not a file
-    Unreadable,      // the file could not be read
+    Unreadable,      // the file could not be read, or is no regular file (a device, a pipe)
+    TooLarge,        // far larger than any replay
     Empty,           // zero bytes
     NotAReplay,      // no replay magic: random bytes or some other file
     UnknownVersion,  // made by a newer (or unknown) build
@@ -80,7 +81,10 @@ const char* Describe(ReplayError error);
 std::string EncodeReplay(const Replay& replay);
 ReplayError DecodeReplay(const std::string& bytes, Replay& out);
 
-// The file's bytes, or the reason they could not be read (Missing, Directory, Unreadable).
+inline constexpr uint64_t kMaxReplayFileBytes = 16u << 20;
+
+// The file's bytes, or the reason they could not be read (Missing, Directory, Unreadable,
+// TooLarge).
 ReplayError ReadReplayBytes(const std::string& path, std::string& out);
 bool WriteReplayFile(const std::string& path, const std::string& bytes);
 

@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <filesystem>
 #include <functional>
 
 #include "support/temp_dir.h"
@@ -103,6 +104,11 @@ TEST(Replay, ReadsFilesAndSaysWhyNot) {
     EXPECT_EQ(read, bytes);
     EXPECT_EQ(engine::ReadReplayBytes(dir / "none.replay", read), engine::ReplayError::Missing);
     EXPECT_EQ(engine::ReadReplayBytes(dir.Path(), read), engine::ReplayError::Directory);
+    EXPECT_EQ(engine::ReadReplayBytes("/dev/zero", read), engine::ReplayError::Unreadable);
+    dir.Write("huge.replay", "THRP");
+    std::filesystem::resize_file(dir / "huge.replay", engine::kMaxReplayFileBytes + 1);  // sparse
+    EXPECT_EQ(engine::ReadReplayBytes(dir / "huge.replay", read), engine::ReplayError::TooLarge);
+    EXPECT_TRUE(read.empty());
     EXPECT_FALSE(engine::WriteReplayFile(dir / "no/such/folder.replay", bytes));
 }
 
