@@ -9,7 +9,9 @@
 #include <string>
 
 #include "app/game_setup.h"
+#include "app/match_replay.h"
 #include "arena/enemy.h"
+#include "arena/joystick_code.h"
 #include "arena/level.h"
 #include "arena/player.h"
 #include "arena/stage_progress_manager.h"
@@ -128,6 +130,40 @@ void BM_ArenaFrame(benchmark::State& state) {
 }
 BENCHMARK(BM_ArenaFrame)->Arg(100)->Arg(10000)->Arg(1000000)->Unit(benchmark::kMicrosecond);
 
+// The same small match with every frame recorded as a replay: the difference to BM_ArenaFrame/100
+// is what recording costs a frame (the stick code and the pointer's edges).
+void BM_ArenaFrameRecorded(benchmark::State& state) {
+    engine::Storage::Install(std::make_unique<engine::MemoryStorage>());
+    engine::Log::SetStderrLevel(engine::LogLevel::Error);
+    std::unique_ptr<Arena> arena = BuildArena(static_cast<int>(state.range(0)));
+    engine::World& world = arena->world;
+    MatchRecorder recorder;
+    recorder.Begin(world, 1, 0, 1);
+    int frame = 0;
+    for (auto _ : state) {
+        if (++frame % 240 == 0) {
+            auto* registry = GameManager::StageProgressManager();
+            registry->SetJoystickDirection(registry->JoystickDirection() * -1.0f);
+        }
+        recorder.BeforeStep(world);
+        world.Step(1.0f / 60.0f);
+        recorder.AfterStep();
+    }
+    arena.reset();
+    engine::Storage::Close();
+}
+BENCHMARK(BM_ArenaFrameRecorded)->Arg(100)->Unit(benchmark::kMicrosecond);
+
 }  // namespace
 
 BENCHMARK_MAIN();
+
+// Rounding the stick to its code, once per change of direction (the autopilot turns every third frame).
+void BM_JoystickEncode(benchmark::State& state) {
+    float a = 0;
+    for (auto _ : state) {
+        a += 0.01f;
+        benchmark::DoNotOptimize(joystick_code::Encode({std::cos(a), std::sin(a)}));
+    }
+}
+BENCHMARK(BM_JoystickEncode);

@@ -85,6 +85,7 @@ int main(int argc, char** argv) {
     StartLog(options, dataDir);
 
     if (options.headless) {
+        if (!options.replay.empty()) return RunHeadlessReplay(options, std::cout, std::cerr);
         if (options.stages < 0) return RunEmptyFrames(options.frames < 0 ? 60 : options.frames);
         return RunHeadlessStages(options, std::cout, std::cerr);
     }

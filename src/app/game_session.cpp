@@ -1,13 +1,18 @@
 #include "app/game_session.h"
 
+#include "app/match_replay.h"
+
 #include <filesystem>
 
 #include "content/cheat_scene.h"
 #include "engine/data_dir.h"
 #include "engine/data_error.h"
 #include "engine/log.h"
+#include "engine/memory_storage.h"
 #include "engine/random.h"
+#include "engine/replay.h"
 #include "engine/storage.h"
+#include "engine/storage_snapshot.h"
 #include "frame/game_manager.h"
 #include "frame/render_scale_manager.h"
 #include "frame/stage_manager.h"
@@ -19,7 +24,9 @@ std::unique_ptr<GameSession> GameSession::Load(const AppOptions& options, std::o
     std::unique_ptr<GameSession> s(new GameSession());
     s->options_ = options;
     try {
-        engine::Assets assets(LocateAssets());
+        const std::string assetsDir = LocateAssets();
+        engine::Assets assets(assetsDir);
+        s->dataDigest_ = engine::FolderDigest(assetsDir);
         s->data_ = LoadGameData(assets);
         s->adSettings_ = LoadAdNetworkSettings(assets);
     } catch (const engine::DataError& e) {
@@ -46,10 +53,21 @@ void GameSession::AddDeviceTuning(engine::World& world) {
 }
 
 bool GameSession::Start(engine::World& world, std::ostream& err) {
-    dataDir_ = OpenStorage(options_.dataDir);
+    if (snapshot_) {
+        dataDir_ = engine::ResolveDataDir(options_.dataDir);
+        engine::Storage::Install(std::make_unique<engine::MemoryStorage>());
+        if (!engine::RestoreStorage(*snapshot_, engine::Storage::Settings(), engine::Storage::Save())) {
+            err << "the replay's stored values do not parse\n";
+            engine::Storage::Close();
+            return false;
+        }
+    } else {
+        dataDir_ = OpenStorage(options_.dataDir);
+    }
     started_ = true;
     ServicesOptions services;
     services.dataDir = dataDir_;
+    services.filesUntouched = snapshot_.has_value();
     services.adsFill = options_.adsFill;
     services.headless = options_.headless || !options_.screenshot.empty();
     try {
@@ -59,7 +77,12 @@ bool GameSession::Start(engine::World& world, std::ostream& err) {
         return false;
     }
     AddDeviceTuning(world);
-    RegisterScenes(world, data_);
+    RegisterScenes(world, data_, [this](engine::World& w) {
+        if (stageStart_)
+            stageStart_(w);
+        else
+            ReseedForMatch();
+    });
     world.LoadSceneImmediate(options_.cheats ? GameManager::kCheatSceneName : StageManager::kMainSceneName);
     return true;
 }

@@ -3,7 +3,10 @@
 // scenes, and the first load of the main scene.
 #pragma once
 
+#include <cstdint>
+#include <functional>
 #include <memory>
+#include <optional>
 #include <ostream>
 #include <string>
 
@@ -26,6 +29,15 @@ public:
     // scene. False (with the reason on err) when the services refuse their options.
     bool Start(engine::World& world, std::ostream& err);
 
+    // Runs before every build of the main scene, i.e. at each stage's start; without one the
+    // game's random source is reseeded there for the match (ReseedForMatch).
+    void SetStageStart(std::function<void(engine::World&)> hook) { stageStart_ = std::move(hook); }
+    // Before Start: the stored values are these (a replay's) and live in memory only; neither the
+    // saves nor the analytics in the data directory are opened.
+    void UseStoredValues(std::string snapshot) { snapshot_ = std::move(snapshot); }
+    // Of the authored data this session loaded (engine::FolderDigest).
+    uint64_t DataDigest() const { return dataDigest_; }
+
     const GameData& Data() const { return *data_; }
     const std::string& DataDir() const { return dataDir_; }
 
@@ -36,5 +48,8 @@ private:
     std::shared_ptr<const GameData> data_;
     AdNetworkSettings adSettings_;
     std::string dataDir_;
+    std::function<void(engine::World&)> stageStart_;
+    std::optional<std::string> snapshot_;
+    uint64_t dataDigest_ = 0;
     bool started_ = false;
 };

@@ -6,6 +6,7 @@
 #include "engine/storage.h"
 #include "frame/game_config.h"
 #include "frame/game_config_loader.h"
+#include "frame/stage_manager.h"
 
 std::string LocateAssets() {
     return engine::Assets::Locate(THRONG_SOURCE_DATA_DIR);
@@ -24,7 +25,12 @@ std::string OpenStorage(const std::optional<std::string>& dataDirFlag) {
     return dir;
 }
 
-void RegisterScenes(engine::World& world, std::shared_ptr<const GameData> data) {
-    RegisterMainScene(world, data->gameConfig, data->mainScene);
+void RegisterScenes(engine::World& world, std::shared_ptr<const GameData> data,
+                    std::function<void(engine::World&)> stageStart) {
+    world.RegisterScene(StageManager::kMainSceneName,
+                        [data, stageStart = std::move(stageStart)](engine::World& w) {
+                            if (stageStart) stageStart(w);
+                            BuildMainScene(w, data->gameConfig, data->mainScene);
+                        });
     RegisterCheatScene(world, data->gameConfig, data->mainScene);
 }

@@ -1,6 +1,7 @@
 // Start-up pieces shared by main() and the tests: the authored data, the storage, the scenes.
 #pragma once
 
+#include <functional>
 #include <memory>
 #include <optional>
 #include <string>
@@ -28,5 +29,7 @@ std::shared_ptr<const GameData> LoadGameData(const engine::Assets& assets);
 // default); returns the folder used.
 std::string OpenStorage(const std::optional<std::string>& dataDirFlag);
 
-// Registers every scene of the game on the world ("MainScene", "CheatScene").
-void RegisterScenes(engine::World& world, std::shared_ptr<const GameData> data);
+// Registers every scene of the game on the world ("MainScene", "CheatScene"); `stageStart` runs
+// before each build of the main scene.
+void RegisterScenes(engine::World& world, std::shared_ptr<const GameData> data,
+                    std::function<void(engine::World&)> stageStart = nullptr);

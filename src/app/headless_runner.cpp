@@ -16,14 +16,19 @@
 #include "app/game_driver.h"
 #include "app/game_session.h"
 #include "app/game_setup.h"
+#include "app/match_replay.h"
+#include "app/replay_archive.h"
 #include "arena/enemy.h"
 #include "arena/player.h"
 #include "arena/stage_progress_manager.h"
 #include "engine/data_error.h"
 #include "engine/haptics.h"
 #include "engine/input.h"
+#include "engine/memory_storage.h"
+#include "engine/replay.h"
 #include "engine/state_hash.h"
 #include "engine/storage.h"
+#include "engine/storage_snapshot.h"
 #include "engine/url_opener.h"
 #include "engine/world.h"
 #include "frame/game_config.h"
@@ -31,6 +36,7 @@
 #include "frame/stage_manager.h"
 #include "persistence/player_account.h"
 #include "persistence/saved_int_variable.h"
+#include "services/ad_network.h"
 #include "ui/shop/player_upgrade_controllers.h"
 #include "ui/shop/shop_data.h"
 
@@ -69,8 +75,16 @@ double Round(double v, int decimals) {
 class HeadlessStages {
 public:
     HeadlessStages(engine::World& world, std::ostream& out, std::ostream& err, uint64_t seed,
-                   std::shared_ptr<const ShopData> shop, bool stateHash)
-        : world_(world), driver_(world), out_(out), err_(err), shop_(std::move(shop)), stateHash_(stateHash) {
+                   std::shared_ptr<const ShopData> shop, bool stateHash, MatchRecorder* recorder = nullptr,
+                   ReplayArchive* archive = nullptr)
+        : world_(world),
+          driver_(world),
+          out_(out),
+          err_(err),
+          shop_(std::move(shop)),
+          stateHash_(stateHash),
+          recorder_(recorder),
+          archive_(archive) {
         autopilot_.playScreens = true;
         autopilot_.seed = seed;
     }
@@ -100,10 +114,10 @@ public:
         report.level = catalogue.CurrentLevel();
         report.section = catalogue.CurrentLevelSectionsIndex();
 
-        driver_.Frames(1);  // the stage's first frame
+        Step();  // the stage's first frame
         for (int i = 0; i < kScreenFrameLimit && !stage->IsGameplayStarted(); ++i) {
             autopilot_.Drive(world_);
-            driver_.Frames(1);
+            Step();
         }
         if (!stage->IsGameplayStarted()) return Fail(stageNumber, "the start screen never started gameplay");
         const uint64_t startFrame = world_.Time().frameCount;
@@ -122,20 +136,22 @@ public:
             const auto limit = static_cast<uint64_t>(std::ceil(kStageTimeoutSeconds / driver_.StepSeconds()));
             while (!ended && world_.Time().frameCount - startFrame < limit) {
                 autopilot_.Drive(world_);
-                driver_.Frames(1);
+                Step();
             }
             if (!ended) {
                 report.result = Outcome::Timeout;
                 Record(report, startFrame, startTime);
                 anyTimeout_ = true;
             }
+            if (ended && archive_ && recorder_ && !recorder_->Recording() && recorder_->HasMatch())
+                archive_->Store(recorder_->LastMatch(), report.result == Outcome::Win);
         }
 
         if (report.result != Outcome::Timeout) {
             // The results screens, until they load the next stage (the stage's objects go).
             for (int i = 0; i < kScreenFrameLimit && world_.IsAlive(stageObject); ++i) {
                 autopilot_.Drive(world_);
-                driver_.Frames(1);
+                Step();
             }
             if (world_.IsAlive(stageObject))
                 return Fail(stageNumber, "the results screens never loaded the next stage");
@@ -154,7 +170,7 @@ public:
             if (report.result == Outcome::Win) ++tally->second;
         }
 
-        Print(report);
+        Print(report, true);
         if (report.result == Outcome::Timeout) {
             stage->LoadMainScene();
             driver_.Frames(1);  // the scene switches at the end of this frame
@@ -162,7 +178,49 @@ public:
         return true;
     }
 
+    // The replay's match from the stage's first frame to its level end, then its stage line. False
+    // (with the reason on err) when it went otherwise than recorded.
+    bool PlayReplay(MatchPlayback& playback, const std::string& file) {
+        StageManager* stage = GameManager::StageManager();
+        const GameConfig* config = GameManager::GameConfig();
+        if (!stage || !config || !config->levelContainerAsset) return Fail(1, "the stage was not set up");
+        StageReport report;
+        report.stage = static_cast<int>(std::min<uint32_t>(playback.Replay().stage, INT_MAX));
+        report.level = config->levelContainerAsset->CurrentLevel();
+        report.section = config->levelContainerAsset->CurrentLevelSectionsIndex();
+        uint64_t startFrame = 0;
+        double startTime = 0;
+        bool started = false, ended = false;
+        stage->OnLevelEndEvent.AddListener([&](bool isVictory) {
+            ended = true;
+            report.result = isVictory ? Outcome::Win : Outcome::Fail;
+            Record(report, startFrame, startTime);
+        });
+        while (!ended && playback.BeforeStep(world_)) {
+            driver_.Frames(1);
+            if (!started && stage->IsGameplayStarted()) {
+                started = true;
+                startFrame = world_.Time().frameCount;
+                startTime = world_.Time().time;
+            }
+        }
+        if (!ended || !playback.Finished()) {
+            err_ << "throng: " << file << ": the match " << (ended ? "ended" : "had not ended") << " after "
+                 << playback.FramesPlayed() << " of its " << playback.Replay().Frames()
+                 << " recorded frames: this build plays it otherwise than the one that recorded it\n";
+            return false;
+        }
+        Print(report, false);
+        return true;
+    }
+
 private:
+    void Step() {
+        if (recorder_) recorder_->BeforeStep(world_);
+        driver_.Frames(1);
+        if (recorder_) recorder_->AfterStep();
+    }
+
     // Simulated frames a screen may take before the run gives up on it (two minutes at 60 fps).
     static constexpr int kScreenFrameLimit = 7200;
 
@@ -194,7 +252,9 @@ private:
         }
     }
 
-    void Print(const StageReport& r) {
+    // Without the results screens' part (a replay ends at the level end), the line leaves out what
+    // they decide.
+    void Print(const StageReport& r, bool afterResults) {
         nlohmann::ordered_json line;
         line["stage"] = r.stage;
         line["level"] = r.level;
@@ -207,9 +267,11 @@ private:
         line["neutrals"] = r.neutrals;
         line["power"] = r.power;
         line["bot_power"] = r.botPower;
-        line["rating"] = r.rating;
-        line["money"] = r.money;
-        line["reward"] = r.reward;
+        if (afterResults) {
+            line["rating"] = r.rating;
+            line["money"] = r.money;
+            line["reward"] = r.reward;
+        }
         line["upgrades"] = {
             {"speed", r.upgradeSpeed}, {"radius", r.upgradeRadius}, {"start", r.upgradeStart}};
         if (!r.stateHash.empty()) line["state"] = r.stateHash;
@@ -229,6 +291,8 @@ private:
     std::ostream& err_;
     std::shared_ptr<const ShopData> shop_;  // the upgrade levels the stage lines report
     bool stateHash_ = false;
+    MatchRecorder* recorder_ = nullptr;
+    ReplayArchive* archive_ = nullptr;
     int wins_ = 0;
     int64_t moneyAtEnd_ = 0;
     int64_t moneyEarned_ = 0;
@@ -236,6 +300,19 @@ private:
     std::map<int, std::pair<int, int>> sections_;
     std::map<int, std::pair<int, int>> bands_;
 };
+
+// --record: the run's last match to its end; false with the reason on err.
+bool WriteRecording(const std::string& file, const MatchRecorder& recorder, std::ostream& err) {
+    if (!recorder.HasMatch()) {
+        err << "throng: --record: no match was played to its end; nothing written to " << file << "\n";
+        return false;
+    }
+    if (!engine::WriteReplayFile(file, engine::EncodeReplay(recorder.LastMatch()))) {
+        err << "throng: --record: could not write " << file << "\n";
+        return false;
+    }
+    return true;
+}
 
 double PeakRssMegabytes() {
     rusage usage{};
@@ -262,7 +339,15 @@ int RunHeadlessStages(const AppOptions& options, std::ostream& out, std::ostream
     engine::World world;
     // The screen the camera projects onto (bots hide off it): portrait 1080 x 1920 unless --size.
     if (options.sizeGiven) world.SetScreenSize(options.width, options.height);
+    // Every match is recorded: the last one and the won ones are kept in the data directory.
+    MatchRecorder recorder;
+    uint32_t stagesBuilt = 0;
+    session->SetStageStart([&](engine::World& w) {
+        const uint64_t seed = ReseedForMatch();
+        recorder.Begin(w, seed, session->DataDigest(), ++stagesBuilt);
+    });
     if (!session->Start(world, err)) return engine::kDataErrorExitCode;
+    ReplayArchive archive(session->DataDir());
 
     using Clock = std::chrono::steady_clock;
     const auto wallStart = Clock::now();
@@ -270,7 +355,7 @@ int RunHeadlessStages(const AppOptions& options, std::ostream& out, std::ostream
     auto wallSeconds = [&] { return std::chrono::duration<double>(Clock::now() - wallStart).count(); };
 
     HeadlessStages stages(world, out, err, options.seed.value_or(1), session->Data().mainScene.shop,
-                          options.stateHash);
+                          options.stateHash, &recorder, &archive);
     for (int k = 1; k <= options.stages; ++k) {
         if (!stages.PlayStage(k, forced)) return 1;
         // Progress for long runs, at most every two seconds.
@@ -311,5 +396,70 @@ int RunHeadlessStages(const AppOptions& options, std::ostream& out, std::ostream
     summary["peak_rss_mb"] = Round(PeakRssMegabytes(), 1);
     out << summary.dump() << "\n";
     out.flush();
+    if (!options.record.empty() && !WriteRecording(options.record, recorder, err)) return 1;
     return stages.AnyTimeout() ? 1 : 0;
+}
+
+namespace {
+
+// The replay's file read and checked; the one-line reason on err when it is not one to play.
+bool LoadReplay(const std::string& file, engine::Replay& replay, std::ostream& err) {
+    std::string bytes;
+    engine::ReplayError e = engine::ReadReplayBytes(file, bytes);
+    if (e == engine::ReplayError::None) e = engine::DecodeReplay(bytes, replay);
+    if (e == engine::ReplayError::None) {
+        // Sound framing with contents no recording makes: damaged all the same.
+        const std::string* stored = replay.State(kReplayStorageState);
+        engine::MemoryStorage check;
+        const bool screenOk = replay.screenWidth >= 64 && replay.screenWidth <= 16384 &&
+                              replay.screenHeight >= 64 && replay.screenHeight <= 16384;
+        const std::string* ads = replay.State(kReplayAdsState);
+        AdNetwork network{AdNetworkSettings()};
+        if (!stored || !screenOk || !engine::RestoreStorage(*stored, check.Settings(), check.Save()) ||
+            (ads && !network.LoadState(*ads)))
+            e = engine::ReplayError::Damaged;
+    }
+    if (e == engine::ReplayError::None) return true;
+    err << "throng: " << file << ": " << engine::Describe(e) << "\n";
+    return false;
+}
+
+}  // namespace
+
+int RunHeadlessReplay(const AppOptions& options, std::ostream& out, std::ostream& err) {
+    engine::InstallUrlOpener(std::make_unique<engine::RecordingUrlOpener>());
+    engine::InstallHaptics(std::make_unique<engine::RecordingHaptics>());
+    engine::Replay replay;
+    if (!LoadReplay(options.replay, replay, err)) return 2;
+
+    AppOptions sessionOptions = options;
+    sessionOptions.headless = true;
+    std::unique_ptr<GameSession> session = GameSession::Load(sessionOptions, err);
+    if (!session) return engine::kDataErrorExitCode;
+    if (session->DataDigest() != replay.dataDigest) {
+        err << "throng: " << options.replay
+            << ": made with other game data (data/ is not the one it was recorded with)\n";
+        return 2;
+    }
+    session->UseStoredValues(*replay.State(kReplayStorageState));
+    const int width = static_cast<int>(replay.screenWidth), height = static_cast<int>(replay.screenHeight);
+    MatchPlayback playback(std::move(replay));
+    // A later stage than the process's first is built beside the objects the first one left to
+    // last the whole session: a scene is built first to leave them, then the stage itself.
+    const int builds = playback.Replay().stage > 1 ? 2 : 1;
+    int built = 0;
+    bool begun = false;
+    session->SetStageStart([&](engine::World& w) {
+        if (++built == builds) begun = playback.Begin(w);
+    });
+    engine::World world;
+    world.SetScreenSize(width, height);
+    if (!session->Start(world, err)) return engine::kDataErrorExitCode;
+    if (builds > 1) world.LoadSceneImmediate(StageManager::kMainSceneName);
+    if (!begun) {
+        err << "throng: " << options.replay << ": " << engine::Describe(engine::ReplayError::Damaged) << "\n";
+        return 2;
+    }
+    HeadlessStages stages(world, out, err, 1, session->Data().mainScene.shop, options.stateHash);
+    return stages.PlayReplay(playback, options.replay) ? 0 : 1;
 }

@@ -33,6 +33,25 @@ bool CheckCheatsFlag(const AppOptions& o, std::string& error) {
     return false;
 }
 
+// A replay is one match played by fixed steps: what may go with it.
+bool CheckReplayFlags(const AppOptions& o, std::string& error) {
+    if (o.record.empty() && o.replay.empty()) return true;
+    const char* flag = o.replay.empty() ? "--record" : "--replay";
+    if (!o.headless)
+        error = std::string(flag) + ": the window steps by the wall clock; record and replay with --headless";
+    else if (!o.record.empty() && !o.replay.empty())
+        error = "--record and --replay: one at a time";
+    else if (!o.record.empty() && o.stages < 1)
+        error = "--record: needs --stages N (the last match of the run is written)";
+    else if (o.forcedResult != ForcedResult::None)
+        error = std::string(flag) + ": a forced --result is not a match to replay";
+    else if (!o.replay.empty() && (o.stages >= 0 || o.seed || o.sizeGiven))
+        error = "--replay: the replay brings its own stage, seed and screen size";
+    else
+        return true;
+    return false;
+}
+
 }  // namespace
 
 const char* UsageText() {
@@ -55,6 +74,9 @@ const char* UsageText() {
            "  --dump-analytics        print the recorded analytics events as JSON lines, then exit\n"
            "  --ads-fill 0..1         fill rate of the simulated ad network\n"
            "  --state-hash            headless: each stage line also gives a hash of the world\n"
+           "  --record FILE           headless: write the run's last match as a replay\n"
+           "  --replay FILE           headless: play that replay's match; its stage line is the\n"
+           "                          recording's, without what the results screens changed\n"
            "  --verbose               info lines on stderr too\n"
            "  --help                  this text\n";
 }
@@ -148,6 +170,22 @@ const Flag kFlags[] = {
          return true;
      }},
     {"--size", "WxH", SetSize},
+    {"--record", "a file name", [](const char* v, AppOptions& o, std::string& e) {
+         if (!*v) {
+             e = "--record: empty file name";
+             return false;
+         }
+         o.record = v;
+         return true;
+     }},
+    {"--replay", "a file name", [](const char* v, AppOptions& o, std::string& e) {
+         if (!*v) {
+             e = "--replay: empty file name";
+             return false;
+         }
+         o.replay = v;
+         return true;
+     }},
 };
 // clang-format on
 
@@ -173,5 +211,5 @@ bool ParseOptions(int argc, char** argv, AppOptions& o, std::string& error) {
         }
         if (!flag->apply(value, o, error)) return false;
     }
-    return CheckCheatsFlag(o, error);
+    return CheckCheatsFlag(o, error) && CheckReplayFlags(o, error);
 }

@@ -27,6 +27,8 @@ struct AppOptions {
     bool fullscreen = false;
     bool verbose = false;
     bool stateHash = false;  // --state-hash: headless stage lines also carry a hash of the world
+    std::string record;      // --record FILE: the run's last match is written there
+    std::string replay;      // --replay FILE: plays that match instead
 };
 
 // Parses argv; on a bad or unknown flag returns false and puts the reason in `error`.

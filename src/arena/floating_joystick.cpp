@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "arena/joystick_code.h"
 #include "arena/stage_progress_manager.h"
 #include "engine/input.h"
 #include "engine/ui.h"
@@ -19,6 +20,8 @@ Vector2 CapLength(Vector2 v) {
     return m > 1.0f ? v / m : v;
 }
 }  // namespace
+
+const uint16_t* FloatingJoystick::replayedCode_ = nullptr;
 
 float FloatingJoystick::RadiusPixels(int screenWidth, int screenHeight) {
     return std::max(1.0f, kRadiusShare * static_cast<float>(std::min(screenWidth, screenHeight)));
@@ -60,14 +63,15 @@ Vector2 FloatingJoystick::PointerDirection() {
 
 void FloatingJoystick::Update() {
     const Vector2 pointer = PointerDirection();
-    direction_ = CapLength(pointer + KeyDirection());
+    code_ = replayedCode_ ? *replayedCode_ : joystick_code::Encode(CapLength(pointer + KeyDirection()));
+    direction_ = joystick_code::Decode(code_);
     if (StageProgressManager* registry = stageProgressManager_.Get())
         registry->SetJoystickDirection(direction_);
     ShowVisuals(dragging_);
     if (dragging_) {
         const float radius = RadiusPixels(GetWorld().ScreenWidth(), GetWorld().ScreenHeight());
         if (baseRect) baseRect->SetScreenPosition(origin_);
-        if (knobRect) knobRect->SetScreenPosition(origin_ + pointer * radius);
+        if (knobRect) knobRect->SetScreenPosition(origin_ + direction_ * radius);  // what the crowd gets
     }
 }
 

@@ -2,9 +2,14 @@
 // stick's radius and capped at length 1, is the direction. Arrow keys and WASD feed the same stick
 // (full deflection). Every frame the direction is written to the registry, which the player reads.
 //
+// The direction the crowd gets is rounded to a joystick_code, so every host and a replay feed it the
+// same values; while a replay plays, its recorded code replaces the touch and the keys.
+//
 // Touches count only once gameplay has started, so taps on the pre-game screens (shop, tap to start)
 // do not move the crowd; keys always count.
 #pragma once
+
+#include <cstdint>
 
 #include "engine/behaviour.h"
 #include "engine/math.h"
@@ -24,6 +29,10 @@ public:
     engine::RectTransform* baseRect = nullptr;
     engine::RectTransform* knobRect = nullptr;
 
+    engine::Vector2 Direction() const { return direction_; }
+    uint16_t Code() const { return code_; }
+    // A replay's code for the coming frames (null: the touch and the keys as usual). Not owned.
+    static void SetReplayedCode(const uint16_t* code) { replayedCode_ = code; }
     bool IsDragging() const { return dragging_; }
 
 protected:
@@ -38,5 +47,7 @@ private:
     engine::Ref<StageProgressManager> stageProgressManager_;
     engine::Vector2 origin_{};
     engine::Vector2 direction_{};
+    uint16_t code_ = 0;
+    static const uint16_t* replayedCode_;
     bool dragging_ = false;
 };

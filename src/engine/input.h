@@ -3,14 +3,13 @@
 #pragma once
 
 #include <cstdint>
+#include <vector>
 
 #include "engine/math.h"
 
 namespace engine {
 
-enum class Key : int {
-    Left, Right, Up, Down, W, A, S, D, Space, Escape, Enter, F3, Count
-};
+enum class Key : int { Left, Right, Up, Down, W, A, S, D, Space, Escape, Enter, F3, Count };
 
 class Input {
 public:
@@ -29,6 +28,13 @@ public:
     bool GetKey(Key key) const { return keys_[Index(key)]; }
     bool GetKeyDown(Key key) const { return frame_.keysDown[Index(key)]; }
 
+    // The presses and releases fed since the last frame, in order: what a replay records.
+    struct PointerEdge {
+        bool down = false;
+        Vector2 position{};
+    };
+    const std::vector<PointerEdge>& PendingPointerEdges() const { return fedEdges_; }
+
     // World: makes the events fed since the last frame this frame's edges.
     void BeginFrame();
 
@@ -42,6 +48,7 @@ private:
     bool held_ = false;
     bool heldPending_ = false;
     Vector2 position_{};
+    std::vector<PointerEdge> fedEdges_;
     bool keys_[static_cast<int>(Key::Count)] = {};
 };
 

@@ -48,4 +48,9 @@ Random& Rng() {
     return r;
 }
 
+Random& EffectsRng() {
+    static Random r(0xEFFEC7u);
+    return r;
+}
+
 }  // namespace engine

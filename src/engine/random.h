@@ -13,6 +13,15 @@ class Random {
 public:
     explicit Random(uint64_t seed = 0x5EEDu) { Seed(seed); }
     void Seed(uint64_t seed);
+    // The whole state, to carry a sequence on from where another left it (a replay's start).
+    void GetState(uint64_t& a, uint64_t& b) const {
+        a = state_[0];
+        b = state_[1];
+    }
+    void SetState(uint64_t a, uint64_t b) {
+        state_[0] = a;
+        state_[1] = b;
+    }
     uint32_t NextU32();
     // Integer in [min, maxExclusive); min when the range is empty.
     int Range(int min, int maxExclusive);
@@ -22,14 +31,17 @@ public:
     Vector3 InsideUnitSphere();
     template <class T>
     void Shuffle(std::vector<T>& v) {  // Fisher-Yates
-        for (size_t i = v.size(); i > 1; --i) std::swap(v[i - 1], v[static_cast<size_t>(Range(0, static_cast<int>(i)))]);
+        for (size_t i = v.size(); i > 1; --i)
+            std::swap(v[i - 1], v[static_cast<size_t>(Range(0, static_cast<int>(i)))]);
     }
 
 private:
     uint64_t state_[2];
 };
 
-// The game's source.
+// The game's source: the simulation's draws only. Each stage reseeds it from its match seed.
 Random& Rng();
+// Draws that must never shift the game's: sounds and screen effects.
+Random& EffectsRng();
 
 }  // namespace engine

@@ -23,7 +23,7 @@ void AudioPlayer::PlayRandom(const std::vector<engine::AudioClip>& clips) {
 
 void AudioPlayer::PlayRandom(const std::vector<engine::AudioClip>& clips, float volume) {
     if (clips.empty()) return;
-    const int index = engine::Rng().Range(0, static_cast<int>(clips.size()));
+    const int index = engine::EffectsRng().Range(0, static_cast<int>(clips.size()));
     Play(clips[static_cast<size_t>(index)], volume);
 }
 

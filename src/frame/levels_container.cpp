@@ -53,6 +53,7 @@ std::string LevelsContainer::CheckWalkable() const {
 }
 
 void LevelsContainer::UpdateLevelData(int currentLevel) {
+    updatedForLevel_ = currentLevel;
     currentLevelTemplate_ = nullptr;
     currentLevelSections_ = nullptr;
     nextLevelSections_ = nullptr;

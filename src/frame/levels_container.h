@@ -26,6 +26,9 @@ public:
     void UpdateLevelData();
     // The same for a given one-based level number.
     void UpdateLevelData(int currentLevel);
+    // The level the data was last updated for; -1 before the first update. A stage's scene is
+    // built with the previous one's data (a replay puts it back).
+    int UpdatedForLevel() const { return updatedForLevel_; }
 
     const engine::TemplateRef& CurrentLevelTemplate() const { return currentLevelTemplate_; }
     LevelSectionsContainer* CurrentLevelSections() const { return currentLevelSections_; }
@@ -43,4 +46,5 @@ private:
     LevelSectionsContainer* currentLevelSections_ = nullptr;
     LevelSectionsContainer* nextLevelSections_ = nullptr;
     int currentSectionsIndex_ = -1;
+    int updatedForLevel_ = -1;
 };

@@ -1,5 +1,7 @@
 #include "services/ad_network.h"
 
+#include "engine/byte_codec.h"
+
 #include <algorithm>
 
 #include "engine/behaviour.h"
@@ -90,6 +92,73 @@ void AdNetwork::AdvanceLoad(Slot& slot) {
     } else {
         slot.loadEndsAt = now_ + settings_.loadTime;  // no fill: try again
     }
+}
+
+std::string AdNetwork::SaveState() const {
+    engine::ByteWriter w;
+    uint64_t a = 0, b = 0;
+    random_.GetState(a, b);
+    w.Fixed(a, 8);
+    w.Fixed(b, 8);
+    w.F64(now_);
+    w.Fixed((initializing_ ? 1 : 0) | (initialized_ ? 2 : 0) | (hasIntervalStart_ ? 4 : 0) |
+                (overlay_.bannerVisible ? 8 : 0),
+            1);
+    w.F64(initializedAt_);
+    for (const Slot* s : {&rewarded_, &interstitial_}) {
+        w.Fixed((s->ready ? 1 : 0) | (s->loading ? 2 : 0), 1);
+        w.F64(s->loadEndsAt);
+    }
+    w.F64(intervalStart_);
+    w.Fixed(static_cast<uint8_t>(showing_), 1);
+    w.F64(shownFor_);
+    w.F64(showDuration_);
+    w.F32(settings_.fillRate);  // --ads-fill may have set it
+    return w.bytes;
+}
+
+bool AdNetwork::LoadState(const std::string& bytes) {
+    engine::ByteReader r(bytes.data(), bytes.size());
+    const uint64_t a = r.Fixed(8), b = r.Fixed(8);
+    const double now = r.F64();
+    const uint64_t flags = r.Fixed(1);
+    const double initializedAt = r.F64();
+    Slot slots[2];
+    for (Slot& s : slots) {
+        const uint64_t f = r.Fixed(1);
+        s.ready = f & 1;
+        s.loading = f & 2;
+        s.loadEndsAt = r.F64();
+    }
+    const double intervalStart = r.F64();
+    const uint64_t showing = r.Fixed(1);
+    const double shownFor = r.F64(), showDuration = r.F64();
+    const float fillRate = r.F32();
+    if (!r.Ok() || !r.AtEnd() || showing > static_cast<uint64_t>(AdOverlay::Kind::Rewarded) ||
+        !(fillRate >= 0 && fillRate <= 1))
+        return false;
+    settings_.fillRate = fillRate;
+    random_.SetState(a, b);
+    now_ = now;
+    initializedAt_ = initializedAt;
+    rewarded_ = slots[0];
+    interstitial_ = slots[1];
+    hasIntervalStart_ = flags & 4;
+    intervalStart_ = intervalStart;
+    showing_ = static_cast<AdOverlay::Kind>(showing);
+    shownFor_ = shownFor;
+    showDuration_ = showDuration;
+    initializing_ = flags & 1;
+    const bool wasInitialized = initialized_;
+    initialized_ = flags & 2;
+    overlay_.bannerVisible = flags & 8;
+    RefreshOverlay();
+    if (initialized_ && !wasInitialized) {
+        InitializedCallback callback = std::move(onInitialized_);
+        onInitialized_ = nullptr;
+        if (callback) callback(true, "");
+    }
+    return true;
 }
 
 void AdNetwork::SetBannerVisible(bool visible) {

@@ -78,6 +78,12 @@ public:
     // Window and runner.
     const AdOverlay& Overlay() const { return overlay_; }
     void Close();  // the close button: ends the advert on screen now (harmless when none)
+
+    // The network's whole state as bytes, and back, so a replay starts from the network its match
+    // had (what is loaded, what is on screen, where its chance stands). LoadState completes a
+    // pending Initialize when the saved network had finished it; false when the bytes do not parse.
+    std::string SaveState() const;
+    bool LoadState(const std::string& bytes);
     void SetHeadless(bool headless) { headless_ = headless; }
 
     bool IsInitialized() const { return initialized_; }

@@ -170,6 +170,10 @@ std::unique_ptr<AnalyticsStore> AnalyticsStore::Open(const std::string& dataDir)
     return make(InMemory());
 }
 
+std::unique_ptr<AnalyticsStore> AnalyticsStore::OpenInMemory() {
+    return std::unique_ptr<AnalyticsStore>(new AnalyticsStore(InMemory()));
+}
+
 AnalyticsStore::AnalyticsStore(std::unique_ptr<Impl> impl) : impl_(std::move(impl)) {}
 AnalyticsStore::~AnalyticsStore() = default;
 

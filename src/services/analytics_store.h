@@ -38,6 +38,8 @@ struct StoredEvent {
 class AnalyticsStore final : public AnalyticsSdk {
 public:
     static std::unique_ptr<AnalyticsStore> Open(const std::string& dataDir);
+    // Events kept in memory only (a replay playing: it must leave the player's files alone).
+    static std::unique_ptr<AnalyticsStore> OpenInMemory();
     ~AnalyticsStore() override;
     AnalyticsStore(const AnalyticsStore&) = delete;
     AnalyticsStore& operator=(const AnalyticsStore&) = delete;

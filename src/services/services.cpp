@@ -47,7 +47,8 @@ void Init(engine::World& world, const AdNetworkSettings& loaded, const ServicesO
     }
     Shutdown();
 
-    sink = Analytics::AnalyticsStore::Open(options.dataDir);
+    sink = options.filesUntouched ? Analytics::AnalyticsStore::OpenInMemory()
+                                  : Analytics::AnalyticsStore::Open(options.dataDir);
     Analytics::AnalyticsManager::Install(sink.get());
 
     Analytics::AnalyticsStore* recordInto = sink.get();

@@ -16,6 +16,7 @@ struct ServicesOptions {
     std::string dataDir;
     std::optional<float> adsFill;  // --ads-fill 0..1: replaces the settings' fill rate
     bool headless = false;         // the network plays the viewer, as data/ads.json says
+    bool filesUntouched = false;   // analytics in memory only (a replay playing)
 };
 
 namespace Services {

@@ -32,6 +32,9 @@ cases=(
   "render/scene.cpp|#include <SDL2/SDL_video.h>|render/scene.cpp:3: render -> SDL"
   "arena/player.h|#include <emscripten.h>|arena/player.h:3: arena -> emscripten"
   "platform/web/page.cpp|#include \"platform/desktop/window.cpp\"|platform/web/page.cpp:2: platform/web -> platform/desktop"
+  "arena/player.h|float a = std::sin(t);|arena/player.h:3: std::sin"
+  "engine/math.cpp|return std::atan2 (y, x) + cosf(x);|engine/math.cpp:3: std::atan2"
+  "crowd/health.h|x = exp(2);|crowd/health.h:2: exp"
 )
 for c in "${cases[@]}"; do
   IFS='|' read -r file line want <<<"$c"

@@ -7,6 +7,7 @@
 #include "arena/player.h"
 #include "arena/stage_progress_manager.h"
 #include "crowd/group_circle.h"
+#include "engine/trig.h"
 #include "engine/world.h"
 #include "frame/game_config.h"
 #include "frame/game_manager.h"
@@ -97,7 +98,7 @@ void EnemyArrow::LateUpdate() {
     const float radius = circle_ ? circle_->GroupRadius() : 1.0f;
     const Vector3 tip = camera->WorldToScreenPoint(centre + dir * radius);
     const Vector3 ahead = camera->WorldToScreenPoint(centre + dir * (radius + 1));
-    const float angle = std::atan2(ahead.y - tip.y, ahead.x - tip.x);
+    const float angle = engine::Atan2(ahead.y - tip.y, ahead.x - tip.x);
     if (tip.z <= 0 || !std::isfinite(tip.x) || !std::isfinite(tip.y) || !std::isfinite(angle)) {
         SetShown(false);
         return;

@@ -5,6 +5,7 @@
 
 #include "arena/player.h"
 #include "arena/stage_progress_manager.h"
+#include "engine/trig.h"
 #include "engine/world.h"
 #include "frame/game_manager.h"
 
@@ -41,7 +42,7 @@ void UDangerZone::Update() {
     if (!root) return;
     const double t = pulseSeconds > 0 ? (GetWorld().Time().unscaledTime - shownAt_) / pulseSeconds : 0.0;
     const float wave =
-        0.5f - 0.5f * std::cos(static_cast<float>(std::fmod(t, 1.0)) * 2 * std::numbers::pi_v<float>);
+        0.5f - 0.5f * engine::Cos(static_cast<float>(std::fmod(t, 1.0)) * 2 * std::numbers::pi_v<float>);
     const float alpha = minAlpha + (maxAlpha - minAlpha) * wave;
     for (engine::Image* image : root->GetComponentsInChildren<engine::Image>(true)) image->color.a = alpha;
 }

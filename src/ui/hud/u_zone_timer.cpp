@@ -7,6 +7,7 @@
 
 #include "arena/battle_circle.h"
 #include "arena/stage_progress_manager.h"
+#include "engine/trig.h"
 #include "engine/world.h"
 #include "frame/audio_player.h"
 #include "frame/game_config.h"
@@ -81,7 +82,8 @@ void UZoneTimer::LateUpdate() {
         // One swell to pulseScale and back per pulseDuration.
         const double phase =
             std::fmod(now - pulseStartedAt_, static_cast<double>(s.pulseDuration)) / s.pulseDuration;
-        const float wave = 0.5f - 0.5f * std::cos(static_cast<float>(phase) * 2 * std::numbers::pi_v<float>);
+        const float wave =
+            0.5f - 0.5f * engine::Cos(static_cast<float>(phase) * 2 * std::numbers::pi_v<float>);
         scale = 1 + (s.pulseScale - 1) * wave;
     }
     if (engine::Transform* t = pulseTransform.Get()) t->SetLocalScale({scale, scale, 1});

@@ -45,7 +45,7 @@ void MeshRandomizer::Start() {
         engine::Random own(*seed);
         pick = own.Range(0, count);
     } else {
-        pick = engine::Rng().Range(0, count);
+        pick = engine::EffectsRng().Range(0, count);
     }
     target->mesh = meshes[static_cast<size_t>(pick)];
 }

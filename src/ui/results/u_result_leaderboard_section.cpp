@@ -23,7 +23,7 @@ void UResultLeaderboardSection::Init(const LeaderboardPosition& position) {
     engine::Image* flag = flagImg.Get();
     if (flag && !flagSprites.empty())
         flag->sprite =
-            flagSprites[static_cast<size_t>(engine::Rng().Range(0, static_cast<int>(flagSprites.size())))];
+            flagSprites[static_cast<size_t>(engine::EffectsRng().Range(0, static_cast<int>(flagSprites.size())))];
 }
 
 void UResultLeaderboardSection::SetLeaderboardPositionAnimationOffset(float offset, bool decreaseRank) {

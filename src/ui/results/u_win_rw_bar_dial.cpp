@@ -2,12 +2,13 @@
 
 #include <cmath>
 
+#include "engine/trig.h"
 #include "engine/ui.h"
 #include "ui/results/u_win_rw_bar.h"
 
 engine::Vector2 UWinRWBarDial::PointAt(float zDegrees, float distance) {
     const float a = zDegrees * 3.14159265f / 180.0f;
-    return {-std::sin(a) * distance, std::cos(a) * distance};
+    return {-engine::Sin(a) * distance, engine::Cos(a) * distance};
 }
 
 void UWinRWBarDial::LateUpdate() {

@@ -50,7 +50,7 @@ float UYourPerformance::GetPerformanceCoef(int playerPlace) const {
         base = std::clamp(
             (static_cast<float>(playerPlace) - static_cast<float>(n)) / (1.0f - static_cast<float>(n)), 0.0f,
             1.0f);
-    const float jitter = engine::Rng().Range(-0.05f, 0.05f);
+    const float jitter = engine::EffectsRng().Range(-0.05f, 0.05f);
     return std::clamp(base + jitter, 0.05f, 0.99f);
 }
 
