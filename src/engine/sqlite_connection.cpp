@@ -114,6 +114,22 @@ bool Connection::WriteRefusalAnnounced() {
     return true;
 }
 
+bool Connection::KeepCopyBeforeOverwriting(const std::string& what) {
+    // In memory (or a stand-in for a file that cannot be written) the file on disk is not touched.
+    if (!db_ || !persistent_ || readOnly_) return true;
+    if (!keptCopy_.empty()) return true;
+    std::string error;
+    keptCopy_ = CopyAside(db_, path_, error);
+    if (keptCopy_.empty()) {
+        Log::Error("cannot keep a copy of " + path_ + " (" + error + "); " + what +
+                   ", which this version cannot read, is left as stored and not written this session");
+        return false;
+    }
+    Log::Warning("kept a copy of " + path_ + " as " + keptCopy_ + " before writing over " + what +
+                 ", which this version cannot read");
+    return true;
+}
+
 bool Connection::IntegrityOk() const {
     if (!db_) return false;
     std::string first;

@@ -89,6 +89,10 @@ public:
     // Whether a failed write needs no message of its own: the save is read-only, and that was said
     // when it opened or is said now, once for the session.
     bool WriteRefusalAnnounced();
+    // Before the first write over a stored value this version cannot read (`what` names it): the
+    // file is copied whole beside itself, once a session, so the player's value is never lost.
+    // False when the copy cannot be made: the caller leaves the value as it is.
+    bool KeepCopyBeforeOverwriting(const std::string& what);
     // PRAGMA integrity_check says "ok".
     bool IntegrityOk() const;
     // Caps the database at `pages` pages.
@@ -102,6 +106,7 @@ private:
     std::string path_ = ":memory:";
     bool persistent_ = false;
     bool readOnly_ = false;
+    std::string keptCopy_;
 };
 
 }  // namespace engine::sqlite

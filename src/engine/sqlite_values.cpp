@@ -5,6 +5,7 @@
 #include <cmath>
 #include <cstdint>
 #include <optional>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -115,9 +116,13 @@ public:
     // The value when the row holds `type` and `read` accepts it.
     template <typename T, typename Read>
     std::optional<T> Get(const std::string& key, int type, Read read) {
-        return Lookup<T>(key, [type, read](int stored, sqlite3_stmt* s) {
+        bool found = false;
+        std::optional<T> value = Lookup<T>(key, [type, read, &found](int stored, sqlite3_stmt* s) {
+            found = true;
             return stored == type ? read(s) : std::nullopt;
         });
+        if (!value && found) unreadable_.insert(key);
+        return value;
     }
 
     bool SetInt(const std::string& key, int type, int value) {
@@ -132,7 +137,7 @@ public:
 
     bool Delete(const std::string& key) {
         sqlite3_stmt* s = delete_.get();
-        if (!s) return false;
+        if (!s || !MayOverwrite(key)) return false;
         ResetOnExit reset(s);
         BindText(s, 1, key);
         if (sqlite3_step(s) != SQLITE_DONE) {
@@ -159,6 +164,23 @@ public:
         return keys;
     }
 
+    // Whether any row was found that could not be read; the whole table is then copied before a clear.
+    bool AnyUnreadable() const { return !unreadable_.empty(); }
+
+    // A row that was read and found unreadable is kept: the save is copied aside before the first
+    // write over it, or, when that fails, the row is left as it is.
+    bool MayOverwrite(const std::string& key) {
+        if (!unreadable_.count(key)) return true;
+        if (refused_.count(key)) return false;
+        const std::string what = std::string(store_) + " key '" + key + "'";
+        if (!conn_.KeepCopyBeforeOverwriting(what)) {
+            refused_.insert(key);
+            return false;
+        }
+        unreadable_.erase(key);
+        return true;
+    }
+
 private:
     // Looks the key up; `read(type, stmt)` turns the row into a value or nullopt.
     template <typename T, typename Read>
@@ -181,7 +203,7 @@ private:
     template <typename BindValue>
     bool Write(const std::string& key, int type, BindValue bindValue) {
         sqlite3_stmt* s = set_.get();
-        if (!s) return false;
+        if (!s || !MayOverwrite(key)) return false;
         ResetOnExit reset(s);
         BindText(s, 1, key);
         sqlite3_bind_int(s, 2, type);
@@ -203,6 +225,8 @@ private:
     std::string table_;
     const char* store_;
     Statement get_, set_, delete_, keys_;
+    std::set<std::string> unreadable_;  // rows found that this version cannot read
+    std::set<std::string> refused_;     // ...whose copy could not be made: left alone
 };
 
 }  // namespace
@@ -245,6 +269,9 @@ public:
     bool DeleteAll() override {
         sqlite3_stmt* s = deleteAll_.get();
         if (!s) return false;
+        if (rows_.AnyUnreadable() &&
+            !conn_.KeepCopyBeforeOverwriting("the settings, some of which this version cannot read"))
+            return false;
         ResetOnExit reset(s);
         if (sqlite3_step(s) != SQLITE_DONE) {
             Log::Error("cannot clear the settings in " + conn_.Path() + ": " + conn_.Error());

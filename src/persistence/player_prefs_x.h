@@ -3,7 +3,7 @@
 // only 1 reads as true.
 //
 // A key that holds another type (an edited or foreign store) reads as the default and is left as it
-// is: a read never destroys what is stored.
+// is: a read never destroys what is stored, and the save is copied aside before a write replaces it.
 #pragma once
 
 #include <string>

@@ -1,0 +1,118 @@
+// What the game does with a save it did not write the way it expects: values it cannot read, a
+// newer format, a database of another program, a second game on the same folder, a special file
+// where a file of its own should be, and numbers out of range. The player's stored progress is
+// never lost, and a line says what happened.
+#include <sqlite3.h>
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "engine/sqlite_storage.h"
+#include "run_binary.h"
+
+namespace save_guard {
+
+namespace fs = std::filesystem;
+
+std::vector<int> Levels(const std::string& out) {
+    std::vector<int> levels;
+    std::istringstream lines(out);
+    for (std::string line; std::getline(lines, line);) {
+        size_t at = line.find("\"level\":");
+        if (at != std::string::npos) levels.push_back(std::stoi(line.substr(at + 8)));
+    }
+    return levels;
+}
+
+void Exec(const std::string& file, const std::string& sql) {
+    sqlite3* db = nullptr;
+    ASSERT_EQ(sqlite3_open(file.c_str(), &db), SQLITE_OK);
+    EXPECT_EQ(sqlite3_exec(db, sql.c_str(), nullptr, nullptr, nullptr), SQLITE_OK) << sqlite3_errmsg(db);
+    sqlite3_close(db);
+}
+
+// The stored value as SQL writes it ('12abc', 9.0e+999, X'00FF', NULL), or "missing".
+std::string Quoted(const std::string& file, const std::string& key) {
+    sqlite3* db = nullptr;
+    std::string out = "missing";
+    if (sqlite3_open_v2(file.c_str(), &db, SQLITE_OPEN_READONLY, nullptr) == SQLITE_OK) {
+        sqlite3_stmt* s = nullptr;
+        if (sqlite3_prepare_v2(db, "SELECT quote(value) FROM settings WHERE key = ?1", -1, &s, nullptr) ==
+            SQLITE_OK) {
+            sqlite3_bind_text(s, 1, key.c_str(), -1, SQLITE_TRANSIENT);
+            if (sqlite3_step(s) == SQLITE_ROW) out = reinterpret_cast<const char*>(sqlite3_column_text(s, 0));
+        }
+        sqlite3_finalize(s);
+    }
+    sqlite3_close(db);
+    return out;
+}
+
+std::vector<std::string> Named(const std::string& dir, const std::string& prefix) {
+    std::vector<std::string> names;
+    for (const auto& e : fs::directory_iterator(dir)) {
+        const std::string name = e.path().filename().string();
+        if (name.rfind(prefix, 0) == 0) names.push_back(name);
+    }
+    return names;
+}
+
+// A save at level 10 with 500 money.
+void SaveAtLevelTen(const test_support::TempDir& dir) {
+    auto s = engine::SqliteStorage::Open(dir.Path());
+    ASSERT_TRUE(s->Settings().SetInt("CurrentLevel", 9));
+    ASSERT_TRUE(s->Settings().SetInt("Money", 500));
+}
+
+RunResult Play(const test_support::TempDir& dir, int stages, const std::vector<std::string>& extra = {}) {
+    std::vector<std::string> args = {"--headless", "--stages", std::to_string(stages), "--result", "win",
+                                     "--data-dir", dir.Path()};
+    args.insert(args.end(), extra.begin(), extra.end());
+    return RunThrong(args);
+}
+
+// A stored value the game cannot read plays as the default; before the game first writes over it
+// the save is copied aside whole, so the player's value is still on disk.
+TEST(SaveGuard, AnUnreadableValuePlaysTheDefaultAndIsKeptInACopy) {
+    struct Case {
+        const char* key;
+        const char* value;  // SQL
+        std::vector<int> levels;
+    };
+    const Case cases[] = {
+        {"CurrentLevel", "'12abc'", {1, 2}},
+        {"CurrentLevel", "x'00ff'", {1, 2}},
+        {"Money", "9223372036854775807", {10, 11}},
+        {"Money", "9e999", {10, 11}},
+        {"Money", "NULL", {10, 11}},
+        {"Money", "2.5", {10, 11}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::string(c.key) + " = " + c.value);
+        test_support::TempDir dir;
+        SaveAtLevelTen(dir);
+        Exec(dir / "save.db",
+             "UPDATE settings SET value = " + std::string(c.value) + " WHERE key = '" + c.key + "'");
+        const std::string stored = Quoted(dir / "save.db", c.key);
+
+        RunResult r = Play(dir, 2);
+        EXPECT_EQ(r.exitCode, 0) << r.err;
+        EXPECT_EQ(Levels(r.out), c.levels);
+        EXPECT_NE(r.err.find("settings key '" + std::string(c.key) + "'"), std::string::npos) << r.err;
+        EXPECT_NE(r.err.find("the save is copied aside before it is written over"), std::string::npos)
+            << r.err;
+        const std::vector<std::string> kept = Named(dir.Path(), "save.db.kept-");
+        ASSERT_EQ(kept.size(), 1u) << r.err;
+        EXPECT_NE(r.err.find("kept a copy of " + (dir / "save.db") + " as " + (dir / kept[0])),
+                  std::string::npos)
+            << r.err;
+        EXPECT_EQ(Quoted(dir / kept[0], c.key), stored) << "the player's value, as it was";
+        EXPECT_NE(Quoted(dir / "save.db", c.key), stored) << "the game's own value replaced it";
+    }
+}
+
+}  // namespace save_guard
