@@ -48,7 +48,7 @@ Connection::~Connection() {
     if (db_) sqlite3_close_v2(db_);
 }
 
-int Connection::Open(const std::string& path, bool readOnly, std::string& what) {
+int Connection::Open(const std::string& path, bool readOnly, std::string& what, const Inspect& inspect) {
     path_ = path;
     readOnly_ = readOnly;
     persistent_ = path != ":memory:";
@@ -59,6 +59,10 @@ int Connection::Open(const std::string& path, bool readOnly, std::string& what) 
     if (rc == SQLITE_OK) {
         sqlite3_extended_result_codes(db_, 1);
         sqlite3_busy_timeout(db_, 2000);
+        if (!readOnly && inspect) {
+            rc = inspect(db_, what);
+            if (rc != SQLITE_OK) return rc;
+        }
         if (!readOnly) rc = ApplyPragmas();
     }
     if (rc != SQLITE_OK) {

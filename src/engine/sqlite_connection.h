@@ -4,6 +4,7 @@
 
 #include <sqlite3.h>
 
+#include <functional>
 #include <string>
 
 namespace engine::sqlite {
@@ -70,9 +71,14 @@ public:
     Connection(const Connection&) = delete;
     Connection& operator=(const Connection&) = delete;
 
+    // Looks at a file just opened, before anything is written to it: SQLITE_OK to go on, else a
+    // result code with `what` set.
+    using Inspect = std::function<int(sqlite3* db, std::string& what)>;
+
     // Opens `path` (":memory:" for a database in memory) and checks its integrity; a writable one
-    // gets the WAL journal. On failure returns the result code and sets `what` to a one-line reason.
-    int Open(const std::string& path, bool readOnly, std::string& what);
+    // is given to `inspect` (when set) and then gets the WAL journal. On failure returns the result
+    // code and sets `what` to a one-line reason.
+    int Open(const std::string& path, bool readOnly, std::string& what, const Inspect& inspect = {});
     // SQLite opens a write-protected file for reading without saying so: asked once opening is done.
     void NoticeReadOnlyFile();
     // An in-memory database standing in for `path`, whose changes will not be kept.

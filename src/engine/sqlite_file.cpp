@@ -44,8 +44,8 @@ std::string FreeName(const std::string& path, const char* what) {
 
 }  // namespace
 
-std::string MoveAside(const std::string& path) {
-    const std::string aside = FreeName(path, "damaged");
+std::string MoveAside(const std::string& path, const char* what) {
+    const std::string aside = FreeName(path, what);
     std::error_code ec;
     fs::rename(path, aside, ec);
     if (ec) return {};

@@ -35,7 +35,7 @@ struct Attempt {
 Attempt TryOpen(const std::string& path, bool readOnly) {
     Attempt a;
     auto im = std::make_unique<SqliteStorage::Impl>();
-    a.rc = im->conn.Open(path, readOnly, a.what);
+    a.rc = im->conn.Open(path, readOnly, a.what, sqlite::ValueTables::Inspect);
     if (a.rc != SQLITE_OK) return a;
     if (!readOnly) a.rc = im->values.CreateTables();
     if (a.rc == SQLITE_OK) a.rc = im->values.Prepare();
@@ -113,6 +113,39 @@ ImplPtr ReplaceDamaged(const SaveSite& site, const std::string& what) {
     return InMemory();
 }
 
+// A save written by a newer version: it plays from memory and the file is left for that version.
+ImplPtr PlayNewer(const SaveSite& site, const std::string& what) {
+    Attempt ro = TryOpen(site.path, true);
+    const std::string newer = site.path + " is from a newer version of the game (" + what + ")";
+    if (!ro.impl) {
+        Log::Error(newer + " and cannot be read (" + ro.what +
+                   "); it is left as it is and progress is kept in memory for this session only");
+        return InMemory();
+    }
+    Log::Error(newer + "; playing from it, changes will not be kept");
+    return InMemoryCopy(*ro.impl);
+}
+
+// Another program's database where the save should be: kept aside whole, and a fresh save starts.
+ImplPtr ReplaceForeign(const SaveSite& site, const std::string& what) {
+    const std::string foreign = site.path + " is not a save of this game (" + what + ")";
+    const std::string aside = sqlite::MoveAside(site.path, "foreign");
+    if (aside.empty()) {
+        Log::Error(foreign +
+                   " and cannot be moved aside; it is left as it is and progress is kept in "
+                   "memory for this session only");
+        return InMemory();
+    }
+    Attempt fresh = TryOpen(site.path, false);
+    if (fresh.impl) {
+        Log::Error(foreign + "; kept it as " + aside + " and started a fresh save");
+        return std::move(fresh.impl);
+    }
+    Log::Error(foreign + "; kept it as " + aside + ", but a fresh save cannot be started (" + fresh.what +
+               "); progress is kept in memory for this session only");
+    return InMemory();
+}
+
 ImplPtr OpenSave(const std::string& dataDir) {
     std::error_code ec;
     fs::create_directories(dataDir, ec);
@@ -130,6 +163,8 @@ ImplPtr OpenSave(const std::string& dataDir) {
         return InMemoryCopy(*a.impl);
     }
 
+    if (a.rc == sqlite::kNewerFormat) return PlayNewer(site, a.what);
+    if (a.rc == sqlite::kForeignFile) return ReplaceForeign(site, a.what);
     const bool exists = fs::exists(site.path, ec);
     if (sqlite::IsDamage(a.rc) && exists) return ReplaceDamaged(site, a.what);
     if (exists) {

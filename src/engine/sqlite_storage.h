@@ -7,7 +7,10 @@
 //
 // Opening never fails. A file that is not a database, or fails its integrity check, is renamed to
 // save.db.damaged-<UTC timestamp> (never deleted or changed) and a fresh one is started holding every
-// row that still reads in the damaged one, with one error line saying how many. When the file or its
+// row that still reads in the damaged one, with one error line saying how many. Another program's
+// database (tables that are not the save's) is renamed to save.db.foreign-<stamp> the same way and a
+// fresh save starts. A save stamped with a newer format version is never written: it plays from an
+// in-memory copy, and one line says so. When the file or its
 // folder cannot be written, it is opened read-only: the stored progress plays, and one line says that
 // changes will not be kept (the refused writes are not reported again); in a folder that cannot be
 // written that line names the folder. A damaged file that cannot be moved aside (a read-only folder)

@@ -345,6 +345,68 @@ ValueTables::ValueTables(Connection& conn)
 
 ValueTables::~ValueTables() = default;
 
+namespace {
+
+// PRAGMA user_version, or the failing result code.
+int ReadFormatVersion(sqlite3* db, int& version) {
+    sqlite3_stmt* s = nullptr;
+    int rc = sqlite3_prepare_v2(db, "PRAGMA user_version", -1, &s, nullptr);
+    if (rc == SQLITE_OK) rc = sqlite3_step(s);
+    if (rc == SQLITE_ROW) {
+        version = sqlite3_column_int(s, 0);
+        rc = SQLITE_OK;
+    }
+    sqlite3_finalize(s);
+    return rc;
+}
+
+// The first table that is not one of the save's (SQLite's own excepted), or empty.
+int FirstOtherTable(sqlite3* db, std::string& name) {
+    sqlite3_stmt* s = nullptr;
+    int rc = sqlite3_prepare_v2(db,
+                                "SELECT name FROM sqlite_schema WHERE type IN ('table', 'view') AND name NOT "
+                                "IN ('settings', 'save') AND name NOT LIKE 'sqlite\\_%' ESCAPE '\\' ORDER "
+                                "BY name LIMIT 1",
+                                -1, &s, nullptr);
+    if (rc == SQLITE_OK) rc = sqlite3_step(s);
+    if (rc == SQLITE_ROW) {
+        const unsigned char* text = sqlite3_column_text(s, 0);
+        name = text ? reinterpret_cast<const char*>(text) : "";
+        rc = SQLITE_OK;
+    } else if (rc == SQLITE_DONE) {
+        rc = SQLITE_OK;
+    }
+    sqlite3_finalize(s);
+    return rc;
+}
+
+}  // namespace
+
+int ValueTables::Inspect(sqlite3* db, std::string& what) {
+    int version = 0;
+    int rc = ReadFormatVersion(db, version);
+    if (rc != SQLITE_OK) {
+        what = OneLine(sqlite3_errmsg(db));
+        return rc;
+    }
+    if (version > kFormatVersion) {
+        what = "format " + std::to_string(version) + ", this version writes format " +
+               std::to_string(kFormatVersion);
+        return kNewerFormat;
+    }
+    std::string other;
+    rc = FirstOtherTable(db, other);
+    if (rc != SQLITE_OK) {
+        what = OneLine(sqlite3_errmsg(db));
+        return rc;
+    }
+    if (!other.empty() || version < 0) {
+        what = other.empty() ? "format " + std::to_string(version) : "it holds a table '" + other + "'";
+        return kForeignFile;
+    }
+    return SQLITE_OK;
+}
+
 int ValueTables::CreateTables() {
     sqlite3* db = conn_.db();
     int rc =
@@ -355,13 +417,9 @@ int ValueTables::CreateTables() {
              "CREATE TABLE IF NOT EXISTS save(key TEXT PRIMARY KEY NOT NULL, type INTEGER NOT NULL, value) "
              "WITHOUT ROWID;");
     if (rc != SQLITE_OK) return rc;
-    sqlite3_stmt* s = nullptr;
     int stored = 0;
-    if (sqlite3_prepare_v2(db, "PRAGMA user_version", -1, &s, nullptr) == SQLITE_OK &&
-        sqlite3_step(s) == SQLITE_ROW)
-        stored = sqlite3_column_int(s, 0);
-    sqlite3_finalize(s);
-    if (stored != 0) return SQLITE_OK;
+    rc = ReadFormatVersion(db, stored);
+    if (rc != SQLITE_OK || stored != 0) return rc;
     const std::string version = "PRAGMA user_version=" + std::to_string(kFormatVersion);
     return Exec(db, version.c_str());
 }

@@ -115,4 +115,54 @@ TEST(SaveGuard, AnUnreadableValuePlaysTheDefaultAndIsKeptInACopy) {
     }
 }
 
+// A save from a newer version plays from memory and its file is not touched; another program's
+// database is moved aside whole and a fresh save starts.
+TEST(SaveGuard, ANewerFormatIsNeverWrittenAndAForeignDatabaseIsKeptAside) {
+    struct Case {
+        const char* name;
+        const char* sql;
+        std::vector<int> levels;
+        const char* message;
+        const char* aside;  // the prefix of the file it is kept as, or empty when it stays
+    };
+    const Case cases[] = {
+        {"newer format",
+         "PRAGMA user_version = 999",
+         {10, 11},
+         " is from a newer version of the game (format 999, this version writes format 1); playing from "
+         "it, changes will not be kept",
+         ""},
+        {"another program's tables",
+         "CREATE TABLE photos(id INTEGER PRIMARY KEY, data BLOB)",
+         {1, 2},
+         " is not a save of this game (it holds a table 'photos'); kept it as ",
+         "save.db.foreign-"},
+        {"a negative format",
+         "PRAGMA user_version = -3",
+         {1, 2},
+         " is not a save of this game (format -3); kept it as ",
+         "save.db.foreign-"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        test_support::TempDir dir;
+        SaveAtLevelTen(dir);
+        Exec(dir / "save.db", c.sql);
+        const std::string before = dir.Read("save.db");
+
+        RunResult r = Play(dir, 2);
+        EXPECT_EQ(r.exitCode, 0) << r.err;
+        EXPECT_EQ(Levels(r.out), c.levels);
+        EXPECT_NE(r.err.find("error: " + (dir / "save.db") + c.message), std::string::npos) << r.err;
+        if (*c.aside) {
+            const std::vector<std::string> aside = Named(dir.Path(), c.aside);
+            ASSERT_EQ(aside.size(), 1u);
+            EXPECT_EQ(dir.Read(aside[0]), before) << "kept whole";
+            EXPECT_NE(r.err.find(dir / aside[0]), std::string::npos) << r.err;
+        } else {
+            EXPECT_EQ(dir.Read("save.db"), before) << "not written";
+        }
+    }
+}
+
 }  // namespace save_guard
