@@ -46,8 +46,19 @@ void GameSession::AddDeviceTuning(engine::World& world) {
 }
 
 bool GameSession::Start(engine::World& world, std::ostream& err) {
-    dataDir_ = OpenStorage(options_.dataDir);
+    bool taken = false;
+    dataDir_ = OpenStorage(options_.dataDir, taken);
     started_ = true;
+    if (taken) {
+        const std::string save = (std::filesystem::path(dataDir_) / "save.db").string();
+        // Two games on one save would each write over the other's progress.
+        if (options_.headless) {
+            engine::Log::Error("another game is using this save (" + save + "); not starting");
+            return false;
+        }
+        engine::Log::Error("another game is using this save (" + save +
+                           "); playing from a copy of it, changes will not be kept");
+    }
     ServicesOptions services;
     services.dataDir = dataDir_;
     services.adsFill = options_.adsFill;

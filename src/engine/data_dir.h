@@ -14,4 +14,22 @@ std::string ResolveDataDir(const std::optional<std::string>& flag);
 // cannot be made there say nothing of their own.
 bool IsReadOnlyFolder(const std::string& dir);
 
+// One game per data folder: an exclusive lock on <dir>/throng.lock, held while this object lives
+// and released by the system when the process ends in any way. A folder where the lock file cannot
+// be made or opened (read-only, say) is not locked: nothing is written there anyway.
+class FolderLock {
+public:
+    enum class State { Held, TakenByAnother, Unavailable };
+    explicit FolderLock(const std::string& dir);
+    ~FolderLock();
+    FolderLock(const FolderLock&) = delete;
+    FolderLock& operator=(const FolderLock&) = delete;
+
+    State GetState() const { return state_; }
+
+private:
+    int fd_ = -1;
+    State state_ = State::Unavailable;
+};
+
 }  // namespace engine

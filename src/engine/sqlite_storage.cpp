@@ -18,6 +18,8 @@ namespace fs = std::filesystem;
 
 // The tables are declared after the connection, so their statements are finalized before it closes.
 struct SqliteStorage::Impl {
+    std::unique_ptr<FolderLock> lock;  // released after the database closes
+    bool takenByAnother = false;
     sqlite::Connection conn;
     sqlite::ValueTables values{conn};
 };
@@ -146,15 +148,9 @@ ImplPtr ReplaceForeign(const SaveSite& site, const std::string& what) {
     return InMemory();
 }
 
-ImplPtr OpenSave(const std::string& dataDir) {
+// The folder holds a save that can be played from.
+ImplPtr OpenFile(const SaveSite& site) {
     std::error_code ec;
-    fs::create_directories(dataDir, ec);
-    if (ec) {
-        Log::Error("cannot create the data folder " + dataDir + " (" + ec.message() +
-                   "); progress is kept in memory for this session only");
-        return InMemory();
-    }
-    const SaveSite site(dataDir);
     Attempt a = TryOpen(site.path, false);
     if (a.impl) {
         if (!a.impl->conn.IsReadOnly()) return std::move(a.impl);
@@ -186,6 +182,34 @@ ImplPtr OpenSave(const std::string& dataDir) {
         message += " and save.db cannot be read (" + a.what + ")";
     Log::Error(message + "; progress is kept in memory for this session only");
     return InMemory();
+}
+
+// Another game holds the folder: this session plays from a copy of what it has written so far, and
+// the caller says so (a run that cannot play does not start).
+ImplPtr OpenTaken(const SaveSite& site) {
+    std::error_code ec;
+    Attempt ro;
+    if (fs::exists(site.path, ec)) ro = TryOpen(site.path, true);
+    ImplPtr im = ro.impl ? InMemoryCopy(*ro.impl) : InMemory();
+    im->conn.StandIn(site.path);
+    im->takenByAnother = true;
+    return im;
+}
+
+ImplPtr OpenSave(const std::string& dataDir) {
+    std::error_code ec;
+    fs::create_directories(dataDir, ec);
+    if (ec) {
+        Log::Error("cannot create the data folder " + dataDir + " (" + ec.message() +
+                   "); progress is kept in memory for this session only");
+        return InMemory();
+    }
+    const SaveSite site(dataDir);
+    auto lock = std::make_unique<FolderLock>(dataDir);
+    if (lock->GetState() == FolderLock::State::TakenByAnother) return OpenTaken(site);
+    ImplPtr im = OpenFile(site);
+    im->lock = std::move(lock);
+    return im;
 }
 
 }  // namespace
@@ -224,6 +248,10 @@ bool SqliteStorage::IsPersistent() const {
 }
 bool SqliteStorage::IsReadOnly() const {
     return impl_->conn.IsReadOnly();
+}
+
+bool SqliteStorage::IsTakenByAnotherGame() const {
+    return impl_->takenByAnother;
 }
 
 bool SqliteStorage::CheckIntegrity() {

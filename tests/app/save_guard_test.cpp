@@ -2,7 +2,10 @@
 // newer format, a database of another program, a second game on the same folder, a special file
 // where a file of its own should be, and numbers out of range. The player's stored progress is
 // never lost, and a line says what happened.
+#include <signal.h>
 #include <sqlite3.h>
+#include <sys/wait.h>
+#include <unistd.h>
 
 #include <gtest/gtest.h>
 
@@ -11,6 +14,7 @@
 #include <string>
 #include <vector>
 
+#include "engine/data_dir.h"
 #include "engine/sqlite_storage.h"
 #include "run_binary.h"
 
@@ -163,6 +167,49 @@ TEST(SaveGuard, ANewerFormatIsNeverWrittenAndAForeignDatabaseIsKeptAside) {
             EXPECT_EQ(dir.Read("save.db"), before) << "not written";
         }
     }
+}
+
+// A second game on a folder another holds does not start headless (exit 2) and writes nothing; the
+// lock goes with the process that held it, however it ends.
+TEST(SaveGuard, OneGameAtATimeOnADataFolder) {
+    test_support::TempDir dir;
+    SaveAtLevelTen(dir);
+    int ready[2];
+    ASSERT_EQ(pipe(ready), 0);
+    const pid_t holder = fork();
+    ASSERT_GE(holder, 0);
+    if (holder == 0) {
+        engine::FolderLock lock(dir.Path());
+        const char state = lock.GetState() == engine::FolderLock::State::Held ? 'h' : 'x';
+        if (write(ready[1], &state, 1) != 1) _exit(1);
+        pause();
+        _exit(0);
+    }
+    close(ready[1]);
+    char state = 0;
+    ASSERT_EQ(read(ready[0], &state, 1), 1);
+    close(ready[0]);
+    ASSERT_EQ(state, 'h');
+    const std::string before = dir.Read("save.db");
+
+    RunResult second = Play(dir, 2);
+    EXPECT_EQ(second.exitCode, 2) << second.err;
+    EXPECT_TRUE(Levels(second.out).empty());
+    EXPECT_NE(
+        second.err.find("error: another game is using this save (" + (dir / "save.db") + "); not starting"),
+        std::string::npos)
+        << second.err;
+    EXPECT_EQ(dir.Read("save.db"), before);
+    {
+        engine::FolderLock mine(dir.Path());
+        EXPECT_EQ(mine.GetState(), engine::FolderLock::State::TakenByAnother);
+    }
+
+    kill(holder, SIGKILL);
+    waitpid(holder, nullptr, 0);
+    RunResult after = Play(dir, 2);
+    EXPECT_EQ(after.exitCode, 0) << after.err;
+    EXPECT_EQ(Levels(after.out), (std::vector<int>{10, 11}));
 }
 
 }  // namespace save_guard
