@@ -8,6 +8,7 @@
 
 #include <cerrno>
 #include <cstdlib>
+#include <string>
 
 namespace engine {
 namespace {
@@ -36,6 +37,16 @@ std::string ResolveDataDir(const std::optional<std::string>& flag) {
 bool IsReadOnlyFolder(const std::string& dir) {
     if (access(dir.c_str(), W_OK) == 0) return false;
     return errno == EACCES || errno == EROFS || errno == EPERM;
+}
+
+std::string NotAFile(const std::string& path) {
+    struct stat st {};
+    if (stat(path.c_str(), &st) != 0 || S_ISREG(st.st_mode)) return {};
+    if (S_ISDIR(st.st_mode)) return "it is a directory";
+    if (S_ISFIFO(st.st_mode)) return "it is a FIFO";
+    if (S_ISSOCK(st.st_mode)) return "it is a socket";
+    if (S_ISCHR(st.st_mode) || S_ISBLK(st.st_mode)) return "it is a device";
+    return "it is not a regular file";
 }
 
 FolderLock::FolderLock(const std::string& dir) {

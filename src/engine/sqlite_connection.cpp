@@ -2,6 +2,7 @@
 
 #include <string>
 
+#include "engine/data_dir.h"
 #include "engine/log.h"
 #include "engine/sqlite_file.h"
 
@@ -52,6 +53,10 @@ int Connection::Open(const std::string& path, bool readOnly, std::string& what, 
     path_ = path;
     readOnly_ = readOnly;
     persistent_ = path != ":memory:";
+    if (persistent_) {
+        what = NotAFile(path);
+        if (!what.empty()) return SQLITE_CANTOPEN;
+    }
     int rc = readOnly
                  ? OpenReadOnly(path, &db_)
                  : sqlite3_open_v2(path.c_str(), &db_,

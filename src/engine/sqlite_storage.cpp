@@ -207,6 +207,10 @@ ImplPtr OpenSave(const std::string& dataDir) {
     const SaveSite site(dataDir);
     auto lock = std::make_unique<FolderLock>(dataDir);
     if (lock->GetState() == FolderLock::State::TakenByAnother) return OpenTaken(site);
+    const std::string lockFile = (fs::path(dataDir) / "throng.lock").string();
+    if (const std::string notAFile = NotAFile(lockFile); !notAFile.empty())
+        Log::Warning("cannot lock " + lockFile + " (" + notAFile +
+                     "); another game could use this save at the same time");
     ImplPtr im = OpenFile(site);
     im->lock = std::move(lock);
     return im;

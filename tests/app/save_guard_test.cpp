@@ -4,6 +4,9 @@
 // never lost, and a line says what happened.
 #include <signal.h>
 #include <sqlite3.h>
+#include <sys/socket.h>
+#include <sys/stat.h>
+#include <sys/un.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -210,6 +213,59 @@ TEST(SaveGuard, OneGameAtATimeOnADataFolder) {
     RunResult after = Play(dir, 2);
     EXPECT_EQ(after.exitCode, 0) << after.err;
     EXPECT_EQ(Levels(after.out), (std::vector<int>{10, 11}));
+}
+
+// Makes `path` a special file of the given kind; false when this system will not.
+bool MakeSpecial(const std::string& path, const std::string& kind) {
+    if (kind == "FIFO") return mkfifo(path.c_str(), 0644) == 0;
+    if (kind == "directory") return fs::create_directory(path);
+    if (kind == "device") {
+        std::error_code ec;
+        fs::create_symlink("/dev/null", path, ec);
+        return !ec;
+    }
+    const int fd = socket(AF_UNIX, SOCK_STREAM, 0);
+    sockaddr_un addr{};
+    addr.sun_family = AF_UNIX;
+    if (fd < 0 || path.size() >= sizeof addr.sun_path) return false;
+    path.copy(addr.sun_path, path.size());
+    const bool ok = bind(fd, reinterpret_cast<sockaddr*>(&addr), sizeof addr) == 0;
+    close(fd);
+    return ok;
+}
+
+// A FIFO, socket, device or folder where one of the game's files belongs is refused at once, with
+// a line naming it, and left as it is; the rest of the game goes on.
+TEST(SaveGuard, ASpecialFileInPlaceOfAGameFileIsRefusedAtOnce) {
+    struct Case {
+        const char* file;
+        std::vector<int> levels;
+        const char* then;
+    };
+    const Case cases[] = {
+        {"save.db", {1}, "); progress is kept in memory for this session only"},
+        {"analytics.db", {10}, "); analytics events are kept in memory for this session only"},
+        {"throng.log", {10}, "); logging to stderr only"},
+        {"throng.lock", {10}, "); another game could use this save at the same time"},
+    };
+    for (const Case& c : cases) {
+        for (const std::string kind : {"FIFO", "socket", "device", "directory"}) {
+            SCOPED_TRACE(std::string(c.file) + " as a " + kind);
+            test_support::TempDir dir;
+            SaveAtLevelTen(dir);
+            fs::remove(dir / c.file);
+            ASSERT_TRUE(MakeSpecial(dir / c.file, kind));
+            const fs::file_type type = fs::status(dir / c.file).type();
+
+            RunResult r = Play(dir, 1);
+            EXPECT_EQ(r.exitCode, 0) << r.err;
+            EXPECT_EQ(Levels(r.out), c.levels);
+            const std::string line = (dir / c.file) + " (it is a " + kind + c.then;
+            EXPECT_NE(r.err.find(line), std::string::npos) << line << "\n" << r.err;
+            EXPECT_EQ(fs::status(dir / c.file).type(), type) << "left as it is";
+            EXPECT_TRUE(Named(dir.Path(), std::string(c.file) + ".damaged-").empty());
+        }
+    }
 }
 
 }  // namespace save_guard
