@@ -4,6 +4,7 @@
 
 #include "engine/log.h"
 #include "engine/storage.h"
+#include "persistence/stored_ranges.h"
 
 namespace PentarcLib {
 namespace {
@@ -58,13 +59,14 @@ bool PlayerPrefsX::SetInt(const std::string& key, int val) {
 }
 
 int PlayerPrefsX::GetInt(const std::string& key) {
-    return Store().GetInt(key).value_or(0);
+    return StoredRanges::Hold(key, Store().GetInt(key).value_or(0));
 }
 
 int PlayerPrefsX::GetInt(const std::string& key, int defaultValue) {
-    return GetOrWriteDefault<int>(
-        key, defaultValue, engine::SettingType::Int, [](const std::string& k) { return Store().GetInt(k); },
-        [](const std::string& k, int v) { Store().SetInt(k, v); });
+    return StoredRanges::Hold(key, GetOrWriteDefault<int>(
+                                       key, defaultValue, engine::SettingType::Int,
+                                       [](const std::string& k) { return Store().GetInt(k); },
+                                       [](const std::string& k, int v) { Store().SetInt(k, v); }));
 }
 
 bool PlayerPrefsX::SetFloat(const std::string& key, float val) {

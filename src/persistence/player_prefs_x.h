@@ -12,6 +12,7 @@ namespace PentarcLib {
 
 class PlayerPrefsX {
 public:
+    // Ints are read through the range table (persistence/stored_ranges.h).
     // Setters return false when the store refused the write (already logged).
     static bool SetInt(const std::string& key, int val);
     static int GetInt(const std::string& key);

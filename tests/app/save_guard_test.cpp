@@ -268,4 +268,73 @@ TEST(SaveGuard, ASpecialFileInPlaceOfAGameFileIsRefusedAtOnce) {
     }
 }
 
+// The value of `field` (a number, or an object's member as "upgrades.speed") on every stage line.
+std::vector<long long> Field(const std::string& out, const std::string& field) {
+    std::vector<long long> values;
+    std::istringstream lines(out);
+    const size_t dot = field.find('.');
+    for (std::string line; std::getline(lines, line);) {
+        if (line.find("\"stage\":") == std::string::npos) continue;
+        size_t at = line.find("\"" + field.substr(0, dot) + "\":");
+        if (at == std::string::npos) continue;
+        if (dot != std::string::npos) at = line.find("\"" + field.substr(dot + 1) + "\":", at);
+        at = line.find(':', at);
+        values.push_back(std::stoll(line.substr(at + 1)));
+    }
+    return values;
+}
+
+// Stored numbers out of their range play held to it (one warning) and stay stored until the game
+// writes its own; the shop stops selling where an upgrade tops out, so any amount of money plays.
+TEST(SaveGuard, OutOfRangeNumbersPlayHeldAndAnyMoneyPlays) {
+    struct Case {
+        const char* name;
+        const char* sql;
+        const char* result;  // "" for the autopilot's own play
+        const char* warning;
+        const char* key;          // checked on disk after the run
+        const char* storedAfter;  // its value then, or "" when the game has written its own
+        long long upgradesAfter;  // every upgrade's level after the first stage, or -1: not checked
+    };
+    const Case cases[] = {
+        {"a billion money", "UPDATE settings SET value = 1000000000 WHERE key = 'Money'", "", "", "Money", "",
+         50},
+        {"negative money", "UPDATE settings SET value = -500 WHERE key = 'Money'", "win",
+         "settings key 'Money' holds -500, which is below 0; read as 0", "Money", "", -1},
+        {"a billion upgrade levels", "INSERT INTO settings VALUES('UpgradeSpeedLevel', 0, 1000000000)", "win",
+         "settings key 'UpgradeSpeedLevel' holds 1000000000, which is above 50; read as 50",
+         "UpgradeSpeedLevel", "1000000000", -1},
+        {"negative rating", "INSERT INTO settings VALUES('Rating', 0, -9)", "win",
+         "settings key 'Rating' holds -9, which is below 0; read as 0", "Rating", "", -1},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        test_support::TempDir dir;
+        SaveAtLevelTen(dir);
+        Exec(dir / "save.db", c.sql);
+        std::vector<std::string> args = {"--headless", "--stages", "3", "--data-dir", dir.Path()};
+        if (*c.result) args.insert(args.end(), {"--result", c.result});
+        RunResult r = RunThrong(args);
+        ASSERT_EQ(r.exitCode, 0) << r.err;
+        EXPECT_EQ(Levels(r.out), (std::vector<int>{10, 11, 12}));
+        for (const char* field : {"money", "rating"}) {
+            for (long long v : Field(r.out, field)) EXPECT_GE(v, 0) << field;
+        }
+        if (*c.warning) {
+            EXPECT_NE(r.err.find("warning: " + std::string(c.warning)), std::string::npos) << r.err;
+        }
+        if (c.upgradesAfter >= 0) {
+            for (const char* u : {"upgrades.speed", "upgrades.radius", "upgrades.start"}) {
+                EXPECT_EQ(Field(r.out, u).at(0), c.upgradesAfter) << u;
+            }
+        }
+        const std::string after = Quoted(dir / "save.db", c.key);
+        if (*c.storedAfter) {
+            EXPECT_EQ(after, c.storedAfter) << "kept until the game writes a value of its own";
+        } else {
+            EXPECT_NE(after.front(), '-') << after;
+        }
+    }
+}
+
 }  // namespace save_guard
