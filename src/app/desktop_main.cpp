@@ -44,7 +44,13 @@ void StartLog(const AppOptions& options, const std::string& dataDir) {
     std::filesystem::create_directories(dataDir, ec);
     std::string file = ec ? std::string() : dataDir + "/throng.log";
     if (!file.empty() && engine::IsReadOnlyFolder(dataDir) && access(file.c_str(), W_OK) != 0) file.clear();
+    // Opening a FIFO for writing would wait for a reader forever.
+    const std::string notAFile = file.empty() ? std::string() : engine::NotAFile(file);
+    if (!notAFile.empty()) file.clear();
     engine::Log::InitDefault(options.verbose ? engine::LogLevel::Info : engine::LogLevel::Warning, file);
+    if (!notAFile.empty())
+        engine::Log::Warning("cannot open the log file " + dataDir + "/throng.log (" + notAFile +
+                             "); logging to stderr only");
 }
 
 #if defined(THRONG_HAVE_WINDOW)

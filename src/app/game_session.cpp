@@ -53,7 +53,9 @@ void GameSession::AddDeviceTuning(engine::World& world) {
 }
 
 bool GameSession::Start(engine::World& world, std::ostream& err) {
+    bool taken = false;
     if (snapshot_) {
+        // A replay plays from its own copy of the stored values: the save is never opened.
         dataDir_ = engine::ResolveDataDir(options_.dataDir);
         engine::Storage::Install(std::make_unique<engine::MemoryStorage>());
         if (!engine::RestoreStorage(*snapshot_, engine::Storage::Settings(), engine::Storage::Save())) {
@@ -62,9 +64,19 @@ bool GameSession::Start(engine::World& world, std::ostream& err) {
             return false;
         }
     } else {
-        dataDir_ = OpenStorage(options_.dataDir);
+        dataDir_ = OpenStorage(options_.dataDir, taken);
     }
     started_ = true;
+    if (taken) {
+        const std::string save = (std::filesystem::path(dataDir_) / "save.db").string();
+        // Two games on one save would each write over the other's progress.
+        if (options_.headless) {
+            engine::Log::Error("another game is using this save (" + save + "); not starting");
+            return false;
+        }
+        engine::Log::Error("another game is using this save (" + save +
+                           "); playing from a copy of it, changes will not be kept");
+    }
     ServicesOptions services;
     services.dataDir = dataDir_;
     services.filesUntouched = snapshot_.has_value();

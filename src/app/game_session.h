@@ -26,7 +26,8 @@ public:
     GameSession& operator=(const GameSession&) = delete;
 
     // Opens storage, starts the services on the world, registers the scenes and loads the main
-    // scene. False (with the reason on err) when the services refuse their options.
+    // scene. False (with the reason on err) when the services refuse their options, or in a headless
+    // run when another game is using the save (the window plays on from a copy of it).
     bool Start(engine::World& world, std::ostream& err);
 
     // Runs before every build of the main scene, i.e. at each stage's start; without one the

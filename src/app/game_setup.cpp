@@ -19,9 +19,9 @@ std::shared_ptr<const GameData> LoadGameData(const engine::Assets& assets) {
     return data;
 }
 
-std::string OpenStorage(const std::optional<std::string>& dataDirFlag) {
+std::string OpenStorage(const std::optional<std::string>& dataDirFlag, bool& taken) {
     std::string dir = engine::ResolveDataDir(dataDirFlag);
-    engine::Storage::Open(dir);
+    taken = !engine::Storage::Open(dir);
     return dir;
 }
 

@@ -26,8 +26,9 @@ std::string LocateAssets();
 std::shared_ptr<const GameData> LoadGameData(const engine::Assets& assets);
 
 // Opens the player's storage in the data directory (--data-dir flag, else the environment's
-// default); returns the folder used.
-std::string OpenStorage(const std::optional<std::string>& dataDirFlag);
+// default); returns the folder used. `taken` is set when another game is using it (the storage then
+// plays from an in-memory copy).
+std::string OpenStorage(const std::optional<std::string>& dataDirFlag, bool& taken);
 
 // Registers every scene of the game on the world ("MainScene", "CheatScene"); `stageStart` runs
 // before each build of the main scene.

@@ -138,6 +138,7 @@ UUpgradeButton& BuildUpgradeButton(Builder& b, engine::GameObject& panel, const 
     button.currentUpgradeLevelVariable = data.level;
     button.startPrice = data.startPrice;
     button.pricePerLevel = data.pricePerLevel;
+    button.maxLevel = data.maxLevel;
     button.upgradeName = data.upgradeName;
     button.priceText = &price;
     button.levelText = &level;

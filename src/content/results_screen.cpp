@@ -1,5 +1,6 @@
 #include "content/results_screen.h"
 
+#include <algorithm>
 #include <cmath>
 #include <functional>
 #include <set>
@@ -43,6 +44,15 @@ const char* const kElements[] = {
     "RateUsRoot", "RateUsPanel", "RateUsTitle", "RateUsText", "RateStars", "NoThanks", "NoThanksText",
     // the older pair
     "OldRoot", "OldTitle", "OldNext", "OldNextText"};
+
+// The buttons a player must be able to press to go on: a point-anchored one needs a size to tap.
+const char* const kButtons[] = {"RatingNext", "PerformanceNext", "RewardBarButton", "NoThanks", "OldNext"};
+
+void CheckTappable(const engine::JsonReader& element, const RectLayout& rect) {
+    const bool sized = rect.anchorMin.x != rect.anchorMax.x || rect.anchorMin.y != rect.anchorMax.y;
+    if (!sized && !(rect.size.x >= 1 && rect.size.y >= 1))
+        element.Field("rect").FailField("size", "a button needs at least 1 unit each way to be pressed");
+}
 
 int SpriteByName(const engine::JsonReader& field) {
     const std::string name = field.AsString();
@@ -134,6 +144,8 @@ ResultsScreenSettings ReadResultsScreenSettings(const engine::JsonReader& root) 
     for (const std::string& name : layout.Keys()) {
         if (!known.count(name)) layout.FailField(name, "not an element of the results screens");
         s.layout[name] = ReadElement(layout.Field(name));
+        if (std::find(std::begin(kButtons), std::end(kButtons), name) != std::end(kButtons))
+            CheckTappable(layout.Field(name), s.layout[name].rect);
     }
     for (const char* name : kElements)
         if (!s.layout.count(name)) layout.FailField(name, "missing");

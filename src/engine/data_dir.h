@@ -14,4 +14,26 @@ std::string ResolveDataDir(const std::optional<std::string>& flag);
 // cannot be made there say nothing of their own.
 bool IsReadOnlyFolder(const std::string& dir);
 
+// Empty when `path` is missing or a regular file (links followed), else why the game will not open
+// it: "it is a directory", "it is a FIFO"... Opening a FIFO would wait for a writer forever.
+std::string NotAFile(const std::string& path);
+
+// One game per data folder: an exclusive lock on <dir>/throng.lock, held while this object lives
+// and released by the system when the process ends in any way. A folder where the lock file cannot
+// be made or opened (read-only, say) is not locked: nothing is written there anyway.
+class FolderLock {
+public:
+    enum class State { Held, TakenByAnother, Unavailable };
+    explicit FolderLock(const std::string& dir);
+    ~FolderLock();
+    FolderLock(const FolderLock&) = delete;
+    FolderLock& operator=(const FolderLock&) = delete;
+
+    State GetState() const { return state_; }
+
+private:
+    int fd_ = -1;
+    State state_ = State::Unavailable;
+};
+
 }  // namespace engine

@@ -2,6 +2,7 @@
 
 #include <string>
 
+#include "engine/data_dir.h"
 #include "engine/log.h"
 #include "engine/sqlite_file.h"
 
@@ -48,10 +49,14 @@ Connection::~Connection() {
     if (db_) sqlite3_close_v2(db_);
 }
 
-int Connection::Open(const std::string& path, bool readOnly, std::string& what) {
+int Connection::Open(const std::string& path, bool readOnly, std::string& what, const Inspect& inspect) {
     path_ = path;
     readOnly_ = readOnly;
     persistent_ = path != ":memory:";
+    if (persistent_) {
+        what = NotAFile(path);
+        if (!what.empty()) return SQLITE_CANTOPEN;
+    }
     int rc = readOnly
                  ? OpenReadOnly(path, &db_)
                  : sqlite3_open_v2(path.c_str(), &db_,
@@ -59,6 +64,10 @@ int Connection::Open(const std::string& path, bool readOnly, std::string& what) 
     if (rc == SQLITE_OK) {
         sqlite3_extended_result_codes(db_, 1);
         sqlite3_busy_timeout(db_, 2000);
+        if (!readOnly && inspect) {
+            rc = inspect(db_, what);
+            if (rc != SQLITE_OK) return rc;
+        }
         if (!readOnly) rc = ApplyPragmas();
     }
     if (rc != SQLITE_OK) {
@@ -111,6 +120,22 @@ bool Connection::WriteRefusalAnnounced() {
     if ((sqlite3_extended_errcode(db_) & 0xff) != SQLITE_READONLY) return false;
     readOnly_ = true;
     Log::Error("cannot write to " + path_ + " (" + Error() + "); changes will not be kept this session");
+    return true;
+}
+
+bool Connection::KeepCopyBeforeOverwriting(const std::string& what) {
+    // In memory (or a stand-in for a file that cannot be written) the file on disk is not touched.
+    if (!db_ || !persistent_ || readOnly_) return true;
+    if (!keptCopy_.empty()) return true;
+    std::string error;
+    keptCopy_ = CopyAside(db_, path_, error);
+    if (keptCopy_.empty()) {
+        Log::Error("cannot keep a copy of " + path_ + " (" + error + "); " + what +
+                   ", which this version cannot read, is left as stored and not written this session");
+        return false;
+    }
+    Log::Warning("kept a copy of " + path_ + " as " + keptCopy_ + " before writing over " + what +
+                 ", which this version cannot read");
     return true;
 }
 

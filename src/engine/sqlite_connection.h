@@ -4,6 +4,7 @@
 
 #include <sqlite3.h>
 
+#include <functional>
 #include <string>
 
 namespace engine::sqlite {
@@ -70,9 +71,14 @@ public:
     Connection(const Connection&) = delete;
     Connection& operator=(const Connection&) = delete;
 
+    // Looks at a file just opened, before anything is written to it: SQLITE_OK to go on, else a
+    // result code with `what` set.
+    using Inspect = std::function<int(sqlite3* db, std::string& what)>;
+
     // Opens `path` (":memory:" for a database in memory) and checks its integrity; a writable one
-    // gets the WAL journal. On failure returns the result code and sets `what` to a one-line reason.
-    int Open(const std::string& path, bool readOnly, std::string& what);
+    // is given to `inspect` (when set) and then gets the WAL journal. On failure returns the result
+    // code and sets `what` to a one-line reason.
+    int Open(const std::string& path, bool readOnly, std::string& what, const Inspect& inspect = {});
     // SQLite opens a write-protected file for reading without saying so: asked once opening is done.
     void NoticeReadOnlyFile();
     // An in-memory database standing in for `path`, whose changes will not be kept.
@@ -89,6 +95,10 @@ public:
     // Whether a failed write needs no message of its own: the save is read-only, and that was said
     // when it opened or is said now, once for the session.
     bool WriteRefusalAnnounced();
+    // Before the first write over a stored value this version cannot read (`what` names it): the
+    // file is copied whole beside itself, once a session, so the player's value is never lost.
+    // False when the copy cannot be made: the caller leaves the value as it is.
+    bool KeepCopyBeforeOverwriting(const std::string& what);
     // PRAGMA integrity_check says "ok".
     bool IntegrityOk() const;
     // Caps the database at `pages` pages.
@@ -102,6 +112,7 @@ private:
     std::string path_ = ":memory:";
     bool persistent_ = false;
     bool readOnly_ = false;
+    std::string keptCopy_;
 };
 
 }  // namespace engine::sqlite

@@ -17,7 +17,9 @@ bool IsDamage(int rc) {
            primary == SQLITE_FORMAT || primary == SQLITE_SCHEMA || primary == SQLITE_MISMATCH;
 }
 
-int Exec(sqlite3* db, const char* sql) { return sqlite3_exec(db, sql, nullptr, nullptr, nullptr); }
+int Exec(sqlite3* db, const char* sql) {
+    return sqlite3_exec(db, sql, nullptr, nullptr, nullptr);
+}
 
 std::string FileStamp() {
     std::time_t now = std::time(nullptr);
@@ -28,16 +30,44 @@ std::string FileStamp() {
     return buf;
 }
 
-std::string MoveAside(const std::string& path) {
-    std::string base = path + ".damaged-" + FileStamp();
-    std::string aside = base;
+namespace {
+
+// "<path>.<what>-<stamp>", with -2, -3... when taken.
+std::string FreeName(const std::string& path, const char* what) {
+    const std::string base = path + "." + what + "-" + FileStamp();
+    std::string name = base;
     std::error_code ec;
-    for (int n = 2; fs::exists(aside, ec); ++n) aside = base + "-" + std::to_string(n);
+    for (int n = 2; fs::exists(name, ec) || fs::is_symlink(name, ec); ++n)
+        name = base + "-" + std::to_string(n);
+    return name;
+}
+
+}  // namespace
+
+std::string MoveAside(const std::string& path, const char* what) {
+    const std::string aside = FreeName(path, what);
+    std::error_code ec;
     fs::rename(path, aside, ec);
     if (ec) return {};
     if (fs::exists(path + "-wal", ec)) fs::rename(path + "-wal", aside + "-wal", ec);
     fs::remove(path + "-shm", ec);
     return aside;
+}
+
+std::string CopyAside(sqlite3* db, const std::string& path, std::string& error) {
+    const std::string copy = FreeName(path, "kept");
+    sqlite3_stmt* s = nullptr;
+    int rc = sqlite3_prepare_v2(db, "VACUUM INTO ?1", -1, &s, nullptr);
+    if (rc == SQLITE_OK) {
+        sqlite3_bind_text(s, 1, copy.c_str(), -1, SQLITE_TRANSIENT);
+        rc = sqlite3_step(s);
+    }
+    sqlite3_finalize(s);
+    if (rc == SQLITE_DONE) return copy;
+    error = OneLine(sqlite3_errmsg(db));
+    std::error_code ec;
+    fs::remove(copy, ec);  // a partial copy would pass for a good one
+    return {};
 }
 
 namespace {
@@ -97,7 +127,8 @@ std::string IntegrityFault(const std::string& report) {
             ++more;
     }
     if (first.empty()) return OneLine(report);
-    return more == 0 ? first : first + " and " + std::to_string(more) + (more == 1 ? " more fault" : " more faults");
+    return more == 0 ? first
+                     : first + " and " + std::to_string(more) + (more == 1 ? " more fault" : " more faults");
 }
 
 }  // namespace engine::sqlite

@@ -18,6 +18,8 @@ namespace fs = std::filesystem;
 
 // The tables are declared after the connection, so their statements are finalized before it closes.
 struct SqliteStorage::Impl {
+    std::unique_ptr<FolderLock> lock;  // released after the database closes
+    bool takenByAnother = false;
     sqlite::Connection conn;
     sqlite::ValueTables values{conn};
 };
@@ -35,7 +37,7 @@ struct Attempt {
 Attempt TryOpen(const std::string& path, bool readOnly) {
     Attempt a;
     auto im = std::make_unique<SqliteStorage::Impl>();
-    a.rc = im->conn.Open(path, readOnly, a.what);
+    a.rc = im->conn.Open(path, readOnly, a.what, sqlite::ValueTables::Inspect);
     if (a.rc != SQLITE_OK) return a;
     if (!readOnly) a.rc = im->values.CreateTables();
     if (a.rc == SQLITE_OK) a.rc = im->values.Prepare();
@@ -113,15 +115,42 @@ ImplPtr ReplaceDamaged(const SaveSite& site, const std::string& what) {
     return InMemory();
 }
 
-ImplPtr OpenSave(const std::string& dataDir) {
-    std::error_code ec;
-    fs::create_directories(dataDir, ec);
-    if (ec) {
-        Log::Error("cannot create the data folder " + dataDir + " (" + ec.message() +
-                   "); progress is kept in memory for this session only");
+// A save written by a newer version: it plays from memory and the file is left for that version.
+ImplPtr PlayNewer(const SaveSite& site, const std::string& what) {
+    Attempt ro = TryOpen(site.path, true);
+    const std::string newer = site.path + " is from a newer version of the game (" + what + ")";
+    if (!ro.impl) {
+        Log::Error(newer + " and cannot be read (" + ro.what +
+                   "); it is left as it is and progress is kept in memory for this session only");
         return InMemory();
     }
-    const SaveSite site(dataDir);
+    Log::Error(newer + "; playing from it, changes will not be kept");
+    return InMemoryCopy(*ro.impl);
+}
+
+// Another program's database where the save should be: kept aside whole, and a fresh save starts.
+ImplPtr ReplaceForeign(const SaveSite& site, const std::string& what) {
+    const std::string foreign = site.path + " is not a save of this game (" + what + ")";
+    const std::string aside = sqlite::MoveAside(site.path, "foreign");
+    if (aside.empty()) {
+        Log::Error(foreign +
+                   " and cannot be moved aside; it is left as it is and progress is kept in "
+                   "memory for this session only");
+        return InMemory();
+    }
+    Attempt fresh = TryOpen(site.path, false);
+    if (fresh.impl) {
+        Log::Error(foreign + "; kept it as " + aside + " and started a fresh save");
+        return std::move(fresh.impl);
+    }
+    Log::Error(foreign + "; kept it as " + aside + ", but a fresh save cannot be started (" + fresh.what +
+               "); progress is kept in memory for this session only");
+    return InMemory();
+}
+
+// The folder holds a save that can be played from.
+ImplPtr OpenFile(const SaveSite& site) {
+    std::error_code ec;
     Attempt a = TryOpen(site.path, false);
     if (a.impl) {
         if (!a.impl->conn.IsReadOnly()) return std::move(a.impl);
@@ -130,6 +159,8 @@ ImplPtr OpenSave(const std::string& dataDir) {
         return InMemoryCopy(*a.impl);
     }
 
+    if (a.rc == sqlite::kNewerFormat) return PlayNewer(site, a.what);
+    if (a.rc == sqlite::kForeignFile) return ReplaceForeign(site, a.what);
     const bool exists = fs::exists(site.path, ec);
     if (sqlite::IsDamage(a.rc) && exists) return ReplaceDamaged(site, a.what);
     if (exists) {
@@ -151,6 +182,38 @@ ImplPtr OpenSave(const std::string& dataDir) {
         message += " and save.db cannot be read (" + a.what + ")";
     Log::Error(message + "; progress is kept in memory for this session only");
     return InMemory();
+}
+
+// Another game holds the folder: this session plays from a copy of what it has written so far, and
+// the caller says so (a run that cannot play does not start).
+ImplPtr OpenTaken(const SaveSite& site) {
+    std::error_code ec;
+    Attempt ro;
+    if (fs::exists(site.path, ec)) ro = TryOpen(site.path, true);
+    ImplPtr im = ro.impl ? InMemoryCopy(*ro.impl) : InMemory();
+    im->conn.StandIn(site.path);
+    im->takenByAnother = true;
+    return im;
+}
+
+ImplPtr OpenSave(const std::string& dataDir) {
+    std::error_code ec;
+    fs::create_directories(dataDir, ec);
+    if (ec) {
+        Log::Error("cannot create the data folder " + dataDir + " (" + ec.message() +
+                   "); progress is kept in memory for this session only");
+        return InMemory();
+    }
+    const SaveSite site(dataDir);
+    auto lock = std::make_unique<FolderLock>(dataDir);
+    if (lock->GetState() == FolderLock::State::TakenByAnother) return OpenTaken(site);
+    const std::string lockFile = (fs::path(dataDir) / "throng.lock").string();
+    if (const std::string notAFile = NotAFile(lockFile); !notAFile.empty())
+        Log::Warning("cannot lock " + lockFile + " (" + notAFile +
+                     "); another game could use this save at the same time");
+    ImplPtr im = OpenFile(site);
+    im->lock = std::move(lock);
+    return im;
 }
 
 }  // namespace
@@ -189,6 +252,10 @@ bool SqliteStorage::IsPersistent() const {
 }
 bool SqliteStorage::IsReadOnly() const {
     return impl_->conn.IsReadOnly();
+}
+
+bool SqliteStorage::IsTakenByAnotherGame() const {
+    return impl_->takenByAnother;
 }
 
 bool SqliteStorage::CheckIntegrity() {

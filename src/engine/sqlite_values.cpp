@@ -5,6 +5,7 @@
 #include <cmath>
 #include <cstdint>
 #include <optional>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -115,9 +116,13 @@ public:
     // The value when the row holds `type` and `read` accepts it.
     template <typename T, typename Read>
     std::optional<T> Get(const std::string& key, int type, Read read) {
-        return Lookup<T>(key, [type, read](int stored, sqlite3_stmt* s) {
+        bool found = false;
+        std::optional<T> value = Lookup<T>(key, [type, read, &found](int stored, sqlite3_stmt* s) {
+            found = true;
             return stored == type ? read(s) : std::nullopt;
         });
+        if (!value && found) unreadable_.insert(key);
+        return value;
     }
 
     bool SetInt(const std::string& key, int type, int value) {
@@ -132,7 +137,7 @@ public:
 
     bool Delete(const std::string& key) {
         sqlite3_stmt* s = delete_.get();
-        if (!s) return false;
+        if (!s || !MayOverwrite(key)) return false;
         ResetOnExit reset(s);
         BindText(s, 1, key);
         if (sqlite3_step(s) != SQLITE_DONE) {
@@ -159,6 +164,23 @@ public:
         return keys;
     }
 
+    // Whether any row was found that could not be read; the whole table is then copied before a clear.
+    bool AnyUnreadable() const { return !unreadable_.empty(); }
+
+    // A row that was read and found unreadable is kept: the save is copied aside before the first
+    // write over it, or, when that fails, the row is left as it is.
+    bool MayOverwrite(const std::string& key) {
+        if (!unreadable_.count(key)) return true;
+        if (refused_.count(key)) return false;
+        const std::string what = std::string(store_) + " key '" + key + "'";
+        if (!conn_.KeepCopyBeforeOverwriting(what)) {
+            refused_.insert(key);
+            return false;
+        }
+        unreadable_.erase(key);
+        return true;
+    }
+
 private:
     // Looks the key up; `read(type, stmt)` turns the row into a value or nullopt.
     template <typename T, typename Read>
@@ -181,7 +203,7 @@ private:
     template <typename BindValue>
     bool Write(const std::string& key, int type, BindValue bindValue) {
         sqlite3_stmt* s = set_.get();
-        if (!s) return false;
+        if (!s || !MayOverwrite(key)) return false;
         ResetOnExit reset(s);
         BindText(s, 1, key);
         sqlite3_bind_int(s, 2, type);
@@ -203,6 +225,8 @@ private:
     std::string table_;
     const char* store_;
     Statement get_, set_, delete_, keys_;
+    std::set<std::string> unreadable_;  // rows found that this version cannot read
+    std::set<std::string> refused_;     // ...whose copy could not be made: left alone
 };
 
 }  // namespace
@@ -245,6 +269,9 @@ public:
     bool DeleteAll() override {
         sqlite3_stmt* s = deleteAll_.get();
         if (!s) return false;
+        if (rows_.AnyUnreadable() &&
+            !conn_.KeepCopyBeforeOverwriting("the settings, some of which this version cannot read"))
+            return false;
         ResetOnExit reset(s);
         if (sqlite3_step(s) != SQLITE_DONE) {
             Log::Error("cannot clear the settings in " + conn_.Path() + ": " + conn_.Error());
@@ -318,6 +345,68 @@ ValueTables::ValueTables(Connection& conn)
 
 ValueTables::~ValueTables() = default;
 
+namespace {
+
+// PRAGMA user_version, or the failing result code.
+int ReadFormatVersion(sqlite3* db, int& version) {
+    sqlite3_stmt* s = nullptr;
+    int rc = sqlite3_prepare_v2(db, "PRAGMA user_version", -1, &s, nullptr);
+    if (rc == SQLITE_OK) rc = sqlite3_step(s);
+    if (rc == SQLITE_ROW) {
+        version = sqlite3_column_int(s, 0);
+        rc = SQLITE_OK;
+    }
+    sqlite3_finalize(s);
+    return rc;
+}
+
+// The first table that is not one of the save's (SQLite's own excepted), or empty.
+int FirstOtherTable(sqlite3* db, std::string& name) {
+    sqlite3_stmt* s = nullptr;
+    int rc = sqlite3_prepare_v2(db,
+                                "SELECT name FROM sqlite_schema WHERE type IN ('table', 'view') AND name NOT "
+                                "IN ('settings', 'save') AND name NOT LIKE 'sqlite\\_%' ESCAPE '\\' ORDER "
+                                "BY name LIMIT 1",
+                                -1, &s, nullptr);
+    if (rc == SQLITE_OK) rc = sqlite3_step(s);
+    if (rc == SQLITE_ROW) {
+        const unsigned char* text = sqlite3_column_text(s, 0);
+        name = text ? reinterpret_cast<const char*>(text) : "";
+        rc = SQLITE_OK;
+    } else if (rc == SQLITE_DONE) {
+        rc = SQLITE_OK;
+    }
+    sqlite3_finalize(s);
+    return rc;
+}
+
+}  // namespace
+
+int ValueTables::Inspect(sqlite3* db, std::string& what) {
+    int version = 0;
+    int rc = ReadFormatVersion(db, version);
+    if (rc != SQLITE_OK) {
+        what = OneLine(sqlite3_errmsg(db));
+        return rc;
+    }
+    if (version > kFormatVersion) {
+        what = "format " + std::to_string(version) + ", this version writes format " +
+               std::to_string(kFormatVersion);
+        return kNewerFormat;
+    }
+    std::string other;
+    rc = FirstOtherTable(db, other);
+    if (rc != SQLITE_OK) {
+        what = OneLine(sqlite3_errmsg(db));
+        return rc;
+    }
+    if (!other.empty() || version < 0) {
+        what = other.empty() ? "format " + std::to_string(version) : "it holds a table '" + other + "'";
+        return kForeignFile;
+    }
+    return SQLITE_OK;
+}
+
 int ValueTables::CreateTables() {
     sqlite3* db = conn_.db();
     int rc =
@@ -328,13 +417,9 @@ int ValueTables::CreateTables() {
              "CREATE TABLE IF NOT EXISTS save(key TEXT PRIMARY KEY NOT NULL, type INTEGER NOT NULL, value) "
              "WITHOUT ROWID;");
     if (rc != SQLITE_OK) return rc;
-    sqlite3_stmt* s = nullptr;
     int stored = 0;
-    if (sqlite3_prepare_v2(db, "PRAGMA user_version", -1, &s, nullptr) == SQLITE_OK &&
-        sqlite3_step(s) == SQLITE_ROW)
-        stored = sqlite3_column_int(s, 0);
-    sqlite3_finalize(s);
-    if (stored != 0) return SQLITE_OK;
+    rc = ReadFormatVersion(db, stored);
+    if (rc != SQLITE_OK || stored != 0) return rc;
     const std::string version = "PRAGMA user_version=" + std::to_string(kFormatVersion);
     return Exec(db, version.c_str());
 }

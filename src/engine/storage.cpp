@@ -53,9 +53,12 @@ const char* ToString(SaveType type) {
 
 namespace Storage {
 
-void Open(const std::string& dataDir) {
-    Current().reset();  // closes the old database before the new one opens
-    Current() = SqliteStorage::Open(dataDir);
+bool Open(const std::string& dataDir) {
+    Current().reset();  // closes the old database (and its folder lock) before the new one opens
+    auto storage = SqliteStorage::Open(dataDir);
+    const bool own = !storage->IsTakenByAnotherGame();
+    Current() = std::move(storage);
+    return own;
 }
 
 void Install(std::unique_ptr<StorageBackend> backend) {

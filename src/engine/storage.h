@@ -21,7 +21,8 @@ public:
 namespace Storage {
 // Opens <dataDir>/save.db (see SqliteStorage::Open: it never fails, at worst it keeps the session in
 // memory and says so). Replaces any backend already installed.
-void Open(const std::string& dataDir);
+// False when another game holds the folder: the session then plays from an in-memory copy.
+bool Open(const std::string& dataDir);
 // Installs a backend of the caller's choice (an in-memory one in tests).
 void Install(std::unique_ptr<StorageBackend> backend);
 // The current stores. Used before Open, they fall back to memory with one warning, so a forgotten

@@ -1,8 +1,8 @@
 // An integer amount with add / withdraw rules and an event (current, previous, delta) after every
 // change. T is where the amount lives: an int in memory (Currency) or a stored value (SavedCurrency).
 //
-// Arithmetic never overflows: an Add past the int range is refused like a withdrawal below zero, and
-// the delta of a forced change saturates at the int range.
+// Arithmetic never overflows: an Add past the int range stops at the largest amount (refused, with no
+// event, when the amount is there already), and the delta of a forced change saturates at the int range.
 #pragma once
 
 #include <climits>
@@ -23,7 +23,8 @@ public:
 
     virtual int CurrentAmount() const = 0;
 
-    // False, with no change and no event, for amount <= 0 or a total past the int range.
+    // False, with no change and no event, for amount <= 0 or an amount already at INT_MAX; a total
+    // past the int range stops at INT_MAX.
     virtual bool Add(int amount) {
         if (amount <= 0) return false;
         return UpdateCurrentAmount(amount);
@@ -51,15 +52,13 @@ protected:
         const int previous = CurrentAmount();
         const int64_t target = static_cast<int64_t>(previous) + amount;
         if (target < 0) return false;
-        if (target > INT_MAX) {
-            engine::Log::Warning("currency: adding " + std::to_string(amount) + " to " +
-                                 std::to_string(previous) + " would pass the largest amount; refused");
-            return false;
-        }
-        SetCurrentAmount(static_cast<int>(target));
+        // Saturates: an amount already at the top stays there, with no change and no event.
+        const int next = target > INT_MAX ? INT_MAX : static_cast<int>(target);
+        if (next == previous) return false;
+        SetCurrentAmount(next);
         const int current = CurrentAmount();
         // The store refused the write (the reason is in the log): nothing changed, so no success.
-        if (current != target) return false;
+        if (current != next) return false;
         onCurrencyAmountChangedEvent_.Invoke(current, previous, Delta(current, previous));
         return true;
     }

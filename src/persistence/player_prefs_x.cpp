@@ -4,6 +4,7 @@
 
 #include "engine/log.h"
 #include "engine/storage.h"
+#include "persistence/stored_ranges.h"
 
 namespace PentarcLib {
 namespace {
@@ -17,8 +18,9 @@ const char* Article(engine::SettingType type) {
 }
 
 // The key exists but does not read as `wanted`: keep it, say so once per key (reads can be every
-// frame). Either it holds another type, or its value does not fit its own (an edited file may hold
-// text, a blob or a number out of range in an int row).
+// frame). The store copies the save aside before the game's first write over such a row. Either it holds
+// another type, or its value does not fit its own (an edited file may hold text, a blob or a number out of
+// range in an int row).
 void WarnMistyped(const std::string& key, engine::SettingType wanted) {
     static std::set<std::string> warned;
     if (!warned.insert(key).second) return;
@@ -31,8 +33,10 @@ void WarnMistyped(const std::string& key, engine::SettingType wanted) {
         what = "is marked " + wantedText + " but its value cannot be read as one";
     else
         what = std::string("holds ") + Article(*type) + engine::ToString(*type) + ", not " + wantedText;
-    engine::Log::Warning("settings key '" + key + "' " + what +
-                         "; using the default and leaving the stored value alone");
+    engine::Log::Warning(
+        "settings key '" + key + "' " + what +
+        "; using the default and keeping the stored value (the save is copied aside before it is "
+        "written over)");
 }
 
 // The shared shape of every GetX(key, default).
@@ -55,13 +59,14 @@ bool PlayerPrefsX::SetInt(const std::string& key, int val) {
 }
 
 int PlayerPrefsX::GetInt(const std::string& key) {
-    return Store().GetInt(key).value_or(0);
+    return StoredRanges::Hold(key, Store().GetInt(key).value_or(0));
 }
 
 int PlayerPrefsX::GetInt(const std::string& key, int defaultValue) {
-    return GetOrWriteDefault<int>(
-        key, defaultValue, engine::SettingType::Int, [](const std::string& k) { return Store().GetInt(k); },
-        [](const std::string& k, int v) { Store().SetInt(k, v); });
+    return StoredRanges::Hold(key, GetOrWriteDefault<int>(
+                                       key, defaultValue, engine::SettingType::Int,
+                                       [](const std::string& k) { return Store().GetInt(k); },
+                                       [](const std::string& k, int v) { Store().SetInt(k, v); }));
 }
 
 bool PlayerPrefsX::SetFloat(const std::string& key, float val) {

@@ -3,7 +3,7 @@
 // only 1 reads as true.
 //
 // A key that holds another type (an edited or foreign store) reads as the default and is left as it
-// is: a read never destroys what is stored.
+// is: a read never destroys what is stored, and the save is copied aside before a write replaces it.
 #pragma once
 
 #include <string>
@@ -12,6 +12,7 @@ namespace PentarcLib {
 
 class PlayerPrefsX {
 public:
+    // Ints are read through the range table (persistence/stored_ranges.h).
     // Setters return false when the store refused the write (already logged).
     static bool SetInt(const std::string& key, int val);
     static int GetInt(const std::string& key);

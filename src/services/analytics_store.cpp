@@ -146,6 +146,12 @@ std::unique_ptr<AnalyticsStore> AnalyticsStore::Open(const std::string& dataDir)
         return make(InMemory());
     }
     const std::string path = (fs::path(dataDir) / kAnalyticsFileName).string();
+    // Refused before SQLite opens it: a FIFO would be taken for damage and moved aside.
+    if (const std::string notAFile = engine::NotAFile(path); !notAFile.empty()) {
+        engine::Log::Error("cannot open " + path + " (" + notAFile +
+                           "); analytics events are kept in memory for this session only");
+        return make(InMemory());
+    }
     Attempt a = TryOpen(path);
     if (a.impl) return make(std::move(a.impl));
     // The save's line has told the player the folder cannot be written: one line, not one per file.

@@ -273,6 +273,59 @@ TEST(SqliteStorageTest, RowsTheGameCannotReadReadAsMissing) {
     EXPECT_TRUE(s->Settings().HasKey("textInt"));
 }
 
+// A row found unreadable is never simply written over: the first such write copies the save aside
+// whole (once a session); rows read fine, or never read, are written as usual.
+TEST(SqliteStorageTest, WritingOverAnUnreadableRowKeepsACopyFirst) {
+    TempDir dir;
+    engine::SqliteStorage::Open(dir.Path()).reset();
+    sqlite3* db = nullptr;
+    ASSERT_EQ(sqlite3_open((dir / "save.db").c_str(), &db), SQLITE_OK);
+    ASSERT_EQ(sqlite3_exec(db,
+                           "INSERT INTO settings VALUES('Level', 0, '12abc'), ('Money', 0, 9e999),"
+                           " ('Fine', 0, 3), ('Unread', 0, 'x');"
+                           "INSERT INTO save VALUES('Colors', 4, 'garbage');",
+                           nullptr, nullptr, nullptr),
+              SQLITE_OK);
+    sqlite3_close(db);
+    auto kept = [&dir] {
+        std::vector<std::string> out;
+        for (const auto& e : fs::directory_iterator(dir.Path()))
+            if (e.path().filename().string().rfind("save.db.kept-", 0) == 0) out.push_back(e.path().string());
+        return out;
+    };
+
+    engine::LogCapture log;
+    auto s = engine::SqliteStorage::Open(dir.Path());
+    EXPECT_EQ(s->Settings().GetInt("Fine"), 3);
+    ASSERT_TRUE(s->Settings().SetInt("Fine", 4));
+    ASSERT_TRUE(s->Settings().SetInt("Unread", 1));
+    EXPECT_TRUE(kept().empty()) << "nothing the game could not read was written over";
+
+    EXPECT_FALSE(s->Settings().GetInt("Level"));
+    EXPECT_FALSE(s->Settings().GetInt("Money"));
+    EXPECT_FALSE(s->Save().GetIntList("Colors"));
+    ASSERT_TRUE(s->Settings().SetInt("Level", 1));
+    ASSERT_TRUE(s->Settings().SetInt("Money", 0));
+    ASSERT_TRUE(s->Save().SetIntList("Colors", {1}));
+    const std::vector<std::string> copies = kept();
+    ASSERT_EQ(copies.size(), 1u) << "one copy a session";
+    EXPECT_EQ(log.Warnings().size(), 1u);
+    EXPECT_EQ(s->Settings().GetInt("Level"), 1);
+
+    ASSERT_EQ(sqlite3_open_v2(copies[0].c_str(), &db, SQLITE_OPEN_READONLY, nullptr), SQLITE_OK);
+    sqlite3_stmt* st = nullptr;
+    ASSERT_EQ(sqlite3_prepare_v2(db,
+                                 "SELECT group_concat(key || '=' || quote(value), ' ') FROM "
+                                 "(SELECT * FROM settings UNION ALL SELECT * FROM save ORDER BY key)",
+                                 -1, &st, nullptr),
+              SQLITE_OK);
+    ASSERT_EQ(sqlite3_step(st), SQLITE_ROW);
+    EXPECT_STREQ(reinterpret_cast<const char*>(sqlite3_column_text(st, 0)),
+                 "Colors='garbage' Fine=4 Level='12abc' Money=Inf Unread=1");
+    sqlite3_finalize(st);
+    sqlite3_close(db);
+}
+
 TEST(SqliteStorageTest, CreatesTheDataFolderOnFirstUse) {
     TempDir dir;
     const std::string nested = dir / "a/b/throng";

@@ -22,10 +22,11 @@ using Change = std::tuple<int, int, int>;  // current, previous, delta
 
 class CurrencyKinds : public ::testing::TestWithParam<bool> {
 protected:
-    // A currency starting at `start`: the in-memory one, or the stored one over a fresh store.
+    // A currency starting at `start`: the in-memory one, or the stored one over a fresh store (under
+    // a key with no range of its own: Money's range is tested with the range table).
     void Make(int start) {
         if (GetParam()) {
-            saved_ = std::make_unique<SavedCurrency>("Money", start);
+            saved_ = std::make_unique<SavedCurrency>("Coins", start);
         } else {
             memory_ = std::make_unique<Currency>(start);
         }
@@ -71,13 +72,20 @@ TEST_P(CurrencyKinds, OperationsAndTheirEvents) {
         {"add negative", 100, Op::Add, -5, false, 100, {}},
         {"add up to the largest amount", INT_MAX - 1, Op::Add, 1, true, INT_MAX, {{INT_MAX, INT_MAX - 1, 1}}},
         {"add past the largest amount", INT_MAX, Op::Add, 1, false, INT_MAX, {}},
-        {"add a huge amount to a huge one",
+        {"add a huge amount to a huge one: stops at the largest",
          INT_MAX / 2 + 1,
          Op::Add,
          INT_MAX / 2 + 1,
-         false,
-         INT_MAX / 2 + 1,
-         {}},
+         true,
+         INT_MAX,
+         {{INT_MAX, INT_MAX / 2 + 1, INT_MAX / 2}}},
+        {"add past the largest amount from below it",
+         INT_MAX - 3,
+         Op::Add,
+         10,
+         true,
+         INT_MAX,
+         {{INT_MAX, INT_MAX - 3, 3}}},
         {"withdraw from a negative amount", -10, Op::Withdraw, 1, false, -10, {}},
         {"withdraw the most", INT_MAX, Op::Withdraw, INT_MAX, true, 0, {{0, INT_MAX, -INT_MAX}}},
         {"force up", 100, Op::Force, 250, true, 250, {{250, 100, 150}}},

@@ -103,7 +103,9 @@ TEST(PlayerPrefsXTest, UnreadableRowsAreNamedForWhatTheyHold) {
         EXPECT_EQ(PlayerPrefsX::GetInt(c.key, 7), 7);
         EXPECT_EQ(PlayerPrefsX::GetInt(c.key, 7), 7);
         ASSERT_EQ(log.Warnings().size(), 1u);
-        EXPECT_EQ(log.Warnings()[0], c.warning + "; using the default and leaving the stored value alone");
+        EXPECT_EQ(log.Warnings()[0], c.warning +
+                                         "; using the default and keeping the stored value (the save is "
+                                         "copied aside before it is written over)");
     }
     EXPECT_EQ(engine::Storage::Settings().GetString("Name"), "Ann");
     engine::Storage::Close();

@@ -7,6 +7,7 @@
 #include "crowd/crowd_data_loader.h"
 #include "persistence/player_account.h"
 #include "persistence/saved_int_variable.h"
+#include "persistence/stored_ranges.h"
 #include "ui/shop/shop_sprites.h"
 
 namespace {
@@ -22,7 +23,9 @@ ShopUpgradeData ReadUpgrade(const engine::JsonReader& r, float perLevelMax) {
     u.startPrice = r.Int("startPrice", 1);
     u.pricePerLevel = r.Int("pricePerLevel", 0);
     u.perLevel = r.Float("perLevel", 0, perLevelMax);
+    u.maxLevel = r.IntOr("maxLevel", kDefaultMaxUpgradeLevel, 1, 1000000);
     r.Finish();
+    StoredRanges::Set(key, {0, u.maxLevel});
     return u;
 }
 
@@ -158,7 +161,7 @@ std::shared_ptr<const ShopData> LoadShopData(const engine::Assets& assets) {
 
     engine::JsonReader layout = root.Object("layout");
     data->rects = ReadNamed<RectLayout>(layout, "rects", ShopLayoutRectNames(),
-                                      [](const engine::JsonReader& r) { return ReadRectLayout(r); });
+                                        [](const engine::JsonReader& r) { return ReadRectLayout(r); });
     data->texts = ReadNamed<TextStyle>(layout, "texts", ShopLayoutTextNames(),
                                        [](const engine::JsonReader& r) { return ReadTextStyle(r); });
     data->colorsByName = ReadNamed<engine::Color>(layout, "colors", ShopLayoutColorNames(),

@@ -4,7 +4,7 @@
 //
 //   { "upgrades": { "speed": U, "radius": U, "start": U },
 //     U = { "upgradeName": "speed", "title": "SPEED", "storageKey": "UpgradeSpeedLevel",
-//           "startPrice": 10, "pricePerLevel": 10, "perLevel": 0.05 }
+//           "startPrice": 10, "pricePerLevel": 10, "perLevel": 0.05, "maxLevel": 50 }
 //     "colors": [ { "name": "Blue", "price": 0 }, ... ], "skins": [ { "name": "Soldier", ... } ],
 //     "startReward": { "rewardPower": 10 },
 //     "sectionIcons": { "icons/section_meadow": "meadow", ... },
@@ -24,13 +24,17 @@
 
 class SavedIntVariable;
 
+// The top of an upgrade whose table names none.
+inline constexpr int kDefaultMaxUpgradeLevel = 50;
+
 struct ShopUpgradeData {
     std::string upgradeName;  // reported with a purchase
     std::string title;        // shown on the button
     std::shared_ptr<SavedIntVariable> level;
     int startPrice = 10;
     int pricePerLevel = 10;
-    float perLevel = 0;  // speed and radius: multiplier per level; start: power per level
+    float perLevel = 0;                      // speed and radius: multiplier per level; start: power per level
+    int maxLevel = kDefaultMaxUpgradeLevel;  // the last level sold; a stored level above it plays as it
 };
 
 struct ShopItemPrice {
@@ -60,7 +64,8 @@ struct ShopData {
 
 inline constexpr const char* kShopFile = "ui/shop.json";
 
-// Throws engine::DataError naming the file and field.
+// Throws engine::DataError naming the file and field. Each upgrade's key gets its range (0 to
+// maxLevel) in the stored-value range table.
 std::shared_ptr<const ShopData> LoadShopData(const engine::Assets& assets);
 // The names the screen builder reads from "layout"; the loader requires each of them.
 const std::vector<std::string>& ShopLayoutRectNames();

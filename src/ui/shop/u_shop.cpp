@@ -84,6 +84,17 @@ int UUpgradeButton::PriceAt(int level) const {
 void UUpgradeButton::UpdateInfo() {
     // Runs on every change of the money, each frame while it counts up: the stored level is read once.
     const int level = Level();
+    if (level >= maxLevel) {
+        // Topped out: no price to pay and no advert to offer.
+        if (engine::Label* label = levelText.Get()) label->text = "MAX LEVEL";
+        if (engine::GameObject* cost = costTextObj.Get()) cost->SetActive(false);
+        if (engine::Image* image = thisImg.Get()) {
+            image->sprite = defaultMainImgSprite;
+            image->color = {0.5f, 0.5f, 0.5f, 1};
+        }
+        isRWActivated_ = false;
+        return;
+    }
     const int price = PriceAt(level);
     if (engine::Label* label = priceText.Get()) label->text = std::to_string(price) + " <sprite=0>";
     if (engine::Label* label = levelText.Get())
@@ -115,6 +126,7 @@ bool UUpgradeButton::TryActivateRW() {
 }
 
 void UUpgradeButton::TryBuyUpgrade() {
+    if (IsAtTop()) return;
     if (isRWActivated_) {
         isRWActivated_ = false;
         UStartUpgrades* offer = startUpgrades.Get();
@@ -137,7 +149,7 @@ void UUpgradeButton::UpgradeThis() {
     if (currentUpgradeLevelVariable) {
         // From the level as read, so a damaged negative row is replaced by level 1, not stepped.
         const int level = Level();
-        if (level < INT_MAX) currentUpgradeLevelVariable->SetValue(level + 1);
+        if (level < maxLevel) currentUpgradeLevelVariable->SetValue(level + 1);
     }
     UpdateInfo();
 }

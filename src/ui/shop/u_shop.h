@@ -3,6 +3,7 @@
 // UUpgradeButton sells the next level of one upgrade.
 #pragma once
 
+#include <climits>
 #include <functional>
 #include <memory>
 #include <string>
@@ -60,6 +61,7 @@ public:
     std::shared_ptr<SavedIntVariable> currentUpgradeLevelVariable;
     int startPrice = 10;
     int pricePerLevel = 10;
+    int maxLevel = INT_MAX;  // the last level sold: at it the button says so and sells nothing
     engine::Ref<engine::Label> priceText;
     engine::Ref<engine::Label> levelText;
     engine::Ref<engine::Image> thisImg;
@@ -73,6 +75,7 @@ public:
     // The price of the next level, held to the int range (an unaffordable price, never a negative).
     int CurrentPrice() const;
     int Level() const;
+    bool IsAtTop() const { return Level() >= maxLevel; }
 
     void TryBuyUpgrade();
     void UpdateAvailabilityToBuy() { UpdateInfo(); }

@@ -47,7 +47,8 @@ TEST(ResultsScreenData, FaultsNameTheFileAndField) {
         {[](J& j) { j["leaderboard"]["anchors"][1]["rank"] = j["leaderboard"]["anchors"][0]["rank"]; },
          "data/ui/results.json: leaderboard.anchors: the first two anchor points need different ranks"},
         {[](J& j) { j["leaderboard"]["anchors"][0]["rating"] = 100000; },
-         "data/ui/results.json: leaderboard.anchors: the better rank (the smaller number) needs the higher rating"},
+         "data/ui/results.json: leaderboard.anchors: the better rank (the smaller number) needs the higher "
+         "rating"},
         {[](J& j) { j["rewardBar"]["x3ZMax"] = j["rewardBar"]["x2ZMax"]; },
          "data/ui/results.json: rewardBar.x2ZMax: zone thresholds must rise from x4ZMax to x3ZMax to x2ZMax"},
         {[](J& j) { j["rewardBar"]["x4ZMax"] = 50; },
@@ -60,6 +61,15 @@ TEST(ResultsScreenData, FaultsNameTheFileAndField) {
         {[](J& j) { j["layout"].erase("RatingNext"); }, "data/ui/results.json: layout.RatingNext: missing"},
         {[](J& j) { j["layout"]["Extra"] = j["layout"]["RatingNext"]; },
          "data/ui/results.json: layout.Extra: not an element of the results screens"},
+        // A Next button too small to press would leave the player on the results for ever.
+        {[](J& j) {
+             j["layout"]["PerformanceNext"]["rect"]["size"] = J::array({0, 140});
+         },
+         "data/ui/results.json: layout.PerformanceNext.rect.size: a button needs at least 1 unit each way"},
+        {[](J& j) {
+             j["layout"]["NoThanks"]["rect"]["size"] = J::array({440, 5e-324});
+         },
+         "data/ui/results.json: layout.NoThanks.rect.size: a button needs at least 1 unit each way"},
     };
     for (const auto& c : cases) {
         const std::string error = LoadError(c.edit);
