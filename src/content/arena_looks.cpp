@@ -3,6 +3,8 @@
 #include <cmath>
 #include <cstdint>
 
+#include "engine/data_error.h"
+#include "engine/model.h"
 #include "engine/random.h"
 #include "ui/motion/motion_effects.h"
 
@@ -19,6 +21,16 @@ std::optional<ArenaLook::PropKind> ParseKind(const std::string& s) {
     if (s == "cactus") return ArenaLook::PropKind::Cactus;
     if (s == "statue") return ArenaLook::PropKind::Statue;
     return std::nullopt;
+}
+
+// "cube" or a model of data/models/; with the data folder at hand, the model is read and checked.
+void CheckModel(const engine::JsonReader& field, const engine::Assets* assets, const std::string& mesh) {
+    if (!assets) return;
+    try {
+        engine::ModelLibrary::Shared().Load(*assets, mesh);
+    } catch (const engine::DataError& e) {
+        field.Fail(std::string("expected cube or a model: ") + e.what());
+    }
 }
 
 uint64_t NameSeed(const std::string& name) {
@@ -57,12 +69,14 @@ void AddProp(engine::GameObject& parent, const ArenaLook::Props& props, engine::
                  &props.material);
             break;
         case ArenaLook::PropKind::Statue: {
-            Cube(prop, "Pedestal", {0, 0.4f * size, 0}, {1.1f * size, 0.8f * size, 1.1f * size}, yaw, &kPedestal);
+            Cube(prop, "Pedestal", {0, 0.4f * size, 0}, {1.1f * size, 0.8f * size, 1.1f * size}, yaw,
+                 &kPedestal);
             engine::GameObject& statue = parent.GetWorld().CreateObject("Statue", &prop.GetTransform());
             statue.GetTransform().SetLocalPosition({0, 0.8f * size, 0});
             statue.GetTransform().SetLocalScale({1.6f * size, 1.6f * size, 1.6f * size});
             auto& mr = statue.AddComponent<engine::MeshRenderer>();
-            mr.mesh = props.meshes.empty() ? "figure" : props.meshes.front();
+            mr.mesh = props.meshes.empty() ? "plain" : props.meshes.front();
+            mr.gear = 4;  // a statue wears everything
             mr.SetMaterials({&props.material});
             auto& randomizer = statue.AddComponent<MeshRandomizer>();
             randomizer.targetMeshFilter = &mr;
@@ -87,7 +101,8 @@ const ArenaLook* ArenaLooks::Find(const std::string& section) const {
     return it == sections.end() ? nullptr : &it->second;
 }
 
-std::shared_ptr<const ArenaLooks> ReadArenaLooks(const engine::JsonReader& root) {
+std::shared_ptr<const ArenaLooks> ReadArenaLooks(const engine::JsonReader& root,
+                                                 const engine::Assets* assets) {
     if (!root.IsObject()) root.Fail("expected an object");
     auto looks = std::make_shared<ArenaLooks>();
     engine::JsonReader sections = root.Object("sections");
@@ -108,7 +123,7 @@ std::shared_ptr<const ArenaLooks> ReadArenaLooks(const engine::JsonReader& root)
                 engine::JsonReader meshes = p.Field("meshes");
                 for (const engine::JsonReader& m : meshes.AsArray()) {
                     const std::string mesh = m.AsString();
-                    if (mesh != "figure" && mesh != "cube") m.Fail("expected figure or cube");
+                    if (mesh != "cube") CheckModel(m, assets, mesh);
                     props.meshes.push_back(mesh);
                 }
                 if (props.meshes.empty()) meshes.Fail("expected at least one mesh");
@@ -126,7 +141,7 @@ std::shared_ptr<const ArenaLooks> ReadArenaLooks(const engine::JsonReader& root)
 
 std::shared_ptr<const ArenaLooks> LoadArenaLooks(const engine::Assets& assets) {
     if (!assets.Exists(kArenaLooksFile)) return nullptr;
-    return ReadArenaLooks(assets.LoadJson(kArenaLooksFile));
+    return ReadArenaLooks(assets.LoadJson(kArenaLooksFile), &assets);
 }
 
 void ApplyArenaLook(engine::GameObject& levelRoot, const std::string& levelName, engine::Vector2 arenaSize,

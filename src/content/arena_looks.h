@@ -7,9 +7,9 @@
 //   { "sections": { "Meadow": { "floor": "#DDEFCB", "walls": "#6F8F4E",
 //                               "props": [ { "kind": "tree", "count": 14, "color": "#3E8E41" } ] } } }
 // kind: "rock", "tree", "cactus" or "statue"; count 0 to 200. A statue stands on a pedestal and
-// spins slowly; its shape is picked from "meshes" (e.g. ["figure", "cube"]) and "spin" is its speed
-// in degrees per second: { "kind": "statue", "count": 4, "color": "#E8B83A", "meshes": ["figure"],
-// "spin": 30 }.
+// spins slowly; its shape is picked from "meshes" (e.g. ["ranger", "cube"]: "cube" or a model of
+// data/models/) and "spin" is its speed in degrees per second: { "kind": "statue", "count": 4, "color":
+// "#E8B83A", "meshes": ["ranger"], "spin": 30 }.
 #pragma once
 
 #include <map>
@@ -44,7 +44,9 @@ struct ArenaLooks {
 
 inline constexpr const char* kArenaLooksFile = "arena_looks.json";
 
-std::shared_ptr<const ArenaLooks> ReadArenaLooks(const engine::JsonReader& root);
+// With `assets`, each model a statue names is read and checked too.
+std::shared_ptr<const ArenaLooks> ReadArenaLooks(const engine::JsonReader& root,
+                                                 const engine::Assets* assets = nullptr);
 // Null when the file does not exist; DataError when it is malformed.
 std::shared_ptr<const ArenaLooks> LoadArenaLooks(const engine::Assets& assets);
 

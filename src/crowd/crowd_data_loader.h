@@ -17,8 +17,11 @@ std::shared_ptr<const CharacterColorSchemeContainer> LoadCharacterColorSchemes(c
 std::shared_ptr<const CharactersInsideContainersData> LoadSkins(const engine::Assets& assets);
 
 // The same from an already parsed document (tests feed broken ones).
-std::shared_ptr<const CharacterColorSchemeContainer> ReadCharacterColorSchemes(const engine::JsonReader& root);
-std::shared_ptr<const CharactersInsideContainersData> ReadSkins(const engine::JsonReader& root);
+std::shared_ptr<const CharacterColorSchemeContainer> ReadCharacterColorSchemes(
+    const engine::JsonReader& root);
+// With `assets`, every model a template names is read and checked too (its clips included).
+std::shared_ptr<const CharactersInsideContainersData> ReadSkins(const engine::JsonReader& root,
+                                                                const engine::Assets* assets = nullptr);
 
 std::optional<ColorSchemeName> ParseColorSchemeName(const std::string& text);
 std::optional<SkinName> ParseSkinName(const std::string& text);

@@ -5,6 +5,7 @@
 
 #include "engine/animator.h"
 #include "engine/mesh_renderer.h"
+#include "engine/model.h"
 
 namespace render::scene {
 namespace {
@@ -180,7 +181,7 @@ void MeshPass::Add(const engine::MeshRenderer& mr, double now) {
     const Vector3 p = tr.Position();
     const Vector3 s = tr.LossyScale();
     const std::string& mesh = mr.mesh;
-    if (mesh == "figure") {
+    if (!engine::ModelLibrary::IsBuiltIn(mesh)) {  // a model: drawn as the skin's figure
         AddFigure(mr, p, s, now);
     } else if (mesh == "cube" || mesh == "border") {
         LitMesh& m = lit_[mesh == "cube" ? kCubeBucket : kBorderBucket];

@@ -176,7 +176,7 @@ TEST(ArenaLookTest, StatuesTakeAListedShapeSpinAndLeaveTheGamesRandomAlone) {
     statues.kind = ArenaLook::PropKind::Statue;
     statues.count = 6;
     statues.material.color = {1, 0.8f, 0.2f, 1};
-    statues.meshes = {"cube", "figure"};
+    statues.meshes = {"cube", "ranger"};
     statues.spin = 90;
     look.props = {statues};
     engine::World world;
@@ -192,7 +192,7 @@ TEST(ArenaLookTest, StatuesTakeAListedShapeSpinAndLeaveTheGamesRandomAlone) {
     ASSERT_EQ(shapes.size(), 6u);
     std::set<std::string> seen;
     for (auto* mr : shapes) seen.insert(mr->mesh);
-    EXPECT_EQ(seen, (std::set<std::string>{"cube", "figure"})) << "both listed shapes among six statues";
+    EXPECT_EQ(seen, (std::set<std::string>{"cube", "ranger"})) << "both listed shapes among six statues";
     const engine::Quaternion before = shapes[0]->GetTransform().LocalRotation();
     driver.Frames(30);
     EXPECT_NE(shapes[0]->GetTransform().LocalRotation(), before) << "it spins";
