@@ -167,6 +167,7 @@ void MeshPass::InitFlats() {
 
 void MeshPass::Clear() {
     for (LitMesh& m : lit_) m.pending.clear();
+    models_.Clear();
     grounds_.clear();
     tints_.clear();
     shadows_.clear();
@@ -181,8 +182,11 @@ void MeshPass::Add(const engine::MeshRenderer& mr, double now) {
     const Vector3 p = tr.Position();
     const Vector3 s = tr.LossyScale();
     const std::string& mesh = mr.mesh;
-    if (!engine::ModelLibrary::IsBuiltIn(mesh)) {  // a model: drawn as the skin's figure
-        AddFigure(mr, p, s, now);
+    if (!engine::ModelLibrary::IsBuiltIn(mesh)) {
+        if (models_.Add(mr, p, s, now))
+            PushFlat(shadows_, p, 0.012f, 0, 0.34f * std::max(s.x, s.z), {0.1f, 0.12f, 0.2f, 0.34f}, 0, 0.9f);
+        else
+            AddFigure(mr, p, s, now);  // no such model loaded: the skin's box figure
     } else if (mesh == "cube" || mesh == "border") {
         LitMesh& m = lit_[mesh == "cube" ? kCubeBucket : kBorderBucket];
         const Quaternion q = tr.Rotation();
@@ -252,6 +256,7 @@ int MeshPass::Draw(const Programs& programs, const SceneView& view) {
     }
     draws += DrawFlats(programs, vp);
     draws += DrawLit(programs, vp);
+    draws += models_.Draw(programs, view);
     return draws;
 }
 
@@ -296,7 +301,7 @@ int MeshPass::Figures() const {
     int figures = 0;
     for (int k = 0; k < kFigureKindCount; ++k)
         figures += static_cast<int>(lit_[static_cast<size_t>(k)].pending.size());
-    return figures;
+    return figures + models_.Instances();
 }
 
 }  // namespace render::scene

@@ -46,6 +46,7 @@ struct FrameStats {
     int decals = 0;
     int particles = 0;
     int uiVertices = 0;
+    long long triangles = 0;  // of the models drawn
     // Milliseconds of this renderer's own work: reading the scene and building the instance and UI
     // buffers. GL calls are not in it (with a software driver they also run the vertex work).
     double sceneMs = 0;

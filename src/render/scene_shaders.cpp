@@ -50,6 +50,64 @@ void main() {
 }
 )";
 
+// Skinned models: each corner follows up to four joints, blended between the frame of the clip
+// faded from and the current one; a part of a later merge tier than the instance's is dropped.
+// Light: sky and ground hemisphere, a sun in two soft bands, and a rim that lifts the outline.
+constexpr const char* kModelVs = R"(layout(location=0) in vec3 aPos;
+layout(location=1) in vec3 aNormal;
+layout(location=2) in vec4 aColor;
+layout(location=3) in vec4 aJoints;
+layout(location=4) in vec4 aWeights;
+layout(location=5) in float aGear;
+layout(location=6) in vec3 iPos;
+layout(location=7) in vec4 iRot;
+layout(location=8) in vec3 iScale;
+layout(location=9) in vec4 iColor;
+layout(location=10) in vec4 iAnim;  // frame now, frame faded from, weight of now, gear
+uniform mat4 uViewProj;
+uniform highp sampler2D uJoints;
+uniform int uJointCount;
+uniform float uTeam;
+uniform vec3 uLight;
+uniform vec3 uToEye;
+out vec3 vColor;
+vec3 qrot(vec4 q, vec3 v) { vec3 t = 2.0 * cross(q.xyz, v); return v + q.w * t + cross(q.xyz, t); }
+vec4 texel(int i) { return texelFetch(uJoints, ivec2(i % 1024, i / 1024), 0); }
+mat4 joint(int frame, int j) {
+    int i = (frame * uJointCount + j) * 3;
+    vec4 r0 = texel(i), r1 = texel(i + 1), r2 = texel(i + 2);
+    return mat4(vec4(r0.x, r1.x, r2.x, 0.0), vec4(r0.y, r1.y, r2.y, 0.0), vec4(r0.z, r1.z, r2.z, 0.0),
+                vec4(r0.w, r1.w, r2.w, 1.0));
+}
+void main() {
+    if (aGear > iAnim.w + 0.5) {  // outside the clip volume: the triangle is not drawn
+        gl_Position = vec4(2.0, 2.0, 2.0, 1.0);
+        vColor = vec3(0.0);
+        return;
+    }
+    int now = int(iAnim.x + 0.5), before = int(iAnim.y + 0.5);
+    mat4 skin = mat4(0.0);
+    for (int k = 0; k < 4; ++k) {
+        float w = aWeights[k];
+        if (w <= 0.0) continue;
+        int j = int(aJoints[k] + 0.5);
+        mat4 m = joint(now, j);
+        if (iAnim.z < 1.0) m = m * iAnim.z + joint(before, j) * (1.0 - iAnim.z);
+        skin += m * w;
+    }
+    vec3 p = (skin * vec4(aPos, 1.0)).xyz;
+    vec3 n = normalize(mat3(skin) * aNormal);
+    vec3 world = qrot(iRot, p * iScale) + iPos;
+    vec3 wn = normalize(qrot(iRot, n));
+    gl_Position = uViewProj * vec4(world, 1.0);
+    vec3 base = uTeam > 0.5 ? iColor.rgb * aColor.rgb : aColor.rgb;
+    vec3 hemi = mix(vec3(0.52, 0.48, 0.46), vec3(0.78, 0.84, 0.95), 0.5 + 0.5 * wn.y);
+    float sun = smoothstep(0.05, 0.3, dot(wn, uLight)) * 0.45 + smoothstep(0.6, 0.8, dot(wn, uLight)) * 0.1;
+    float rim = pow(1.0 - clamp(dot(wn, uToEye), 0.0, 1.0), 3.0) * 0.35;
+    vColor = base * (hemi + sun) + vec3(rim);
+}
+)";
+
 constexpr const char* kColorFs = R"(in vec3 vColor;
 out vec4 fragColor;
 void main() { fragColor = vec4(vColor, 1.0); }
@@ -211,7 +269,7 @@ GLuint Link(const char* vs, const char* fs, const char* name) {
 
 Programs::~Programs() {
     if (!GlLoaded()) return;
-    for (GLuint p : {lit, ground, flat, particle, ui})
+    for (GLuint p : {lit, ground, flat, particle, ui, model})
         if (p) gl::DeleteProgram(p);
 }
 
@@ -221,7 +279,14 @@ bool Programs::Build() {
     flat = Link(kFlatVs, kFlatFs, "flat");
     particle = Link(kParticleVs, kParticleFs, "particle");
     ui = Link(kUiVs, kUiFs, "ui");
-    if (!lit || !ground || !flat || !particle || !ui) return false;
+    model = Link(kModelVs, kColorFs, "model");
+    if (!lit || !ground || !flat || !particle || !ui || !model) return false;
+    modelViewProj = gl::GetUniformLocation(model, "uViewProj");
+    modelJoints = gl::GetUniformLocation(model, "uJoints");
+    modelJointCount = gl::GetUniformLocation(model, "uJointCount");
+    modelTeam = gl::GetUniformLocation(model, "uTeam");
+    modelLight = gl::GetUniformLocation(model, "uLight");
+    modelView = gl::GetUniformLocation(model, "uToEye");
     litViewProj = gl::GetUniformLocation(lit, "uViewProj");
     litPivots = gl::GetUniformLocation(lit, "uPivots");
     litLight = gl::GetUniformLocation(lit, "uLight");

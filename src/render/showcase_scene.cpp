@@ -46,7 +46,8 @@ const Material& BorderMaterial() {
     return m;
 }
 
-engine::MeshRenderer& Mesh(engine::GameObject& o, const char* mesh, const Material* m, std::string variant = {}) {
+engine::MeshRenderer& Mesh(engine::GameObject& o, const char* mesh, const Material* m,
+                           std::string variant = {}) {
     auto& mr = o.AddComponent<engine::MeshRenderer>();
     mr.mesh = mesh;
     mr.variant = std::move(variant);
@@ -58,6 +59,7 @@ engine::MeshRenderer& Mesh(engine::GameObject& o, const char* mesh, const Materi
 
 void BuildShowcaseScene(engine::World& world, const ShowcaseOptions& options) {
     static const char* const kSkins[] = {"Soldier", "Zombie", "Venom", "BanBan", "HuggyWuggy"};
+    static const char* const kModels[] = {"ranger", "sprout", "shade", "tumble", "lanky"};
     static const char* const kStates[] = {"Idle", "Run", "Attack"};
 
     auto& cam = world.CreateObject("Main Camera");
@@ -99,7 +101,9 @@ void BuildShowcaseScene(engine::World& world, const ShowcaseOptions& options) {
             m.GetTransform().SetLocalRotation(engine::Quaternion::Euler(0, 180.0f + 20.0f * std::sin(t), 0));
             const float size = i % 9 == 0 ? 1.5f : 1.0f;
             m.GetTransform().SetLocalScale({size, size, size});
-            Mesh(m, "figure", &mat, kSkins[static_cast<size_t>(c) % 5]);
+            engine::MeshRenderer& body =
+                Mesh(m, kModels[static_cast<size_t>(c) % 5], &mat, kSkins[static_cast<size_t>(c) % 5]);
+            body.gear = i % 9 == 0 ? 1 + (i / 9) % 4 : 0;
             auto& anim = m.AddComponent<engine::Animator>();
             anim.CrossFade(kStates[static_cast<size_t>(c + i) % 3], 0.1f);
         }
@@ -138,14 +142,15 @@ void BuildShowcaseScene(engine::World& world, const ShowcaseOptions& options) {
     label.text = "<sprite=0> 1250";
     label.fontSize = 64;
     for (int i = 0; i < std::max(0, options.pickups); ++i) {
-        const float r = 23.0f * std::sqrt((static_cast<float>(i) + 0.5f) / static_cast<float>(options.pickups));
+        const float r =
+            23.0f * std::sqrt((static_cast<float>(i) + 0.5f) / static_cast<float>(options.pickups));
         const float t = static_cast<float>(i) * 2.39996f + 0.7f;
         const Vector3 p{std::cos(t) * r, 0, std::sin(t) * r};
         auto& o = world.CreateObject("Pickup");
         o.GetTransform().SetPosition(p);
         const float size = i % 10 == 0 ? 1.3f : 0.8f;
         o.GetTransform().SetLocalScale({size, size, size});
-        Mesh(o, "figure", &Neutral());
+        Mesh(o, "plain", &Neutral());
         o.AddComponent<engine::Animator>();
     }
 }

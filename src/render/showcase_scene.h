@@ -1,6 +1,7 @@
 // A stand-in match built from engine objects only: ground, border, safe zone, seven crowds of
 // every skin with rings and power labels, neutral pickups, looping effects and a camera. The
-// renderer's tests and performance runs draw it; it needs no game code.
+// renderer's tests and performance runs draw it; it needs no game code. Members and pickups are
+// the models of data/models/ (drawn once loaded into engine::ModelLibrary, else as box figures).
 #pragma once
 
 namespace engine {
