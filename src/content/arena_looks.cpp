@@ -39,14 +39,30 @@ uint64_t NameSeed(const std::string& name) {
     return h;
 }
 
+// The parts a prop kind is built of, by name.
+bool IsPartOf(ArenaLook::PropKind kind, const std::string& part) {
+    switch (kind) {
+        case ArenaLook::PropKind::Rock:
+            return part == "Rock";
+        case ArenaLook::PropKind::Tree:
+            return part == "Trunk" || part == "Crown";
+        case ArenaLook::PropKind::Cactus:
+            return part == "Stem" || part == "Arm";
+        case ArenaLook::PropKind::Statue:
+            return part == "Pedestal";
+    }
+    return false;
+}
+
 void Cube(engine::GameObject& parent, const char* name, engine::Vector3 localPos, engine::Vector3 scale,
-          float yaw, const engine::Material* material) {
+          float yaw, const engine::Material* material, const ArenaLook::Props& props) {
     engine::GameObject& o = parent.GetWorld().CreateObject(name, &parent.GetTransform());
     o.GetTransform().SetLocalPosition(localPos);
     o.GetTransform().SetLocalRotation(engine::Quaternion::Euler(0, yaw, 0));
     o.GetTransform().SetLocalScale(scale);
     auto& mr = o.AddComponent<engine::MeshRenderer>();
-    mr.mesh = "cube";
+    auto model = props.models.find(name);
+    mr.mesh = model == props.models.end() ? "cube" : model->second;
     mr.SetMaterials({material});
 }
 
@@ -58,19 +74,20 @@ void AddProp(engine::GameObject& parent, const ArenaLook::Props& props, engine::
     const float yaw = rng.Range(0.0f, 90.0f);
     switch (props.kind) {
         case ArenaLook::PropKind::Tree:
-            Cube(prop, "Trunk", {0, 0.9f * size, 0}, {0.35f * size, 1.8f * size, 0.35f * size}, yaw, &kTrunk);
+            Cube(prop, "Trunk", {0, 0.9f * size, 0}, {0.35f * size, 1.8f * size, 0.35f * size}, yaw, &kTrunk,
+                 props);
             Cube(prop, "Crown", {0, 2.4f * size, 0}, {1.7f * size, 1.5f * size, 1.7f * size}, yaw + 20,
-                 &props.material);
+                 &props.material, props);
             break;
         case ArenaLook::PropKind::Cactus:
             Cube(prop, "Stem", {0, 1.1f * size, 0}, {0.45f * size, 2.2f * size, 0.45f * size}, yaw,
-                 &props.material);
+                 &props.material, props);
             Cube(prop, "Arm", {0.4f * size, 1.3f * size, 0}, {0.6f * size, 0.3f * size, 0.3f * size}, yaw,
-                 &props.material);
+                 &props.material, props);
             break;
         case ArenaLook::PropKind::Statue: {
             Cube(prop, "Pedestal", {0, 0.4f * size, 0}, {1.1f * size, 0.8f * size, 1.1f * size}, yaw,
-                 &kPedestal);
+                 &kPedestal, props);
             engine::GameObject& statue = parent.GetWorld().CreateObject("Statue", &prop.GetTransform());
             statue.GetTransform().SetLocalPosition({0, 0.8f * size, 0});
             statue.GetTransform().SetLocalScale({1.6f * size, 1.6f * size, 1.6f * size});
@@ -90,7 +107,7 @@ void AddProp(engine::GameObject& parent, const ArenaLook::Props& props, engine::
         case ArenaLook::PropKind::Rock:
         default:
             Cube(prop, "Rock", {0, 0.3f * size, 0}, {1.4f * size, 0.7f * size, 1.1f * size}, yaw,
-                 &props.material);
+                 &props.material, props);
             break;
     }
 }
@@ -128,6 +145,17 @@ std::shared_ptr<const ArenaLooks> ReadArenaLooks(const engine::JsonReader& root,
                 }
                 if (props.meshes.empty()) meshes.Fail("expected at least one mesh");
                 props.spin = p.Float("spin", -720, 720);
+            }
+            if (p.Has("models")) {
+                engine::JsonReader models = p.Object("models");
+                for (const std::string& part : models.Keys()) {
+                    engine::JsonReader m = models.Field(part);
+                    if (!IsPartOf(props.kind, part))
+                        m.Fail("\"" + part + "\" is not a part of this kind of prop");
+                    const std::string mesh = m.AsString();
+                    CheckModel(m, assets, mesh);
+                    props.models[part] = mesh;
+                }
             }
             p.Finish();
             look.props.push_back(props);

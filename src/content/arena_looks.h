@@ -9,7 +9,9 @@
 // kind: "rock", "tree", "cactus" or "statue"; count 0 to 200. A statue stands on a pedestal and
 // spins slowly; its shape is picked from "meshes" (e.g. ["ranger", "cube"]: "cube" or a model of
 // data/models/) and "spin" is its speed in degrees per second: { "kind": "statue", "count": 4, "color":
-// "#E8B83A", "meshes": ["ranger"], "spin": 30 }.
+// "#E8B83A", "meshes": ["ranger"], "spin": 30 }. "models" draws a prop's parts as models of
+// data/models/ instead of boxes, each filling its box: { "Rock": "rock" } (a rock's part is
+// "Rock", a tree's "Trunk" and "Crown", a cactus's "Stem" and "Arm", a statue's "Pedestal").
 #pragma once
 
 #include <map>
@@ -29,8 +31,9 @@ struct ArenaLook {
         PropKind kind = PropKind::Rock;
         int count = 0;
         engine::Material material;
-        std::vector<std::string> meshes;  // statues: the shapes to pick from
-        float spin = 0;                   // statues: degrees per second
+        std::vector<std::string> meshes;            // statues: the shapes to pick from
+        float spin = 0;                             // statues: degrees per second
+        std::map<std::string, std::string> models;  // part name -> model (else a box)
     };
     engine::Material floor{"Floor", {0.93f, 0.94f, 0.9f, 1}};
     engine::Material walls{"Walls", {0.6f, 0.6f, 0.62f, 1}};

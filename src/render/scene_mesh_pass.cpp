@@ -183,8 +183,10 @@ void MeshPass::Add(const engine::MeshRenderer& mr, double now) {
     const Vector3 s = tr.LossyScale();
     const std::string& mesh = mr.mesh;
     if (!engine::ModelLibrary::IsBuiltIn(mesh)) {
+        // A soft blob on the ground under every model, members and props alike.
         if (models_.Add(mr, p, s, now))
-            PushFlat(shadows_, p, 0.012f, 0, 0.34f * std::max(s.x, s.z), {0.1f, 0.12f, 0.2f, 0.34f}, 0, 0.9f);
+            PushFlat(shadows_, {p.x, 0, p.z}, 0.012f, 0, 0.34f * std::max(s.x, s.z),
+                     {0.1f, 0.12f, 0.2f, 0.34f}, 0, 0.9f);
         else
             AddFigure(mr, p, s, now);  // no such model loaded: the skin's box figure
     } else if (mesh == "cube" || mesh == "border") {

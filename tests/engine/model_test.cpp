@@ -105,7 +105,7 @@ TEST(Model, CommittedFigureHasItsBonesClipsAndGear) {
 }
 
 TEST(Model, PropsReadWithoutSkin) {
-    for (const char* name : {"rock", "tree", "cactus", "pedestal"}) {
+    for (const char* name : {"rock", "canopy", "trunk", "cactus_stem", "cactus_arm", "pedestal"}) {
         auto m = engine::ReadModel(ReadFile(DataRoot() + "/models/" + name + ".glb"), name);
         EXPECT_EQ(m->joints.size(), 1u) << name;
         EXPECT_TRUE(m->clips.empty()) << name;
