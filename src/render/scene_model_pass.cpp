@@ -5,6 +5,7 @@
 #include <iterator>
 
 #include "engine/animator.h"
+#include "engine/log.h"
 #include "engine/mesh_renderer.h"
 #include "engine/model.h"
 #include "render/model_animation.h"
@@ -87,7 +88,8 @@ GpuModel* ModelPass::Find(const std::string& name) {
     auto it = byName_.find(name);
     if (it != byName_.end()) return it->second < 0 ? nullptr : models_[static_cast<size_t>(it->second)].get();
     std::shared_ptr<const engine::Model> model = engine::ModelLibrary::Shared().Find(name);
-    if (!model) {
+    if (!model) {  // start-up checks every name the data gives; this is a scene built in code
+        engine::Log::Warning("no model \"" + name + "\" was loaded: not drawn");
         byName_[name] = -1;
         return nullptr;
     }

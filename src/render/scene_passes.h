@@ -80,7 +80,7 @@ inline float Hash01(uint32_t x) {
 // Every program of the scene and the UI, with its uniform locations.
 struct Programs {
     GLuint lit = 0, ground = 0, flat = 0, particle = 0, ui = 0, model = 0;
-    GLint litViewProj = -1, litPivots = -1, litLight = -1;
+    GLint litViewProj = -1, litLight = -1;
     GLint modelViewProj = -1, modelJoints = -1, modelJointCount = -1, modelTeam = -1, modelLight = -1,
           modelView = -1;
     GLint groundViewProj = -1, flatViewProj = -1;
@@ -119,15 +119,13 @@ private:
 // The world's main camera (or a default one above the origin) for a framebuffer of this size.
 void UpdateView(SceneView& view, const engine::World& world, int width, int height, KindCache& kinds);
 
-// ---- meshes: ground, flat decals, lit figures, cubes and borders ---------------------------
+// ---- meshes: ground, flat decals, lit cubes and borders, models ----------------------------
 
 struct LitInstance {
     float pos[3];
     float rot[4];
     float scale[3];
     float color[4];
-    float limbs[3];  // FigurePose: leg, armL, armR (zero for cubes and borders)
-    float body[3];   // lean, sway, bob
 };
 struct GroundInstance {
     float center[3];
@@ -141,10 +139,10 @@ struct FlatInstance {
     float soft[2];
 };
 
-// Lit buckets: one per figure kind, then the cube and the border.
-constexpr int kCubeBucket = kFigureKindCount;
-constexpr int kBorderBucket = kFigureKindCount + 1;
-constexpr int kLitBuckets = kFigureKindCount + 2;
+// Lit buckets: the cube and the border.
+constexpr int kCubeBucket = 0;
+constexpr int kBorderBucket = 1;
+constexpr int kLitBuckets = 2;
 
 // ---- models: skinned, instanced, one draw per (model, material) ------------------------------
 
@@ -206,7 +204,6 @@ struct LitMesh {
     GLuint vao = 0, vbo = 0, ibo = 0;
     GLsizei indexCount = 0;
     StreamBuffer instances;
-    float hip = 0.42f, shoulder = 0.74f;
     std::vector<LitInstance> pending;
 };
 
@@ -220,7 +217,8 @@ public:
     void Init();
     void Clear();
     void Add(const engine::MeshRenderer& mr, double now);
-    // Ground, then the flat decals blended, then the lit meshes; returns the draw calls made.
+    // Ground, then the flat decals blended, then the lit meshes and the models; returns the draw
+    // calls made.
     int Draw(const Programs& programs, const SceneView& view);
     int Figures() const;
     int Decals() const { return static_cast<int>(flats_.size()); }
@@ -229,7 +227,6 @@ public:
 private:
     void InitGround();
     void InitFlats();
-    void AddFigure(const engine::MeshRenderer& mr, engine::Vector3 p, engine::Vector3 s, double now);
     void AddRing(const engine::MeshRenderer& mr, engine::Vector3 p, engine::Vector3 s);
     int DrawFlats(const Programs& programs, const float* viewProj);
     int DrawLit(const Programs& programs, const float* viewProj);

@@ -11,37 +11,17 @@ namespace {
 constexpr const char* kLitVs = R"(layout(location=0) in vec3 aPos;
 layout(location=1) in vec3 aNormal;
 layout(location=2) in vec4 aColor;
-layout(location=3) in float aPart;
-layout(location=4) in vec3 iPos;
-layout(location=5) in vec4 iRot;
-layout(location=6) in vec3 iScale;
-layout(location=7) in vec4 iColor;
-layout(location=8) in vec3 iLimbs;  // the pose (see FigurePose): leg, left arm, right arm
-layout(location=9) in vec3 iBody;   // lean, sway, bob
+layout(location=3) in vec3 iPos;
+layout(location=4) in vec4 iRot;
+layout(location=5) in vec3 iScale;
+layout(location=6) in vec4 iColor;
 uniform mat4 uViewProj;
-uniform vec2 uPivots;               // hip and shoulder heights of this figure kind
 uniform vec3 uLight;
 out vec3 vColor;
-vec3 rotX(vec3 p, float a) { float c = cos(a), s = sin(a); return vec3(p.x, c * p.y - s * p.z, s * p.y + c * p.z); }
-vec3 rotZ(vec3 p, float a) { float c = cos(a), s = sin(a); return vec3(c * p.x - s * p.y, s * p.x + c * p.y, p.z); }
 vec3 qrot(vec4 q, vec3 v) { vec3 t = 2.0 * cross(q.xyz, v); return v + q.w * t + cross(q.xyz, t); }
 void main() {
-    vec3 p = aPos;
-    vec3 n = aNormal;
-    int part = int(aPart + 0.5);
-    if (part == 1 || part == 2) {
-        vec3 pivot = vec3(0.0, uPivots.y, 0.0);
-        float a = part == 1 ? iLimbs.y : iLimbs.z;
-        p = rotX(p - pivot, a) + pivot; n = rotX(n, a);
-    } else if (part == 3 || part == 4) {
-        vec3 pivot = vec3(0.0, uPivots.x, 0.0);
-        float a = part == 3 ? iLimbs.x : -iLimbs.x;
-        p = rotX(p - pivot, a) + pivot; n = rotX(n, a);
-    }
-    p = rotX(rotZ(p, iBody.y), iBody.x); n = rotX(rotZ(n, iBody.y), iBody.x);
-    p.y += iBody.z;
-    vec3 world = qrot(iRot, p * iScale) + iPos;
-    vec3 wn = normalize(qrot(iRot, n));
+    vec3 world = qrot(iRot, aPos * iScale) + iPos;
+    vec3 wn = normalize(qrot(iRot, aNormal));
     gl_Position = uViewProj * vec4(world, 1.0);
     vec3 base = mix(aColor.rgb, iColor.rgb * aColor.rgb, aColor.a);
     float diffuse = max(dot(wn, uLight), 0.0);
@@ -288,7 +268,6 @@ bool Programs::Build() {
     modelLight = gl::GetUniformLocation(model, "uLight");
     modelView = gl::GetUniformLocation(model, "uToEye");
     litViewProj = gl::GetUniformLocation(lit, "uViewProj");
-    litPivots = gl::GetUniformLocation(lit, "uPivots");
     litLight = gl::GetUniformLocation(lit, "uLight");
     groundViewProj = gl::GetUniformLocation(ground, "uViewProj");
     flatViewProj = gl::GetUniformLocation(flat, "uViewProj");
