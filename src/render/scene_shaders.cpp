@@ -24,9 +24,10 @@ void main() {
     vec3 wn = normalize(qrot(iRot, aNormal));
     gl_Position = uViewProj * vec4(world, 1.0);
     vec3 base = mix(aColor.rgb, iColor.rgb * aColor.rgb, aColor.a);
-    float diffuse = max(dot(wn, uLight), 0.0);
-    float sky = 0.5 + 0.5 * wn.y;
-    vColor = base * (0.42 + 0.18 * sky + 0.5 * diffuse);
+    // The models' light without their rim: sky and ground hemisphere, a sun in two soft bands.
+    vec3 hemi = mix(vec3(0.52, 0.48, 0.46), vec3(0.78, 0.84, 0.95), 0.5 + 0.5 * wn.y);
+    float sun = smoothstep(0.05, 0.3, dot(wn, uLight)) * 0.45 + smoothstep(0.6, 0.8, dot(wn, uLight)) * 0.1;
+    vColor = base * (hemi + sun);
 }
 )";
 
