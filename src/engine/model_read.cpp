@@ -15,6 +15,7 @@ using Mat = std::array<double, 16>;  // column-major
 constexpr Mat kIdentity{1, 0, 0, 0, 0, 1, 0, 0, 0, 0, 1, 0, 0, 0, 0, 1};
 constexpr int kMaxGear = 16;
 constexpr float kMaxClipSeconds = 60;
+constexpr int kMaxBakedFrames = 20000;  // all clips together: about 5.5 minutes at 60 a second
 
 Mat Mul(const Mat& a, const Mat& b) {
     Mat r{};
@@ -136,10 +137,13 @@ private:
         const int element =
             tinygltf::GetComponentSizeInBytes(static_cast<uint32_t>(a.componentType)) * components;
         if (stride <= 0 || element <= 0 || stride < element) Fail(what + ": bad stride or component type");
+        // Every bound on its own first, so the product below cannot wrap around.
+        if (v.byteOffset > bufferSize || v.byteLength > bufferSize - v.byteOffset || a.count > v.byteLength ||
+            a.byteOffset > v.byteLength)
+            Fail(what + ": runs past the end of its data (truncated?)");
         const uint64_t need =
             a.byteOffset + static_cast<uint64_t>(stride) * (a.count - 1) + static_cast<uint64_t>(element);
-        if (v.byteOffset > bufferSize || v.byteLength > bufferSize - v.byteOffset || need > v.byteLength)
-            Fail(what + ": runs past the end of its data (truncated?)");
+        if (need > v.byteLength) Fail(what + ": runs past the end of its data (truncated?)");
         return a;
     }
 
@@ -369,8 +373,9 @@ std::vector<Channel> ReadChannels(const tinygltf::Model& g, const Reader& r, con
 }
 
 void Sample(const Channel& c, float t, Trs& trs) {
-    size_t k = 0;
-    while (k + 1 < c.times.size() && c.times[k + 1] <= t) ++k;
+    // The last key at or before t (the first when t is before it).
+    const auto after = std::upper_bound(c.times.begin(), c.times.end(), t);
+    const size_t k = after == c.times.begin() ? 0 : static_cast<size_t>(after - c.times.begin()) - 1;
     const size_t comps = c.path == 1 ? 4 : 3;
     double f = 0;
     if (!c.step && k + 1 < c.times.size() && t > c.times[k])
@@ -431,6 +436,7 @@ void Bake(const tinygltf::Model& g, const Reader& r, const Skeleton& s, Model& o
         for (const Channel& c : channels) clip.seconds = std::max(clip.seconds, c.times.back());
         clip.firstFrame = frame;
         clip.frameCount = static_cast<int>(std::lround(clip.seconds * Model::kFramesPerSecond)) + 1;
+        if (frame + clip.frameCount > kMaxBakedFrames) r.Fail("the clips are longer than 5 minutes in all");
         for (int f = 0; f < clip.frameCount; ++f)
             BakeFrame(s, channels, std::min(clip.seconds, static_cast<float>(f) / Model::kFramesPerSecond),
                       out.frames);

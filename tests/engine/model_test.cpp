@@ -171,6 +171,23 @@ TEST(Model, EachDamageIsOneLineNamingTheFault) {
          }),
          "data/models/x.glb: "},
         {"no mesh", Damaged([](Glb& g) { g.doc["meshes"] = json::array(); }), "expected exactly one mesh"},
+        {"a count that wraps the size", Damaged([](Glb& g) {
+             g.doc["accessors"][g.doc["meshes"][0]["primitives"][0]["attributes"]["NORMAL"].get<int>()]
+                  ["count"] = uint64_t{1} << 62;
+         }),
+         "runs past the end of its data"},
+        {"clips too long in all", Damaged([](Glb& g) {
+             // Each clip's last key moved to a minute: six of them bake more frames than allowed.
+             for (json& a : g.doc["animations"]) {
+                 const json& acc = g.doc["accessors"][a["samplers"][0]["input"].get<int>()];
+                 const size_t at =
+                     g.doc["bufferViews"][acc["bufferView"].get<int>()]["byteOffset"].get<size_t>() +
+                     4 * (acc["count"].get<size_t>() - 1);
+                 const float minute = 60;
+                 std::memcpy(&g.bin[at], &minute, 4);
+             }
+         }),
+         "the clips are longer than 5 minutes in all"},
     };
     for (const Case& c : cases) {
         try {
