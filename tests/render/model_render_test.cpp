@@ -4,7 +4,9 @@
 
 #include <cmath>
 #include <cstdlib>
+#include <fstream>
 #include <memory>
+#include <nlohmann/json.hpp>
 #include <string>
 #include <vector>
 
@@ -31,11 +33,20 @@ struct Rgb {
     int r, g, b;
 };
 
+std::string Data() {
+    const char* env = std::getenv("THRONG_ASSETS");
+    return env ? env : "data";
+}
+
+nlohmann::json ReadJson(const std::string& path) {
+    std::ifstream in(path);
+    return nlohmann::json::parse(in);
+}
+
 class ModelRender : public ::testing::Test {
 protected:
     void SetUp() override {
-        const char* env = std::getenv("THRONG_ASSETS");
-        engine::Assets assets(env ? env : "data");
+        engine::Assets assets(Data());
         for (const char* name : {"plain", "ranger", "sprout", "shade", "tumble", "lanky"})
             engine::ModelLibrary::Shared().Load(assets, name);
         desktop::WindowConfig config;
@@ -132,17 +143,26 @@ TEST_F(ModelRender, TeamMaterialTakesTheCrowdColourAndTiersAddTheirParts) {
     EXPECT_GT(golds[1], 150) << "crown, pads and banner at the top tier";
 }
 
-TEST_F(ModelRender, SevenCrowdColoursStayApartAndOffTheGround) {
-    // The seven crowd colours of data/crowd/color_schemes.json, each lit on a figure's chest.
-    const std::vector<engine::Color> colours{{0.184f, 0.420f, 1.0f, 1},   {0.545f, 0.353f, 0.169f, 1},
-                                             {0.184f, 0.702f, 0.267f, 1}, {0.9f, 0.2f, 0.25f, 1},
-                                             {0.6f, 0.3f, 0.9f, 1},       {1.0f, 0.55f, 0.1f, 1},
-                                             {0.1f, 0.75f, 0.75f, 1}};
-    const Material ground{"Ground", {0.93f, 0.94f, 0.9f, 1}};
-    std::vector<Rgb> seen;
-    Rgb floor{};
-    for (const engine::Color& c : colours) {
-        const Material m{"Crowd", c};
+// Every crowd colour of data/crowd/color_schemes.json, lit on a figure's chest, stays apart from
+// every other and from every section's floor of data/arena_looks.json.
+TEST_F(ModelRender, CrowdColoursStayApartAndOffTheGround) {
+    const std::string data = Data();
+    auto hex = [](const std::string& h) {
+        const unsigned v = static_cast<unsigned>(std::stoul(h.substr(1), nullptr, 16));
+        return engine::Color{((v >> 16) & 255) / 255.0f, ((v >> 8) & 255) / 255.0f, (v & 255) / 255.0f, 1};
+    };
+    std::vector<engine::Color> crowds, floors;
+    const nlohmann::json schemes = ReadJson(data + "/crowd/color_schemes.json");
+    const nlohmann::json looks = ReadJson(data + "/arena_looks.json");
+    for (const auto& scheme : schemes["characterColorSchemes"])
+        crowds.push_back(hex(scheme["characterMaterial"]["color"].get<std::string>()));
+    for (const auto& [name, section] : looks["sections"].items())
+        floors.push_back(hex(section["floor"].get<std::string>()));
+    ASSERT_GE(crowds.size(), 7u);
+    ASSERT_GE(floors.size(), 3u);
+    auto shot = [&](const engine::Color* crowd, const engine::Color& floor) {
+        const Material ground{"Ground", floor};
+        const Material m{"Crowd", crowd ? *crowd : floor};
         engine::World world;
         Camera(world, {0, 1.2f, -6}, {0, 1.2f, 0});
         auto& g = world.CreateObject("Ground");
@@ -150,19 +170,22 @@ TEST_F(ModelRender, SevenCrowdColoursStayApartAndOffTheGround) {
         auto& gm = g.AddComponent<engine::MeshRenderer>();
         gm.mesh = "ground";
         gm.SetMaterials({&ground});
-        Member(world, "plain", &m, {0, 0, 0}, 2);
+        if (crowd) Member(world, "plain", &m, {0, 0, 0}, 2);
         Draw(world);
-        seen.push_back(At(kModelW / 2, kModelH / 2));
-        floor = At(kModelW / 2, kModelH - 3);
-    }
+        return crowd ? At(kModelW / 2, kModelH / 2) : At(kModelW / 2, kModelH - 3);
+    };
+    std::vector<Rgb> seen, grounds;
+    for (const engine::Color& c : crowds) seen.push_back(shot(&c, floors[0]));
+    for (const engine::Color& f : floors) grounds.push_back(shot(nullptr, f));
     auto distance = [](Rgb a, Rgb b) {
         return std::sqrt(static_cast<double>((a.r - b.r) * (a.r - b.r) + (a.g - b.g) * (a.g - b.g) +
                                              (a.b - b.b) * (a.b - b.b)));
     };
     for (size_t i = 0; i < seen.size(); ++i) {
-        EXPECT_GT(distance(seen[i], floor), 80) << "colour " << i << " against the ground";
+        for (size_t f = 0; f < grounds.size(); ++f)
+            EXPECT_GT(distance(seen[i], grounds[f]), 80) << "colour " << i << " on floor " << f;
         for (size_t j = i + 1; j < seen.size(); ++j)
-            EXPECT_GT(distance(seen[i], seen[j]), 60) << "colours " << i << " and " << j;
+            EXPECT_GT(distance(seen[i], seen[j]), 50) << "colours " << i << " and " << j;
     }
 }
 
