@@ -1,6 +1,6 @@
 # The browser build (emcmake with Debian's Emscripten). SQLite comes from its amalgamation, shipped
 # unmodified inside npm's better-sqlite3 (pinned in web/package-lock.json); nlohmann-json is
-# header-only and taken from the host's /usr/include/nlohmann. Emscripten's SDL2 port would need a
+# header-only and taken from the host's /usr/include/nlohmann (tiny_gltf.h likewise). Emscripten's SDL2 port would need a
 # download, so the browser host is its own small layer (src/platform/web) and SDL is never looked for.
 
 set(THRONG_SQLITE_DIR "${CMAKE_SOURCE_DIR}/web/node_modules/better-sqlite3/deps/sqlite3"
@@ -31,6 +31,11 @@ add_library(SQLite::SQLite3 ALIAS throng_sqlite)
 set(THRONG_JSON_INCLUDE "${CMAKE_BINARY_DIR}/deps/include")
 file(MAKE_DIRECTORY "${THRONG_JSON_INCLUDE}")
 file(CREATE_LINK /usr/include/nlohmann "${THRONG_JSON_INCLUDE}/nlohmann" SYMBOLIC)
+# The glTF reader is one header beside it (it includes <nlohmann/json.hpp>; images are left out).
+if(NOT EXISTS /usr/include/tiny_gltf.h)
+  message(FATAL_ERROR "/usr/include/tiny_gltf.h not found: run tools/ensure-web-deps")
+endif()
+file(CREATE_LINK /usr/include/tiny_gltf.h "${THRONG_JSON_INCLUDE}/tiny_gltf.h" SYMBOLIC)
 add_library(throng_json INTERFACE)
 target_include_directories(throng_json SYSTEM INTERFACE "${THRONG_JSON_INCLUDE}")
 add_library(nlohmann_json::nlohmann_json ALIAS throng_json)

@@ -17,6 +17,7 @@
 #include "crowd/layers.h"
 #include "engine/camera.h"
 #include "engine/data_error.h"
+#include "engine/model.h"
 #include "engine/physics.h"
 #include "engine/ui.h"
 #include "ui/hud/hud_sprites.h"
@@ -84,7 +85,7 @@ engine::TemplateRef MakeEnemyTemplate(std::shared_ptr<const CharactersInsideCont
 }
 
 engine::TemplateRef MakeNeutralTemplate(const std::string& name, int power, float radius, float scale,
-                                        const engine::Material* material) {
+                                        const engine::Material* material, const std::string& mesh) {
     return std::make_shared<engine::Template>(name, [=](engine::GameObject& root) {
         root.SetLayer(kLayerNeutral);
         root.AddComponent<engine::Collider>().SetRadius(radius);
@@ -92,7 +93,7 @@ engine::TemplateRef MakeNeutralTemplate(const std::string& name, int power, floa
         engine::GameObject& model = root.GetWorld().CreateObject("Model", &root.GetTransform());
         model.GetTransform().SetLocalScale({scale, scale, scale});
         auto& renderer = model.AddComponent<engine::MeshRenderer>();
-        renderer.mesh = "figure";
+        renderer.mesh = mesh;
         renderer.SetMaterials({material});
     });
 }
@@ -130,15 +131,21 @@ std::shared_ptr<const ArenaContent> LoadArenaContent(const engine::Assets& asset
     const PickupDesc small = ReadPickup(pickups.Object("small"));
     const PickupDesc middle = ReadPickup(pickups.Object("middle"));
     const PickupDesc big = ReadPickup(pickups.Object("big"));
+    const std::string mesh = pickups.StringOr("mesh", "plain");
+    try {
+        engine::ModelLibrary::Shared().LoadWithClips(assets, mesh, {"idle"});
+    } catch (const engine::DataError& e) {
+        pickups.FailField("mesh", e.what());
+    }
     pickups.Finish();
     root.Finish();
     const engine::Material* material = &content->neutralMaterial;
     content->smallNeutralTemplate =
-        MakeNeutralTemplate("SmallNeutral", small.power, small.radius, small.scale, material);
+        MakeNeutralTemplate("SmallNeutral", small.power, small.radius, small.scale, material, mesh);
     content->middleNeutralTemplate =
-        MakeNeutralTemplate("MiddleNeutral", middle.power, middle.radius, middle.scale, material);
+        MakeNeutralTemplate("MiddleNeutral", middle.power, middle.radius, middle.scale, material, mesh);
     content->bigNeutralTemplate =
-        MakeNeutralTemplate("BigNeutral", big.power, big.radius, big.scale, material);
+        MakeNeutralTemplate("BigNeutral", big.power, big.radius, big.scale, material, mesh);
 
     content->looks = LoadArenaLooks(assets);
     if (assets.Exists("bot_names.txt"))

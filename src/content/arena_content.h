@@ -1,7 +1,7 @@
 // What the arena reads from authored data besides the tuning records: the skins, the player's and
 // the bots' templates, the three pickup templates and the bot names (data/arena.json,
-// data/crowd/skins.json, data/bot_names.txt, data/arena_looks.json). Loaded once per data folder; the level and main
-// scene builders share it.
+// data/crowd/skins.json, data/bot_names.txt, data/arena_looks.json). Loaded once per data folder; the level
+// and main scene builders share it.
 //
 // data/arena.json:
 //   { "player": { "movementSpeed": 6, "skin": "Soldier", "startMemberHPs": [1] },
@@ -54,7 +54,7 @@ engine::TemplateRef MakeEnemyTemplate(std::shared_ptr<const CharactersInsideCont
                                       float chasingPlayerDistance, float movementSpeed,
                                       std::vector<int> startMemberHPs);
 engine::TemplateRef MakeNeutralTemplate(const std::string& name, int power, float radius, float scale,
-                                        const engine::Material* material);
+                                        const engine::Material* material, const std::string& mesh = "plain");
 
 // The stage's player, follow camera and joystick; called by the main scene after the services and
 // the level exist. With the shop, the player carries the upgrade effects.

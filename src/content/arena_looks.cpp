@@ -3,6 +3,8 @@
 #include <cmath>
 #include <cstdint>
 
+#include "engine/data_error.h"
+#include "engine/model.h"
 #include "engine/random.h"
 #include "ui/motion/motion_effects.h"
 
@@ -21,20 +23,46 @@ std::optional<ArenaLook::PropKind> ParseKind(const std::string& s) {
     return std::nullopt;
 }
 
+// "cube" or a model of data/models/; with the data folder at hand, the model is read and checked.
+void CheckModel(const engine::JsonReader& field, const engine::Assets* assets, const std::string& mesh) {
+    if (!assets) return;
+    try {
+        engine::ModelLibrary::Shared().Load(*assets, mesh);
+    } catch (const engine::DataError& e) {
+        field.Fail(std::string("expected cube or a model: ") + e.what());
+    }
+}
+
 uint64_t NameSeed(const std::string& name) {
     uint64_t h = 1469598103934665603ull;
     for (char c : name) h = (h ^ static_cast<unsigned char>(c)) * 1099511628211ull;
     return h;
 }
 
+// The parts a prop kind is built of, by name.
+bool IsPartOf(ArenaLook::PropKind kind, const std::string& part) {
+    switch (kind) {
+        case ArenaLook::PropKind::Rock:
+            return part == "Rock";
+        case ArenaLook::PropKind::Tree:
+            return part == "Trunk" || part == "Crown";
+        case ArenaLook::PropKind::Cactus:
+            return part == "Stem" || part == "Arm";
+        case ArenaLook::PropKind::Statue:
+            return part == "Pedestal";
+    }
+    return false;
+}
+
 void Cube(engine::GameObject& parent, const char* name, engine::Vector3 localPos, engine::Vector3 scale,
-          float yaw, const engine::Material* material) {
+          float yaw, const engine::Material* material, const ArenaLook::Props& props) {
     engine::GameObject& o = parent.GetWorld().CreateObject(name, &parent.GetTransform());
     o.GetTransform().SetLocalPosition(localPos);
     o.GetTransform().SetLocalRotation(engine::Quaternion::Euler(0, yaw, 0));
     o.GetTransform().SetLocalScale(scale);
     auto& mr = o.AddComponent<engine::MeshRenderer>();
-    mr.mesh = "cube";
+    auto model = props.models.find(name);
+    mr.mesh = model == props.models.end() ? "cube" : model->second;
     mr.SetMaterials({material});
 }
 
@@ -46,23 +74,26 @@ void AddProp(engine::GameObject& parent, const ArenaLook::Props& props, engine::
     const float yaw = rng.Range(0.0f, 90.0f);
     switch (props.kind) {
         case ArenaLook::PropKind::Tree:
-            Cube(prop, "Trunk", {0, 0.9f * size, 0}, {0.35f * size, 1.8f * size, 0.35f * size}, yaw, &kTrunk);
+            Cube(prop, "Trunk", {0, 0.9f * size, 0}, {0.35f * size, 1.8f * size, 0.35f * size}, yaw, &kTrunk,
+                 props);
             Cube(prop, "Crown", {0, 2.4f * size, 0}, {1.7f * size, 1.5f * size, 1.7f * size}, yaw + 20,
-                 &props.material);
+                 &props.material, props);
             break;
         case ArenaLook::PropKind::Cactus:
             Cube(prop, "Stem", {0, 1.1f * size, 0}, {0.45f * size, 2.2f * size, 0.45f * size}, yaw,
-                 &props.material);
+                 &props.material, props);
             Cube(prop, "Arm", {0.4f * size, 1.3f * size, 0}, {0.6f * size, 0.3f * size, 0.3f * size}, yaw,
-                 &props.material);
+                 &props.material, props);
             break;
         case ArenaLook::PropKind::Statue: {
-            Cube(prop, "Pedestal", {0, 0.4f * size, 0}, {1.1f * size, 0.8f * size, 1.1f * size}, yaw, &kPedestal);
+            Cube(prop, "Pedestal", {0, 0.4f * size, 0}, {1.1f * size, 0.8f * size, 1.1f * size}, yaw,
+                 &kPedestal, props);
             engine::GameObject& statue = parent.GetWorld().CreateObject("Statue", &prop.GetTransform());
             statue.GetTransform().SetLocalPosition({0, 0.8f * size, 0});
             statue.GetTransform().SetLocalScale({1.6f * size, 1.6f * size, 1.6f * size});
             auto& mr = statue.AddComponent<engine::MeshRenderer>();
-            mr.mesh = props.meshes.empty() ? "figure" : props.meshes.front();
+            mr.mesh = props.meshes.empty() ? "plain" : props.meshes.front();
+            mr.gear = 4;  // a statue wears everything
             mr.SetMaterials({&props.material});
             auto& randomizer = statue.AddComponent<MeshRandomizer>();
             randomizer.targetMeshFilter = &mr;
@@ -76,7 +107,7 @@ void AddProp(engine::GameObject& parent, const ArenaLook::Props& props, engine::
         case ArenaLook::PropKind::Rock:
         default:
             Cube(prop, "Rock", {0, 0.3f * size, 0}, {1.4f * size, 0.7f * size, 1.1f * size}, yaw,
-                 &props.material);
+                 &props.material, props);
             break;
     }
 }
@@ -87,7 +118,8 @@ const ArenaLook* ArenaLooks::Find(const std::string& section) const {
     return it == sections.end() ? nullptr : &it->second;
 }
 
-std::shared_ptr<const ArenaLooks> ReadArenaLooks(const engine::JsonReader& root) {
+std::shared_ptr<const ArenaLooks> ReadArenaLooks(const engine::JsonReader& root,
+                                                 const engine::Assets* assets) {
     if (!root.IsObject()) root.Fail("expected an object");
     auto looks = std::make_shared<ArenaLooks>();
     engine::JsonReader sections = root.Object("sections");
@@ -108,11 +140,22 @@ std::shared_ptr<const ArenaLooks> ReadArenaLooks(const engine::JsonReader& root)
                 engine::JsonReader meshes = p.Field("meshes");
                 for (const engine::JsonReader& m : meshes.AsArray()) {
                     const std::string mesh = m.AsString();
-                    if (mesh != "figure" && mesh != "cube") m.Fail("expected figure or cube");
+                    if (mesh != "cube") CheckModel(m, assets, mesh);
                     props.meshes.push_back(mesh);
                 }
                 if (props.meshes.empty()) meshes.Fail("expected at least one mesh");
                 props.spin = p.Float("spin", -720, 720);
+            }
+            if (p.Has("models")) {
+                engine::JsonReader models = p.Object("models");
+                for (const std::string& part : models.Keys()) {
+                    engine::JsonReader m = models.Field(part);
+                    if (!IsPartOf(props.kind, part))
+                        m.Fail("\"" + part + "\" is not a part of this kind of prop");
+                    const std::string mesh = m.AsString();
+                    CheckModel(m, assets, mesh);
+                    props.models[part] = mesh;
+                }
             }
             p.Finish();
             look.props.push_back(props);
@@ -126,7 +169,7 @@ std::shared_ptr<const ArenaLooks> ReadArenaLooks(const engine::JsonReader& root)
 
 std::shared_ptr<const ArenaLooks> LoadArenaLooks(const engine::Assets& assets) {
     if (!assets.Exists(kArenaLooksFile)) return nullptr;
-    return ReadArenaLooks(assets.LoadJson(kArenaLooksFile));
+    return ReadArenaLooks(assets.LoadJson(kArenaLooksFile), &assets);
 }
 
 void ApplyArenaLook(engine::GameObject& levelRoot, const std::string& levelName, engine::Vector2 arenaSize,

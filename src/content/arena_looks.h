@@ -7,9 +7,11 @@
 //   { "sections": { "Meadow": { "floor": "#DDEFCB", "walls": "#6F8F4E",
 //                               "props": [ { "kind": "tree", "count": 14, "color": "#3E8E41" } ] } } }
 // kind: "rock", "tree", "cactus" or "statue"; count 0 to 200. A statue stands on a pedestal and
-// spins slowly; its shape is picked from "meshes" (e.g. ["figure", "cube"]) and "spin" is its speed
-// in degrees per second: { "kind": "statue", "count": 4, "color": "#E8B83A", "meshes": ["figure"],
-// "spin": 30 }.
+// spins slowly; its shape is picked from "meshes" (e.g. ["ranger", "cube"]: "cube" or a model of
+// data/models/) and "spin" is its speed in degrees per second: { "kind": "statue", "count": 4, "color":
+// "#E8B83A", "meshes": ["ranger"], "spin": 30 }. "models" draws a prop's parts as models of
+// data/models/ instead of boxes, each filling its box: { "Rock": "rock" } (a rock's part is
+// "Rock", a tree's "Trunk" and "Crown", a cactus's "Stem" and "Arm", a statue's "Pedestal").
 #pragma once
 
 #include <map>
@@ -29,8 +31,9 @@ struct ArenaLook {
         PropKind kind = PropKind::Rock;
         int count = 0;
         engine::Material material;
-        std::vector<std::string> meshes;  // statues: the shapes to pick from
-        float spin = 0;                   // statues: degrees per second
+        std::vector<std::string> meshes;            // statues: the shapes to pick from
+        float spin = 0;                             // statues: degrees per second
+        std::map<std::string, std::string> models;  // part name -> model (else a box)
     };
     engine::Material floor{"Floor", {0.93f, 0.94f, 0.9f, 1}};
     engine::Material walls{"Walls", {0.6f, 0.6f, 0.62f, 1}};
@@ -44,7 +47,9 @@ struct ArenaLooks {
 
 inline constexpr const char* kArenaLooksFile = "arena_looks.json";
 
-std::shared_ptr<const ArenaLooks> ReadArenaLooks(const engine::JsonReader& root);
+// With `assets`, each model a statue names is read and checked too.
+std::shared_ptr<const ArenaLooks> ReadArenaLooks(const engine::JsonReader& root,
+                                                 const engine::Assets* assets = nullptr);
 // Null when the file does not exist; DataError when it is malformed.
 std::shared_ptr<const ArenaLooks> LoadArenaLooks(const engine::Assets& assets);
 

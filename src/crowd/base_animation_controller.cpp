@@ -12,6 +12,10 @@ const char* BaseAnimationController::StateName(AnimationState state) {
             return "Cheer";
         case AnimationState::Stop:
             return "Stop";
+        case AnimationState::Fall:
+            return "Fall";
+        case AnimationState::Merge:
+            return "Merge";
         case AnimationState::Idle:
         default:
             return "Idle";
@@ -23,16 +27,29 @@ void BaseAnimationController::Awake() {
 }
 
 bool BaseAnimationController::Play(AnimationState state) {
-    if (levelEnded_ || state == AnimationState::Cheer || state == AnimationState::Stop) return false;
+    if (levelEnded_ || fallen_ || state == AnimationState::Cheer || state == AnimationState::Stop ||
+        state == AnimationState::Fall || state == AnimationState::Merge)
+        return false;
     CrossFade(state, kCrossFadeSeconds);
     return true;
 }
 
 void BaseAnimationController::PlayLevelEnd(bool cheer) {
     const AnimationState pose = cheer ? AnimationState::Cheer : AnimationState::Stop;
-    if (levelEnded_ && animatorState_ == pose) return;
+    if (fallen_ || (levelEnded_ && animatorState_ == pose)) return;
     levelEnded_ = true;
     CrossFade(pose, kLevelEndCrossFadeSeconds);
+}
+
+void BaseAnimationController::PlayFall() {
+    if (fallen_) return;
+    fallen_ = true;
+    CrossFade(AnimationState::Fall, kCrossFadeSeconds);
+}
+
+void BaseAnimationController::PlayMergePop() {
+    if (levelEnded_ || fallen_) return;
+    CrossFade(AnimationState::Merge, 0.05f);
 }
 
 void BaseAnimationController::CrossFade(AnimationState state, float seconds) {

@@ -1,6 +1,8 @@
 // The one place that sets a crowd member's animator state. Members ask for idle, run or attack;
 // at the level's end the winner's members cheer and everyone else's stop, and from then on the
-// end pose stays whatever the member is asked. Every change is a cross-fade, longer for the end.
+// end pose stays whatever the member is asked. A member made by a merge pops first; a member lost
+// falls and stays fallen. Every change is a cross-fade, longer for the end. The animator is only
+// drawn: nothing here moves a member.
 #pragma once
 
 #include "engine/animator.h"
@@ -8,9 +10,9 @@
 
 class BaseAnimationController : public engine::Behaviour {
 public:
-    enum class AnimationState { Idle = 0, Run = 1, Attack = 2, Cheer = 3, Stop = 4 };
+    enum class AnimationState { Idle = 0, Run = 1, Attack = 2, Cheer = 3, Stop = 4, Fall = 5, Merge = 6 };
 
-    static constexpr float kCrossFadeSeconds = 0.08f;
+    static constexpr float kCrossFadeSeconds = 0.15f;
     static constexpr float kLevelEndCrossFadeSeconds = 0.25f;
 
     engine::Animator* animator = nullptr;  // the first among the object's children when not set
@@ -19,6 +21,10 @@ public:
 
     // The level has ended: cheer (the winner's crowd) or stop.
     void PlayLevelEnd(bool cheer);
+    // The member is lost: it falls, whatever it is asked afterwards.
+    void PlayFall();
+    // The member was just made by a merge: a short pop, then whatever it is asked.
+    void PlayMergePop();
 
 protected:
     void Awake() override;
@@ -30,4 +36,5 @@ private:
 
     AnimationState animatorState_ = AnimationState::Idle;
     bool levelEnded_ = false;
+    bool fallen_ = false;
 };

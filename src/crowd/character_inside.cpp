@@ -6,15 +6,20 @@
 #include "crowd/character_inside_vfx_controller.h"
 #include "engine/world.h"
 
-void CharacterInside::Awake() { ResolveControllers(); }
+void CharacterInside::Awake() {
+    ResolveControllers();
+}
 
 void CharacterInside::ResolveControllers() {
-    if (!animationController) animationController = GetGameObject().GetComponent<CharacterInsideAnimationController>();
+    if (!animationController)
+        animationController = GetGameObject().GetComponent<CharacterInsideAnimationController>();
     if (!vfxController) vfxController = GetGameObject().GetComponent<CharacterInsideVFXController>();
 }
 
 // A member nobody placed before its first frame starts at the holder's origin.
-void CharacterInside::Start() { InitStartPosition(engine::Vector3::Zero()); }
+void CharacterInside::Start() {
+    InitStartPosition(engine::Vector3::Zero());
+}
 
 void CharacterInside::InitByRecruting() {
     ResolveControllers();
@@ -24,6 +29,7 @@ void CharacterInside::InitByRecruting() {
 void CharacterInside::InitByMerge() {
     ResolveControllers();
     if (vfxController) vfxController->InitByMerge();
+    if (animationController) animationController->PlayMergePop();
 }
 
 void CharacterInside::SetCharacterColor(ColorSchemeName name) {
@@ -95,6 +101,7 @@ void CharacterInside::DestroyThis() {
     DestroyLogic();
     ResolveControllers();
     if (vfxController) vfxController->ProcessDestroyVFX();
+    if (animationController) animationController->PlayFall();
 }
 
 void CharacterInside::DestroyThisByMerge() {
@@ -111,6 +118,9 @@ void CharacterInside::DestroyLogic() {
     auto remove = [ref] {
         if (auto* o = ref.Get()) o->GetWorld().Destroy(*o);
     };
-    world.Tweens().Scale(GetTransform(), engine::Vector3::Zero(), kShrinkSeconds).OnComplete(remove).OnKill(remove);
+    world.Tweens()
+        .Scale(GetTransform(), engine::Vector3::Zero(), kShrinkSeconds)
+        .OnComplete(remove)
+        .OnKill(remove);
     isDead_ = true;
 }

@@ -4,6 +4,8 @@
 #include <vector>
 
 #include "crowd/member_template.h"
+#include "engine/data_error.h"
+#include "engine/model.h"
 
 std::optional<ColorSchemeName> ParseColorSchemeName(const std::string& text) {
     for (int i = 0; i <= static_cast<int>(ColorSchemeName::DarkBlue); ++i)
@@ -17,7 +19,8 @@ std::optional<SkinName> ParseSkinName(const std::string& text) {
     return std::nullopt;
 }
 
-std::shared_ptr<const CharacterColorSchemeContainer> ReadCharacterColorSchemes(const engine::JsonReader& root) {
+std::shared_ptr<const CharacterColorSchemeContainer> ReadCharacterColorSchemes(
+    const engine::JsonReader& root) {
     auto container = std::make_shared<CharacterColorSchemeContainer>();
     auto rows = root.Array("characterColorSchemes");
     if (rows.empty()) root.FailField("characterColorSchemes", "at least one colour scheme is needed");
@@ -53,12 +56,22 @@ std::shared_ptr<const CharacterColorSchemeContainer> ReadCharacterColorSchemes(c
 }
 
 namespace {
+// A member's model must be there, whole, with every clip a member plays.
+void CheckMemberModel(const engine::JsonReader& row, const engine::Assets& assets, const std::string& mesh) {
+    try {
+        engine::ModelLibrary::Shared().LoadWithClips(assets, mesh, engine::ModelLibrary::MemberClips());
+    } catch (const engine::DataError& e) {
+        row.FailField("mesh", e.what());
+    }
+}
+
 // The roster's merging needs: templates present, the first of HP 1, HP increasing, and each HP at
 // least twice the one before (a smaller ratio makes groups of one, which merge for ever).
 void CheckTemplateHPs(const engine::JsonReader& skin, const std::vector<engine::JsonReader>& rows,
                       const std::vector<int>& hps) {
     if (hps.empty()) skin.FailField("charactersInside", "a skin needs at least one member template");
-    if (hps[0] != 1) rows[0].FailField("hp", "the first member template must have HP 1, not " + std::to_string(hps[0]));
+    if (hps[0] != 1)
+        rows[0].FailField("hp", "the first member template must have HP 1, not " + std::to_string(hps[0]));
     for (size_t i = 1; i < hps.size(); ++i) {
         if (hps[i] <= hps[i - 1])
             rows[i].FailField("hp", "HP must increase from template to template (" + std::to_string(hps[i]) +
@@ -70,7 +83,8 @@ void CheckTemplateHPs(const engine::JsonReader& skin, const std::vector<engine::
 }
 }  // namespace
 
-std::shared_ptr<const CharactersInsideContainersData> ReadSkins(const engine::JsonReader& root) {
+std::shared_ptr<const CharactersInsideContainersData> ReadSkins(const engine::JsonReader& root,
+                                                                const engine::Assets* assets) {
     auto data = std::make_shared<CharactersInsideContainersData>();
     auto skins = root.Array("charactersInsideContainers");
     if (skins.empty()) root.FailField("charactersInsideContainers", "at least one skin is needed");
@@ -80,7 +94,8 @@ std::shared_ptr<const CharactersInsideContainersData> ReadSkins(const engine::Js
         auto parsed = ParseSkinName(name);
         if (!parsed) skin.FailField("skinName", "unknown skin \"" + name + "\"");
         for (const auto& other : data->charactersInsideContainers)
-            if (other->SkinName() == *parsed) skin.FailField("skinName", "skin \"" + name + "\" is listed twice");
+            if (other->SkinName() == *parsed)
+                skin.FailField("skinName", "skin \"" + name + "\" is listed twice");
         container->skinName = *parsed;
         auto rows = skin.Array("charactersInside");
         std::vector<int> hps;
@@ -90,7 +105,9 @@ std::shared_ptr<const CharactersInsideContainersData> ReadSkins(const engine::Js
             desc.skin = *parsed;
             desc.hp = row.Int("hp", 1);
             desc.scale = row.Float("scale", 0.01f, 100.0f);
-            desc.mesh = row.StringOr("mesh", "figure");
+            desc.mesh = row.StringOr("mesh", "plain");
+            if (assets) CheckMemberModel(row, *assets, desc.mesh);
+            desc.gear = row.IntOr("gear", 0, 0, 16);
             desc.materialSlots = row.IntOr("materialSlots", 1, 1, 16);
             desc.colorSlot = row.IntOr("colorSlot", 0, 0, desc.materialSlots - 1);
             row.Finish();
@@ -107,5 +124,5 @@ std::shared_ptr<const CharactersInsideContainersData> ReadSkins(const engine::Js
 }
 
 std::shared_ptr<const CharactersInsideContainersData> LoadSkins(const engine::Assets& assets) {
-    return ReadSkins(assets.LoadJson(kSkinsFile));
+    return ReadSkins(assets.LoadJson(kSkinsFile), &assets);
 }

@@ -17,7 +17,9 @@ std::shared_ptr<const CharactersInsideContainersData> LoadSkins(const engine::As
 // From an already parsed document: the game config loader reads the colour schemes from the file
 // it names; tests feed broken documents.
 std::shared_ptr<const CharacterColorSchemeContainer> ReadCharacterColorSchemes(const engine::JsonReader& root);
-std::shared_ptr<const CharactersInsideContainersData> ReadSkins(const engine::JsonReader& root);
+// With `assets`, every model a template names is read and checked too (its clips included).
+std::shared_ptr<const CharactersInsideContainersData> ReadSkins(const engine::JsonReader& root,
+                                                                const engine::Assets* assets = nullptr);
 
 std::optional<ColorSchemeName> ParseColorSchemeName(const std::string& text);
 std::optional<SkinName> ParseSkinName(const std::string& text);

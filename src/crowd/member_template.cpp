@@ -13,8 +13,8 @@
 #include "engine/particle_effect.h"
 
 namespace {
-engine::ParticleEffect& AddEffect(engine::GameObject& root, const char* name, const char* kind, float duration,
-                                  bool looping) {
+engine::ParticleEffect& AddEffect(engine::GameObject& root, const char* name, const char* kind,
+                                  float duration, bool looping) {
     engine::GameObject& o = root.GetWorld().CreateObject(name, &root.GetTransform());
     auto& fx = o.AddComponent<engine::ParticleEffect>();
     fx.kind = kind;
@@ -43,7 +43,9 @@ CharacterInsideTemplate MakeMemberTemplate(const MemberTemplateDesc& desc) {
         auto& renderer = body.AddComponent<engine::MeshRenderer>();
         renderer.mesh = desc.mesh;
         renderer.variant = ToString(desc.skin);
-        renderer.SetMaterials(std::vector<const engine::Material*>(static_cast<size_t>(std::max(desc.materialSlots, 0))));
+        renderer.gear = desc.gear;
+        renderer.SetMaterials(
+            std::vector<const engine::Material*>(static_cast<size_t>(std::max(desc.materialSlots, 0))));
         auto& setter = body.AddComponent<RendererMaterialSetter>();
         setter.thisRenderer = &renderer;
         setter.materialSetIndex = desc.colorSlot;

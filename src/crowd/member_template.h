@@ -11,10 +11,11 @@
 struct MemberTemplateDesc {
     SkinName skin = SkinName::Soldier;
     int hp = 1;
-    float scale = 1;                // the figure's size
-    std::string mesh = "figure";
-    int materialSlots = 1;          // slots of the body renderer
-    int colorSlot = 0;              // the slot that takes the crowd's colour
+    float scale = 1;             // the figure's size
+    std::string mesh = "plain";  // a model of data/models/
+    int gear = 0;                // the model's tier parts shown
+    int materialSlots = 1;       // slots of the body renderer
+    int colorSlot = 0;           // the slot that takes the crowd's colour
 };
 
 CharacterInsideTemplate MakeMemberTemplate(const MemberTemplateDesc& desc);

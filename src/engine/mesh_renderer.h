@@ -1,5 +1,5 @@
 // Renderer stand-in with material slots. A material is a named colour; the mesh is a name the
-// renderer knows how to draw ("figure", "ring", "disc", ...).
+// renderer draws itself ("ring", "disc", ...) or a model of data/models/ ("ranger").
 #pragma once
 
 #include <string>
@@ -19,6 +19,7 @@ class MeshRenderer final : public Behaviour {
 public:
     std::string mesh = "cube";
     std::string variant;  // e.g. the skin a figure belongs to
+    int gear = 0;         // a model's parts from this merge tier down show (crown, banner, ...)
     bool visible = true;
 
     // A copy of the slots (null entries allowed: a missing material draws grey).

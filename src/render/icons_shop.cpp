@@ -239,55 +239,69 @@ void Eyes(Canvas& c, float x, float y, Rgba white, Rgba pupil, float r = 0.07f) 
     c.Fill(Union(Circle(x, y, -0.11f, 0.53f, r * 0.5f), Circle(x, y, 0.11f, 0.53f, r * 0.5f)), pupil);
 }
 
+// Ranger: a round helmet with a visor and a backpack behind.
 Rgba Soldier(float x, float y) {
     Canvas c;
-    Body(c, x, y, {Hex(0x6B8E23), Hex(0xF2C29B), Hex(0x4B5D1A)});
-    c.Outlined(std::max(Circle(x, y, 0, 0.58f, 0.34f), -(y - 0.6f)), Hex(0x556B2F));
-    c.Fill(Box(x, y, 0, 0.6f, 0.4f, 0.04f), Hex(0x3E4F1C));
+    c.Outlined(Box(x, y, 0, -0.1f, 0.28f, 0.3f, 0.08f), Hex(0x6E4E2E));
+    Body(c, x, y, {Hex(0x4F78C8), Hex(0xF5C7A0), Hex(0x3A5A9A)});
+    c.Outlined(std::max(Circle(x, y, 0, 0.6f, 0.36f), -(y - 0.6f)), Hex(0x52703F));
+    c.Fill(Box(x, y, 0, 0.6f, 0.38f, 0.05f, 0.02f), Hex(0x3F5530));
     Eyes(c, x, y, kInk, kInk, 0.045f);
     return c.out;
 }
 
+// Sprout: green skin, a leafy sprout on top, a patch over one eye.
 Rgba Zombie(float x, float y) {
     Canvas c;
-    Body(c, x, y, {Hex(0x3D6FB6), Hex(0x8BC34A), Hex(0x5D4037)}, 1);
-    Eyes(c, x, y, Hex(0xFFEB3B), Hex(0xD32F2F));
-    c.Line(Segment(x, y, -0.12f, 0.36f, 0.12f, 0.4f, 0), 0.03f, kInk);
+    Body(c, x, y, {Hex(0x8A6FC0), Hex(0x93BD7A), Hex(0x5E4A86)});
+    c.Line(Segment(x, y, 0, 0.78f, 0, 0.86f, 0), 0.035f, Hex(0x4E7D2A));
+    const float leaves = Union(std::max(Circle(x, y, -0.12f, 0.86f, 0.1f), Circle(x, y, -0.04f, 0.9f, 0.1f)),
+                               std::max(Circle(x, y, 0.12f, 0.86f, 0.1f), Circle(x, y, 0.04f, 0.9f, 0.1f)));
+    c.Fill(leaves, Hex(0x5DBB3F));
+    c.Fill(Circle(x, y, -0.11f, 0.53f, 0.065f), Hex(0xF2E14C));
+    c.Fill(Box(x, y, 0.11f, 0.55f, 0.09f, 0.06f, 0.02f), Hex(0x6B4F3A));
     return c.out;
 }
 
+// Shade: a dark body, two swept cream horns, cyan eyes and a spade-tipped tail.
 Rgba Venom(float x, float y) {
     Canvas c;
-    Body(c, x, y, {Hex(0x1B1B24), Hex(0x1B1B24), Hex(0x1B1B24)});
-    const float eyeL[] = {-0.24f, 0.62f, -0.04f, 0.5f, -0.2f, 0.44f};
-    const float eyeR[] = {0.24f, 0.62f, 0.04f, 0.5f, 0.2f, 0.44f};
-    c.Fill(Union(Polygon(x, y, eyeL, 3), Polygon(x, y, eyeR, 3)) - 0.02f, kWhite);
-    c.Fill(Box(x, y, 0, 0.34f, 0.16f, 0.04f, 0.03f), kWhite);
-    c.Line(Box(x, y, 0, -0.15f, 0.2f, 0.2f, 0.1f), 0.03f, Hex(0x9EA3B5));
+    c.Line(Segment(x, y, 0.2f, -0.4f, 0.62f, -0.62f, 0), 0.05f, Hex(0x2E2A3A));
+    const float spade[] = {0.58f, -0.5f, 0.8f, -0.68f, 0.6f, -0.78f};
+    c.Fill(Polygon(x, y, spade, 3), Hex(0x2E2A3A));
+    Body(c, x, y, {Hex(0xC8463C), Hex(0x34303F), Hex(0x9A3028)});
+    const float hornL[] = {-0.26f, 0.7f, -0.12f, 0.76f, -0.38f, 0.95f};
+    const float hornR[] = {0.26f, 0.7f, 0.12f, 0.76f, 0.38f, 0.95f};
+    c.Outlined(Union(Polygon(x, y, hornL, 3), Polygon(x, y, hornR, 3)), Hex(0xEDE6CF), 0.03f);
+    Eyes(c, x, y, Hex(0x66F2E6), Hex(0x66F2E6), 0.06f);
     return c.out;
 }
 
+// Tumble: a wide round head with two antennae ending in red bobbles, a round belly.
 Rgba BanBan(float x, float y) {
     Canvas c;
-    Body(c, x, y, {Hex(0xE53935), Hex(0xE53935), Hex(0xB71C1C)});
-    const float horn[] = {-0.06f, 0.78f, 0.06f, 0.78f, 0, 1.0f};
-    c.Outlined(Polygon(x, y, horn, 3), Hex(0xFFD23F), 0.04f);
-    Eyes(c, x, y, kWhite, kInk, 0.09f);
-    c.Fill(Box(x, y, 0, 0.36f, 0.12f, 0.035f, 0.03f), kInk);
+    Body(c, x, y, {Hex(0x2FA59A), Hex(0xFADB8C), Hex(0x237C74)});
+    c.Outlined(Circle(x, y, 0, 0.52f, 0.36f), Hex(0xFADB8C));
+    c.Line(Union(Segment(x, y, -0.12f, 0.84f, -0.2f, 0.9f, 0), Segment(x, y, 0.12f, 0.84f, 0.2f, 0.9f, 0)),
+           0.03f, kInk);
+    c.Fill(Union(Circle(x, y, -0.2f, 0.9f, 0.07f), Circle(x, y, 0.2f, 0.9f, 0.07f)), Hex(0xEE5A5A));
+    c.Fill(Circle(x, y, 0, -0.1f, 0.17f), Hex(0x5CC9BE));
+    Eyes(c, x, y, kWhite, kInk, 0.08f);
     return c.out;
 }
 
+// Lanky: very long arms, an orange tuft of spiky hair, a wide mouth band.
 Rgba HuggyWuggy(float x, float y) {
     Canvas c;
-    const float arms = Union(Segment(x, y, -0.3f, 0.05f, -0.85f, -0.6f, 0.07f),
-                             Segment(x, y, 0.3f, 0.05f, 0.85f, -0.6f, 0.07f));
-    c.Outlined(arms, Hex(0x2F5BEA));
-    c.Outlined(Union(Circle(x, y, -0.85f, -0.65f, 0.1f), Circle(x, y, 0.85f, -0.65f, 0.1f)), Hex(0xFFD23F));
-    Body(c, x, y, {Hex(0x2F5BEA), Hex(0x2F5BEA), Hex(0x2F5BEA)});
-    Eyes(c, x, y, kWhite, kInk, 0.07f);
-    const float mouth = std::max(Circle(x, y, 0, 0.44f, 0.17f), y - 0.42f);
-    c.Fill(mouth, Hex(0xD32F2F));
-    c.Line(std::max(Circle(x, y, 0, 0.44f, 0.14f), y - 0.42f), 0.02f, kWhite);
+    const float arms = Union(Segment(x, y, -0.3f, 0.05f, -0.7f, -0.75f, 0.07f),
+                             Segment(x, y, 0.3f, 0.05f, 0.7f, -0.75f, 0.07f));
+    c.Outlined(arms, Hex(0xE0A030));
+    Body(c, x, y, {Hex(0xE0A030), Hex(0xF8CDB4), Hex(0xA8741C)});
+    const float hair[] = {-0.22f, 0.72f, -0.3f, 0.94f, -0.1f, 0.8f,  0,
+                          0.98f,  0.1f,  0.8f,  0.3f,  0.94f, 0.22f, 0.72f};
+    c.Fill(Polygon(x, y, hair, 7), Hex(0xD9532A));
+    Eyes(c, x, y, kInk, kInk, 0.045f);
+    c.Fill(Box(x, y, 0, 0.38f, 0.14f, 0.03f, 0.02f), Hex(0x8C2638));
     return c.out;
 }
 

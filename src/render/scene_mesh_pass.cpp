@@ -1,10 +1,11 @@
-// The 3D scene's meshes: the ground, flat decals on it, and the lit figures, cubes and borders.
+// The 3D scene's meshes: the ground, flat decals on it, the lit cubes and borders, and the models.
 #include "render/scene_passes.h"
 
 #include <cstring>
 
 #include "engine/animator.h"
 #include "engine/mesh_renderer.h"
+#include "engine/model.h"
 
 namespace render::scene {
 namespace {
@@ -18,38 +19,6 @@ constexpr Color kGrey{0.6f, 0.6f, 0.62f, 1};
 Color MaterialColor(const engine::MeshRenderer& mr, size_t slot, Color fallback) {
     const engine::Material* m = mr.MaterialAt(slot);
     return m ? m->color : fallback;
-}
-
-// By hash, so the names are compared once per change of state, not every frame.
-FigureState StateFromHash(uint32_t hash) {
-    using engine::Animator;
-    switch (hash) {
-        case Animator::StateHash("Run"):
-            return FigureState::Run;
-        case Animator::StateHash("Attack"):
-            return FigureState::Attack;
-        case Animator::StateHash("Cheer"):
-            return FigureState::Cheer;
-        case Animator::StateHash("Stop"):
-            return FigureState::Stop;
-        default:
-            return FigureState::Idle;
-    }
-}
-
-// Posed by the Animator on the figure or a parent; without one it idles.
-FigurePose PoseOf(const engine::MeshRenderer& mr, double now) {
-    const float phase = Hash01(mr.GetGameObject().Id().index);
-    const engine::Animator* anim = mr.GetGameObject().GetComponentInParent<engine::Animator>();
-    if (!anim) return PoseFigure(FigureState::Idle, static_cast<float>(now), phase);
-    const FigurePose pose = PoseFigure(StateFromHash(anim->CurrentStateHash()),
-                                       static_cast<float>(now - anim->StateStartTime()), phase);
-    // The state faded from keeps moving (its cycle runs on) while it fades out.
-    const float w = anim->BlendWeight(now);
-    if (w >= 1) return pose;
-    return BlendPoses(PoseFigure(StateFromHash(anim->FadeFromStateHash()),
-                                 static_cast<float>(now - anim->FadeFromStartTime()), phase),
-                      pose, w);
 }
 
 void PushFlat(std::vector<FlatInstance>& out, Vector3 p, float y, float inner, float outer, Color c,
@@ -87,15 +56,12 @@ void SetUpLitMesh(LitMesh& m, const std::vector<LitVertex>& vertices) {
     Attrib(0, 3, sizeof(LitVertex), offsetof(LitVertex, px), false);
     Attrib(1, 3, sizeof(LitVertex), offsetof(LitVertex, nx), false);
     Attrib(2, 4, sizeof(LitVertex), offsetof(LitVertex, r), false);
-    Attrib(3, 1, sizeof(LitVertex), offsetof(LitVertex, part), false);
     gl::GenBuffers(1, &m.instances.id);
     gl::BindBuffer(GL_ARRAY_BUFFER, m.instances.id);
-    Attrib(4, 3, sizeof(LitInstance), offsetof(LitInstance, pos), true);
-    Attrib(5, 4, sizeof(LitInstance), offsetof(LitInstance, rot), true);
-    Attrib(6, 3, sizeof(LitInstance), offsetof(LitInstance, scale), true);
-    Attrib(7, 4, sizeof(LitInstance), offsetof(LitInstance, color), true);
-    Attrib(8, 3, sizeof(LitInstance), offsetof(LitInstance, limbs), true);
-    Attrib(9, 3, sizeof(LitInstance), offsetof(LitInstance, body), true);
+    Attrib(3, 3, sizeof(LitInstance), offsetof(LitInstance, pos), true);
+    Attrib(4, 4, sizeof(LitInstance), offsetof(LitInstance, rot), true);
+    Attrib(5, 3, sizeof(LitInstance), offsetof(LitInstance, scale), true);
+    Attrib(6, 4, sizeof(LitInstance), offsetof(LitInstance, color), true);
 }
 
 }  // namespace
@@ -115,15 +81,6 @@ MeshPass::~MeshPass() {
 }
 
 void MeshPass::Init() {
-    for (int k = 0; k < kFigureKindCount; ++k) {
-        SetUpLitMesh(lit_[static_cast<size_t>(k)], BuildFigure(static_cast<FigureKind>(k)));
-    }
-    // Hip and shoulder heights follow each kind's proportions in meshes.cpp.
-    lit_[kBanBan].hip = 0.3f;
-    lit_[kBanBan].shoulder = 0.6f;
-    lit_[kHuggyWuggy].hip = 0.5f;
-    lit_[kHuggyWuggy].shoulder = 0.86f;
-    lit_[kZombie].shoulder = 0.71f;
     SetUpLitMesh(lit_[kCubeBucket], BuildCube());
     SetUpLitMesh(lit_[kBorderBucket], BuildBorder());
     InitGround();
@@ -166,6 +123,7 @@ void MeshPass::InitFlats() {
 
 void MeshPass::Clear() {
     for (LitMesh& m : lit_) m.pending.clear();
+    models_.Clear();
     grounds_.clear();
     tints_.clear();
     shadows_.clear();
@@ -180,18 +138,16 @@ void MeshPass::Add(const engine::MeshRenderer& mr, double now) {
     const Vector3 p = tr.Position();
     const Vector3 s = tr.LossyScale();
     const std::string& mesh = mr.mesh;
-    if (mesh == "figure") {
-        AddFigure(mr, p, s, now);
+    if (!engine::ModelLibrary::IsBuiltIn(mesh)) {
+        // A soft blob on the ground under every model, members and props alike.
+        if (models_.Add(mr, p, s, now))
+            PushFlat(shadows_, {p.x, 0, p.z}, 0.012f, 0, 0.34f * std::max(s.x, s.z),
+                     {0.1f, 0.12f, 0.2f, 0.34f}, 0, 0.9f);
     } else if (mesh == "cube" || mesh == "border") {
         LitMesh& m = lit_[mesh == "cube" ? kCubeBucket : kBorderBucket];
         const Quaternion q = tr.Rotation();
         const Color c = MaterialColor(mr, 0, kGrey);
-        m.pending.push_back({{p.x, p.y, p.z},
-                             {q.x, q.y, q.z, q.w},
-                             {s.x, s.y, s.z},
-                             {c.r, c.g, c.b, 1},
-                             {0, 0, 0},
-                             {0, 0, 0}});
+        m.pending.push_back({{p.x, p.y, p.z}, {q.x, q.y, q.z, q.w}, {s.x, s.y, s.z}, {c.r, c.g, c.b, 1}});
     } else if (mesh == "ground") {
         const Color c = MaterialColor(mr, 0, {0.93f, 0.94f, 0.9f, 1});
         grounds_.push_back({{p.x, p.y, p.z}, {s.x, s.z}, {c.r, c.g, c.b, 1}});
@@ -206,21 +162,6 @@ void MeshPass::Add(const engine::MeshRenderer& mr, double now) {
         PushFlat(zoneRings_, p, 0.024f, std::max(0.0f, r - 0.35f), r,
                  MaterialColor(mr, 0, {1.0f, 0.3f, 0.25f, 0.95f}), 0.2f, 0.2f);
     }
-}
-
-void MeshPass::AddFigure(const engine::MeshRenderer& mr, Vector3 p, Vector3 s, double now) {
-    LitMesh& m = lit_[static_cast<size_t>(FigureKindFromVariant(mr.variant))];
-    const Quaternion q = mr.GetTransform().Rotation();
-    const Color c = MaterialColor(mr, 0, kGrey);
-    const FigurePose pose = PoseOf(mr, now);
-    m.pending.push_back({{p.x, p.y, p.z},
-                         {q.x, q.y, q.z, q.w},
-                         {s.x, s.y, s.z},
-                         {c.r, c.g, c.b, 1},
-                         {pose.leg, pose.armL, pose.armR},
-                         {pose.lean, pose.sway, pose.bob}});
-    float radius = 0.32f * std::max(s.x, s.z);
-    PushFlat(shadows_, p, 0.012f, 0, radius, {0.1f, 0.12f, 0.2f, 0.32f}, 0, 0.9f);
 }
 
 void MeshPass::AddRing(const engine::MeshRenderer& mr, Vector3 p, Vector3 s) {
@@ -251,6 +192,7 @@ int MeshPass::Draw(const Programs& programs, const SceneView& view) {
     }
     draws += DrawFlats(programs, vp);
     draws += DrawLit(programs, vp);
+    draws += models_.Draw(programs, view);
     return draws;
 }
 
@@ -281,7 +223,6 @@ int MeshPass::DrawLit(const Programs& programs, const float* viewProj) {
     int draws = 0;
     for (LitMesh& m : lit_) {
         if (m.pending.empty()) continue;
-        gl::Uniform2f(programs.litPivots, m.hip, m.shoulder);
         gl::BindVertexArray(m.vao);
         m.instances.Upload(m.pending.data(), m.pending.size() * sizeof(LitInstance));
         gl::DrawElementsInstanced(GL_TRIANGLES, m.indexCount, GL_UNSIGNED_SHORT, nullptr,
@@ -292,10 +233,7 @@ int MeshPass::DrawLit(const Programs& programs, const float* viewProj) {
 }
 
 int MeshPass::Figures() const {
-    int figures = 0;
-    for (int k = 0; k < kFigureKindCount; ++k)
-        figures += static_cast<int>(lit_[static_cast<size_t>(k)].pending.size());
-    return figures;
+    return models_.Instances();
 }
 
 }  // namespace render::scene

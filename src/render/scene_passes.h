@@ -8,9 +8,11 @@
 #include <array>
 #include <cstddef>
 #include <cstdint>
+#include <memory>
 #include <string>
 #include <string_view>
 #include <typeinfo>
+#include <unordered_map>
 #include <utility>
 #include <vector>
 
@@ -27,6 +29,8 @@ class Canvas;
 class GameObject;
 class Label;
 class MeshRenderer;
+struct Model;
+struct ModelClip;
 class ParticleEffect;
 class World;
 }  // namespace engine
@@ -75,8 +79,10 @@ inline float Hash01(uint32_t x) {
 
 // Every program of the scene and the UI, with its uniform locations.
 struct Programs {
-    GLuint lit = 0, ground = 0, flat = 0, particle = 0, ui = 0;
-    GLint litViewProj = -1, litPivots = -1, litLight = -1;
+    GLuint lit = 0, ground = 0, flat = 0, particle = 0, ui = 0, model = 0;
+    GLint litViewProj = -1, litLight = -1;
+    GLint modelViewProj = -1, modelJoints = -1, modelJointCount = -1, modelTeam = -1, modelLight = -1,
+          modelView = -1;
     GLint groundViewProj = -1, flatViewProj = -1;
     GLint particleViewProj = -1, particleRight = -1, particleUp = -1;
     GLint uiScreen = -1, uiAtlas = -1;
@@ -96,6 +102,7 @@ struct SceneView {
     engine::Matrix4 viewProj;
     engine::Vector3 right{1, 0, 0}, up{0, 1, 0};
     engine::Color background{0.85f, 0.9f, 0.95f, 1};
+    double time = 0;  // the world's, for what moves by itself
 };
 
 enum class Kind { Other, Mesh, Particles, Label, Image, Camera };
@@ -112,15 +119,13 @@ private:
 // The world's main camera (or a default one above the origin) for a framebuffer of this size.
 void UpdateView(SceneView& view, const engine::World& world, int width, int height, KindCache& kinds);
 
-// ---- meshes: ground, flat decals, lit figures, cubes and borders ---------------------------
+// ---- meshes: ground, flat decals, lit cubes and borders, models ----------------------------
 
 struct LitInstance {
     float pos[3];
     float rot[4];
     float scale[3];
     float color[4];
-    float limbs[3];  // FigurePose: leg, armL, armR (zero for cubes and borders)
-    float body[3];   // lean, sway, bob
 };
 struct GroundInstance {
     float center[3];
@@ -134,16 +139,71 @@ struct FlatInstance {
     float soft[2];
 };
 
-// Lit buckets: one per figure kind, then the cube and the border.
-constexpr int kCubeBucket = kFigureKindCount;
-constexpr int kBorderBucket = kFigureKindCount + 1;
-constexpr int kLitBuckets = kFigureKindCount + 2;
+// Lit buckets: the cube and the border.
+constexpr int kCubeBucket = 0;
+constexpr int kBorderBucket = 1;
+constexpr int kLitBuckets = 2;
+
+// ---- models: skinned, instanced, one draw per (model, material) ------------------------------
+
+struct ModelInstance {
+    float pos[3];
+    float rot[4];
+    float scale[3];
+    float color[4];
+    float anim[4];  // baked frame now, frame faded from, weight of now, gear
+};
+
+// A model's GPU side: a vertex array per primitive over one shared instance buffer, and its baked
+// joint matrices as a float texture.
+struct GpuModel {
+    struct Primitive {
+        GLuint vao = 0, vbo = 0, ibo = 0;
+        GLsizei indexCount = 0;
+        bool team = false;
+    };
+    std::shared_ptr<const engine::Model> model;
+    std::vector<Primitive> primitives;
+    GLuint joints = 0;
+    StreamBuffer instances;
+    std::vector<ModelInstance> pending;
+};
+
+class ModelPass {
+public:
+    ModelPass() = default;
+    ModelPass(const ModelPass&) = delete;
+    ModelPass& operator=(const ModelPass&) = delete;
+    ~ModelPass();
+
+    void Clear();
+    // False when no model of that name was loaded (the caller draws something else).
+    bool Add(const engine::MeshRenderer& mr, engine::Vector3 p, engine::Vector3 s, double now);
+    int Draw(const Programs& programs, const SceneView& view);  // the draw calls made
+    int Instances() const;
+    long long Triangles() const { return triangles_; }  // drawn in the last Draw
+
+private:
+    struct Track {  // a member's run cycle, advanced by its ground speed
+        engine::Vector3 last;
+        double seen = 0;
+        float runSeconds = 0;
+    };
+    GpuModel* Find(const std::string& name);
+    float RunSeconds(const engine::GameObject& object, engine::Vector3 p, float scale, float phase,
+                     const engine::ModelClip* run, double now);
+
+    std::vector<std::unique_ptr<GpuModel>> models_;
+    std::unordered_map<std::string, int> byName_;  // -1: no such model
+    std::unordered_map<uint64_t, Track> tracks_;
+    double lastPrune_ = 0;
+    long long triangles_ = 0;
+};
 
 struct LitMesh {
     GLuint vao = 0, vbo = 0, ibo = 0;
     GLsizei indexCount = 0;
     StreamBuffer instances;
-    float hip = 0.42f, shoulder = 0.74f;
     std::vector<LitInstance> pending;
 };
 
@@ -157,20 +217,22 @@ public:
     void Init();
     void Clear();
     void Add(const engine::MeshRenderer& mr, double now);
-    // Ground, then the flat decals blended, then the lit meshes; returns the draw calls made.
+    // Ground, then the flat decals blended, then the lit meshes and the models; returns the draw
+    // calls made.
     int Draw(const Programs& programs, const SceneView& view);
     int Figures() const;
     int Decals() const { return static_cast<int>(flats_.size()); }
+    long long Triangles() const { return models_.Triangles(); }
 
 private:
     void InitGround();
     void InitFlats();
-    void AddFigure(const engine::MeshRenderer& mr, engine::Vector3 p, engine::Vector3 s, double now);
     void AddRing(const engine::MeshRenderer& mr, engine::Vector3 p, engine::Vector3 s);
     int DrawFlats(const Programs& programs, const float* viewProj);
     int DrawLit(const Programs& programs, const float* viewProj);
 
     std::array<LitMesh, kLitBuckets> lit_;
+    ModelPass models_;
     GLuint groundVao_ = 0, groundVbo_ = 0;
     StreamBuffer groundInstances_;
     GLuint flatVao_ = 0, flatVbo_ = 0;

@@ -61,6 +61,7 @@ void SceneRenderer::Impl::Gather(const engine::World& world) {
     particles.Clear();
     ui.Clear();
     const double now = world.Time().time;
+    view.time = now;
     world.ForEachBehaviour([&](engine::Behaviour& b) {
         scene::Kind kind = kinds.Of(b);
         if (kind == scene::Kind::Other || kind == scene::Kind::Camera) return;
@@ -140,6 +141,7 @@ void SceneRenderer::Render(const engine::World& world, int width, int height, st
     stats_.drawCalls = drawCalls;
     stats_.figures = d.meshes.Figures();
     stats_.decals = d.meshes.Decals();
+    stats_.triangles = d.meshes.Triangles();
     stats_.particles = d.particles.Count();
     stats_.uiVertices = d.ui.VertexCount();
     stats_.sceneMs = std::chrono::duration<double, std::milli>(own).count();

@@ -1,16 +1,17 @@
 // Draws a World: the 3D scene through its main camera, then world-space labels, then every UI
-// canvas. It only reads the scene. Everything of one kind goes in one instanced draw, so the
-// number of draw calls stays the same however many crowd members there are.
+// canvas. It only reads the scene. Everything of one kind (each model's material) goes in one
+// instanced draw, so the number of draw calls stays the same however many crowd members there are.
 //
 // What the game puts on a MeshRenderer (`mesh`, `variant`, material slots; the object's world
 // position, rotation and scale place it):
-//   "figure"  a crowd member or pickup, about 1 unit tall at scale 1, feet at the origin, facing +z.
-//             variant: "Soldier", "Zombie", "Venom", "BanBan", "HuggyWuggy" (each its own shape and
-//             accessories); anything else draws the plain figure (pickups). Slot 0: body colour.
-//             An Animator on the object or a parent poses it: "Idle" sway, "Run" bob, lean and
-//             stride, "Attack" arm swing, "Cheer" arms up and hops, "Stop" still; during a
-//             cross-fade the pose blends from the previous state's. Every figure gets a soft dark
-//             disc under it.
+//   a model of engine::ModelLibrary ("ranger", "plain", "rock", ...): a crowd member, pickup or
+//             prop as data/models/ has it (figures about 1.1 units tall at scale 1, feet at the
+//             origin, facing +z). Slot 0 tints the model's "team" material; `gear` shows its parts
+//             of that merge tier and below. An Animator on the object or a parent picks the clip:
+//             "Idle" and "Stop" idle, "Run" run (at the member's ground speed), "Attack" fight,
+//             "Cheer" cheer, "Fall" fall, "Merge" the merge pop; each member at its own phase, a
+//             cross-fade blended on the GPU. Every model gets a soft dark blob on the ground.
+//             A name no model was loaded for is not drawn (one warning).
 //   "ring"    flat ring on the ground, outer diameter = scale x (group circle). Slot 0: colour.
 //             variant "player": bolder, with a white rim, so the player's crowd is easy to find.
 //   "disc"    flat filled disc, diameter = scale x. Slot 0: colour (alpha blends).
@@ -46,6 +47,7 @@ struct FrameStats {
     int decals = 0;
     int particles = 0;
     int uiVertices = 0;
+    long long triangles = 0;  // of the models drawn
     // Milliseconds of this renderer's own work: reading the scene and building the instance and UI
     // buffers. GL calls are not in it (with a software driver they also run the vertex work).
     double sceneMs = 0;

@@ -11,42 +11,81 @@ namespace {
 constexpr const char* kLitVs = R"(layout(location=0) in vec3 aPos;
 layout(location=1) in vec3 aNormal;
 layout(location=2) in vec4 aColor;
-layout(location=3) in float aPart;
-layout(location=4) in vec3 iPos;
-layout(location=5) in vec4 iRot;
-layout(location=6) in vec3 iScale;
-layout(location=7) in vec4 iColor;
-layout(location=8) in vec3 iLimbs;  // the pose (see FigurePose): leg, left arm, right arm
-layout(location=9) in vec3 iBody;   // lean, sway, bob
+layout(location=3) in vec3 iPos;
+layout(location=4) in vec4 iRot;
+layout(location=5) in vec3 iScale;
+layout(location=6) in vec4 iColor;
 uniform mat4 uViewProj;
-uniform vec2 uPivots;               // hip and shoulder heights of this figure kind
 uniform vec3 uLight;
 out vec3 vColor;
-vec3 rotX(vec3 p, float a) { float c = cos(a), s = sin(a); return vec3(p.x, c * p.y - s * p.z, s * p.y + c * p.z); }
-vec3 rotZ(vec3 p, float a) { float c = cos(a), s = sin(a); return vec3(c * p.x - s * p.y, s * p.x + c * p.y, p.z); }
 vec3 qrot(vec4 q, vec3 v) { vec3 t = 2.0 * cross(q.xyz, v); return v + q.w * t + cross(q.xyz, t); }
 void main() {
-    vec3 p = aPos;
-    vec3 n = aNormal;
-    int part = int(aPart + 0.5);
-    if (part == 1 || part == 2) {
-        vec3 pivot = vec3(0.0, uPivots.y, 0.0);
-        float a = part == 1 ? iLimbs.y : iLimbs.z;
-        p = rotX(p - pivot, a) + pivot; n = rotX(n, a);
-    } else if (part == 3 || part == 4) {
-        vec3 pivot = vec3(0.0, uPivots.x, 0.0);
-        float a = part == 3 ? iLimbs.x : -iLimbs.x;
-        p = rotX(p - pivot, a) + pivot; n = rotX(n, a);
+    vec3 world = qrot(iRot, aPos * iScale) + iPos;
+    vec3 wn = normalize(qrot(iRot, aNormal));
+    gl_Position = uViewProj * vec4(world, 1.0);
+    vec3 base = mix(aColor.rgb, iColor.rgb * aColor.rgb, aColor.a);
+    // The models' light without their rim: sky and ground hemisphere, a sun in two soft bands.
+    vec3 hemi = mix(vec3(0.52, 0.48, 0.46), vec3(0.78, 0.84, 0.95), 0.5 + 0.5 * wn.y);
+    float sun = smoothstep(0.05, 0.3, dot(wn, uLight)) * 0.45 + smoothstep(0.6, 0.8, dot(wn, uLight)) * 0.1;
+    vColor = base * (hemi + sun);
+}
+)";
+
+// Skinned models: each corner follows up to four joints, blended between the frame of the clip
+// faded from and the current one; a part of a later merge tier than the instance's is dropped.
+// Light: sky and ground hemisphere, a sun in two soft bands, and a rim that lifts the outline.
+constexpr const char* kModelVs = R"(layout(location=0) in vec3 aPos;
+layout(location=1) in vec3 aNormal;
+layout(location=2) in vec4 aColor;
+layout(location=3) in vec4 aJoints;
+layout(location=4) in vec4 aWeights;
+layout(location=5) in float aGear;
+layout(location=6) in vec3 iPos;
+layout(location=7) in vec4 iRot;
+layout(location=8) in vec3 iScale;
+layout(location=9) in vec4 iColor;
+layout(location=10) in vec4 iAnim;  // frame now, frame faded from, weight of now, gear
+uniform mat4 uViewProj;
+uniform highp sampler2D uJoints;
+uniform int uJointCount;
+uniform float uTeam;
+uniform vec3 uLight;
+uniform vec3 uToEye;
+out vec3 vColor;
+vec3 qrot(vec4 q, vec3 v) { vec3 t = 2.0 * cross(q.xyz, v); return v + q.w * t + cross(q.xyz, t); }
+vec4 texel(int i) { return texelFetch(uJoints, ivec2(i % 1024, i / 1024), 0); }
+mat4 joint(int frame, int j) {
+    int i = (frame * uJointCount + j) * 3;
+    vec4 r0 = texel(i), r1 = texel(i + 1), r2 = texel(i + 2);
+    return mat4(vec4(r0.x, r1.x, r2.x, 0.0), vec4(r0.y, r1.y, r2.y, 0.0), vec4(r0.z, r1.z, r2.z, 0.0),
+                vec4(r0.w, r1.w, r2.w, 1.0));
+}
+void main() {
+    if (aGear > iAnim.w + 0.5) {  // outside the clip volume: the triangle is not drawn
+        gl_Position = vec4(2.0, 2.0, 2.0, 1.0);
+        vColor = vec3(0.0);
+        return;
     }
-    p = rotX(rotZ(p, iBody.y), iBody.x); n = rotX(rotZ(n, iBody.y), iBody.x);
-    p.y += iBody.z;
+    int now = int(iAnim.x + 0.5), before = int(iAnim.y + 0.5);
+    mat4 skin = mat4(0.0);
+    for (int k = 0; k < 4; ++k) {
+        float w = aWeights[k];
+        if (w <= 0.0) continue;
+        int j = int(aJoints[k] + 0.5);
+        mat4 m = joint(now, j);
+        if (iAnim.z < 1.0) m = m * iAnim.z + joint(before, j) * (1.0 - iAnim.z);
+        skin += m * w;
+    }
+    vec3 p = (skin * vec4(aPos, 1.0)).xyz;
+    vec3 n = normalize(mat3(skin) * aNormal);
     vec3 world = qrot(iRot, p * iScale) + iPos;
     vec3 wn = normalize(qrot(iRot, n));
     gl_Position = uViewProj * vec4(world, 1.0);
-    vec3 base = mix(aColor.rgb, iColor.rgb * aColor.rgb, aColor.a);
-    float diffuse = max(dot(wn, uLight), 0.0);
-    float sky = 0.5 + 0.5 * wn.y;
-    vColor = base * (0.42 + 0.18 * sky + 0.5 * diffuse);
+    vec3 base = uTeam > 0.5 ? iColor.rgb * aColor.rgb : aColor.rgb;
+    vec3 hemi = mix(vec3(0.52, 0.48, 0.46), vec3(0.78, 0.84, 0.95), 0.5 + 0.5 * wn.y);
+    float sun = smoothstep(0.05, 0.3, dot(wn, uLight)) * 0.45 + smoothstep(0.6, 0.8, dot(wn, uLight)) * 0.1;
+    float rim = pow(1.0 - clamp(dot(wn, uToEye), 0.0, 1.0), 3.0) * 0.35;
+    vColor = base * (hemi + sun) + vec3(rim);
 }
 )";
 
@@ -211,7 +250,7 @@ GLuint Link(const char* vs, const char* fs, const char* name) {
 
 Programs::~Programs() {
     if (!GlLoaded()) return;
-    for (GLuint p : {lit, ground, flat, particle, ui})
+    for (GLuint p : {lit, ground, flat, particle, ui, model})
         if (p) gl::DeleteProgram(p);
 }
 
@@ -221,9 +260,15 @@ bool Programs::Build() {
     flat = Link(kFlatVs, kFlatFs, "flat");
     particle = Link(kParticleVs, kParticleFs, "particle");
     ui = Link(kUiVs, kUiFs, "ui");
-    if (!lit || !ground || !flat || !particle || !ui) return false;
+    model = Link(kModelVs, kColorFs, "model");
+    if (!lit || !ground || !flat || !particle || !ui || !model) return false;
+    modelViewProj = gl::GetUniformLocation(model, "uViewProj");
+    modelJoints = gl::GetUniformLocation(model, "uJoints");
+    modelJointCount = gl::GetUniformLocation(model, "uJointCount");
+    modelTeam = gl::GetUniformLocation(model, "uTeam");
+    modelLight = gl::GetUniformLocation(model, "uLight");
+    modelView = gl::GetUniformLocation(model, "uToEye");
     litViewProj = gl::GetUniformLocation(lit, "uViewProj");
-    litPivots = gl::GetUniformLocation(lit, "uPivots");
     litLight = gl::GetUniformLocation(lit, "uLight");
     groundViewProj = gl::GetUniformLocation(ground, "uViewProj");
     flatViewProj = gl::GetUniformLocation(flat, "uViewProj");

@@ -114,6 +114,33 @@ TEST(DataFaults, EachMutatedFileStopsStartUpWithOneLineNamingFileAndField) {
         {"a player skin that is not there", "crowd/skins.json",
          EditJson([](Json& j) { j["charactersInsideContainers"].erase(0); }),
          "data/arena.json: player.skin: no skin \"Soldier\" in data/crowd/skins.json"},
+        {"a skin naming a model that is not there", "crowd/skins.json",
+         Replace("\"mesh\": \"sprout\"", "\"mesh\": \"sprouts\""),
+         "data/crowd/skins.json: charactersInsideContainers[1].charactersInside[0].mesh: "
+         "data/models/sprouts.glb: "
+         "file not found"},
+        {"a truncated model", "models/shade.glb", [](std::string bytes) { return bytes.substr(0, 5000); },
+         "data/crowd/skins.json: charactersInsideContainers[2].charactersInside[0].mesh: "
+         "data/models/shade.glb: "
+         "truncated or padded: the header says " +
+             std::to_string(
+                 std::filesystem::file_size(std::string(THRONG_SOURCE_DATA_DIR) + "/models/shade.glb")) +
+             " bytes, the file has 5000"},
+        {"a model without a clip members play", "models/tumble.glb",
+         Replace("\"name\":\"merge\"", "\"name\":\"mergy\""),
+         "data/crowd/skins.json: charactersInsideContainers[3].charactersInside[0].mesh: "
+         "data/models/tumble.glb "
+         "has no clip \"merge\""},
+        {"a model that is not a model", "models/lanky.glb", [](std::string) { return std::string("{}"); },
+         "data/crowd/skins.json: charactersInsideContainers[4].charactersInside[0].mesh: "
+         "data/models/lanky.glb: "
+         "not a glTF binary (2 bytes)"},
+        {"pickups naming a model that is not there", "arena.json",
+         Replace("\"mesh\": \"plain\"", "\"mesh\": \"Plain\""),
+         "data/arena.json: pickups.mesh: model name \"Plain\": expected lower-case letters, digits, _ or -"},
+        {"a statue naming a model that is not there", "arena_looks.json", Replace("\"lanky\"", "\"lank\""),
+         "data/arena_looks.json: sections.Meadow.props[2].meshes[1]: expected cube or a model: "
+         "data/models/lank.glb: file not found"},
     };
     for (const Mutation& c : cases) {
         SCOPED_TRACE(c.name);

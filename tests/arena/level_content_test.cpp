@@ -2,6 +2,7 @@
 // bots, the tutorial has its hand-placed bots and a sequence, and faults name file and field.
 #include <algorithm>
 #include <cmath>
+#include <map>
 #include <set>
 #include <string>
 #include <vector>
@@ -127,20 +128,25 @@ TEST(ArenaLookTest, FloorAndWallsTakeTheSectionColoursAndPropsStandOutsideTheWal
     ArenaLook look;
     look.floor.color = {0.8f, 0.9f, 0.7f, 1};
     look.walls.color = {0.3f, 0.5f, 0.2f, 1};
-    look.props = {{ArenaLook::PropKind::Tree, 12, {"T", {0, 1, 0, 1}}, {}, 0}, {ArenaLook::PropKind::Rock, 5, {}, {}, 0}};
+    look.props = {{ArenaLook::PropKind::Tree, 12, {"T", {0, 1, 0, 1}}, {}, 0, {{"Crown", "canopy"}}},
+                  {ArenaLook::PropKind::Rock, 5, {}, {}, 0, {}}};
     auto build = [&](engine::World& world, const std::string& name) -> engine::GameObject& {
         engine::GameObject& root = world.CreateObject("Level");
-        world.CreateObject("Ground", &root.GetTransform()).AddComponent<engine::MeshRenderer>().mesh = "ground";
-        world.CreateObject("Border", &root.GetTransform()).AddComponent<engine::MeshRenderer>().mesh = "border";
+        world.CreateObject("Ground", &root.GetTransform()).AddComponent<engine::MeshRenderer>().mesh =
+            "ground";
+        world.CreateObject("Border", &root.GetTransform()).AddComponent<engine::MeshRenderer>().mesh =
+            "border";
         ApplyArenaLook(root, name, {36, 48}, look);
         return root;
     };
     engine::World world;
     engine::GameObject& a = build(world, "Meadow 1");
-    EXPECT_EQ(a.GetTransform().GetChild(0)->GetGameObject().GetComponent<engine::MeshRenderer>()->MaterialAt(0),
-              &look.floor);
-    EXPECT_EQ(a.GetTransform().GetChild(1)->GetGameObject().GetComponent<engine::MeshRenderer>()->MaterialAt(0),
-              &look.walls);
+    EXPECT_EQ(
+        a.GetTransform().GetChild(0)->GetGameObject().GetComponent<engine::MeshRenderer>()->MaterialAt(0),
+        &look.floor);
+    EXPECT_EQ(
+        a.GetTransform().GetChild(1)->GetGameObject().GetComponent<engine::MeshRenderer>()->MaterialAt(0),
+        &look.walls);
     const std::vector<engine::Vector3> parts = PropParts(a);
     ASSERT_EQ(parts.size(), 12u * 2 + 5) << "a tree is a trunk and a crown";
     for (engine::Vector3 p : parts) {
@@ -149,6 +155,13 @@ TEST(ArenaLookTest, FloorAndWallsTakeTheSectionColoursAndPropsStandOutsideTheWal
         EXPECT_LE(std::fabs(p.z), 24 + 20);
     }
     EXPECT_EQ(PropParts(build(world, "Meadow 1")), parts) << "the same level looks the same";
+    // The parts the data names a model for are drawn as it; the others stay boxes.
+    std::map<std::string, std::set<std::string>> meshes;
+    for (auto* mr : a.GetComponentsInChildren<engine::MeshRenderer>())
+        meshes[mr->GetGameObject().Name()].insert(mr->mesh);
+    EXPECT_EQ(meshes["Crown"], (std::set<std::string>{"canopy"}));
+    EXPECT_EQ(meshes["Trunk"], (std::set<std::string>{"cube"}));
+    EXPECT_EQ(meshes["Rock"], (std::set<std::string>{"cube"}));
     EXPECT_NE(PropParts(build(world, "Meadow 2")), parts);
 }
 
@@ -156,7 +169,8 @@ TEST(ArenaLookTest, EverySectionHasALookAndFaultsAreNamed) {
     engine::Assets assets = Data();
     std::shared_ptr<const ArenaLooks> looks = LoadArenaLooks(assets);
     ASSERT_NE(looks, nullptr);
-    for (const engine::JsonReader& section : assets.LoadJson("levels/catalogue.json").Array("levelSectionsContainers"))
+    for (const engine::JsonReader& section :
+         assets.LoadJson("levels/catalogue.json").Array("levelSectionsContainers"))
         EXPECT_NE(looks->Find(section.String("name")), nullptr) << section.String("name");
     try {
         ReadArenaLooks(engine::JsonReader::Parse(
@@ -164,7 +178,30 @@ TEST(ArenaLookTest, EverySectionHasALookAndFaultsAreNamed) {
             "data/arena_looks.json"));
         ADD_FAILURE() << "accepted";
     } catch (const engine::DataError& e) {
-        EXPECT_EQ(std::string(e.what()), "data/arena_looks.json: sections.A.props[0].kind: expected rock, tree, cactus or statue");
+        EXPECT_EQ(std::string(e.what()),
+                  "data/arena_looks.json: sections.A.props[0].kind: expected rock, tree, cactus or statue");
+    }
+    const std::pair<const char*, const char*> models[] = {
+        {R"({"Crown": "canopy"})",
+         "data/arena_looks.json: sections.A.props[0].models.Crown: \"Crown\" is not a part of this kind of "
+         "prop"},
+        {R"({"Rock": "boulder"})",
+         "data/arena_looks.json: sections.A.props[0].models.Rock: expected cube or a model: "
+         "data/models/boulder.glb: file not found"},
+    };
+    for (const auto& [field, message] : models) {
+        try {
+            ReadArenaLooks(
+                engine::JsonReader::Parse(
+                    std::string(
+                        R"({"sections": {"A": {"floor": "#FFFFFF", "walls": "#000000", "props": [{"kind": "rock", "count": 1, "color": "#FFFFFF", "models": )") +
+                        field + "}]}}}",
+                    "data/arena_looks.json"),
+                &assets);
+            ADD_FAILURE() << "accepted " << field;
+        } catch (const engine::DataError& e) {
+            EXPECT_EQ(std::string(e.what()), message);
+        }
     }
 }
 
@@ -176,7 +213,7 @@ TEST(ArenaLookTest, StatuesTakeAListedShapeSpinAndLeaveTheGamesRandomAlone) {
     statues.kind = ArenaLook::PropKind::Statue;
     statues.count = 6;
     statues.material.color = {1, 0.8f, 0.2f, 1};
-    statues.meshes = {"cube", "figure"};
+    statues.meshes = {"cube", "ranger"};
     statues.spin = 90;
     look.props = {statues};
     engine::World world;
@@ -192,7 +229,7 @@ TEST(ArenaLookTest, StatuesTakeAListedShapeSpinAndLeaveTheGamesRandomAlone) {
     ASSERT_EQ(shapes.size(), 6u);
     std::set<std::string> seen;
     for (auto* mr : shapes) seen.insert(mr->mesh);
-    EXPECT_EQ(seen, (std::set<std::string>{"cube", "figure"})) << "both listed shapes among six statues";
+    EXPECT_EQ(seen, (std::set<std::string>{"cube", "ranger"})) << "both listed shapes among six statues";
     const engine::Quaternion before = shapes[0]->GetTransform().LocalRotation();
     driver.Frames(30);
     EXPECT_NE(shapes[0]->GetTransform().LocalRotation(), before) << "it spins";
@@ -227,7 +264,8 @@ TEST_F(RealStageTest, TheMainSceneBuildsAPlayableNormalStage) {
     for (engine::Transform* c : Registry().Level()->GetTransform().Children())
         if (c->GetGameObject().Name() == "Ground") ground = &c->GetGameObject();
     ASSERT_NE(ground, nullptr);
-    EXPECT_EQ(ground->GetComponent<engine::MeshRenderer>()->MaterialAt(0), &meadow->floor) << "the section's look";
+    EXPECT_EQ(ground->GetComponent<engine::MeshRenderer>()->MaterialAt(0), &meadow->floor)
+        << "the section's look";
     Stage().StartGameplay();
     EXPECT_EQ(Registry().CurrentEnemyAmount(), 6);
     for (const auto& e : Registry().Enemies())

@@ -90,6 +90,7 @@ TEST(CrowdData, AuthoredFilesLoad) {
 
     auto skins = LoadSkins(assets);
     ASSERT_EQ(skins->charactersInsideContainers.size(), 5u);
+    const std::vector<std::string> models{"ranger", "sprout", "shade", "tumble", "lanky"};
     for (int i = 0; i < 5; ++i) {
         auto name = static_cast<SkinName>(i);
         SCOPED_TRACE(ToString(name));
@@ -97,12 +98,15 @@ TEST(CrowdData, AuthoredFilesLoad) {
         ASSERT_NE(skin, nullptr);
         std::vector<int> hps;
         float lastScale = 0;
+        int gear = 0;
         for (const auto& t : skin->charactersInside) {
             hps.push_back(t.HP());
             engine::GameObject& o = world.Instantiate(*t.Prefab());
             auto* renderer = o.GetComponentInChildren<engine::MeshRenderer>();
             ASSERT_NE(renderer, nullptr);
-            EXPECT_EQ(renderer->mesh, "figure");
+            // Each skin its own model; each tier shows one more of the model's tier parts.
+            EXPECT_EQ(renderer->mesh, models[static_cast<size_t>(i)]);
+            EXPECT_EQ(renderer->gear, gear++);
             EXPECT_EQ(renderer->variant, ToString(name));
             float scale = renderer->GetTransform().LocalScale().x;
             EXPECT_GT(scale, lastScale);  // bigger members look bigger
@@ -119,10 +123,12 @@ TEST(CrowdData, BrokenSkinsAreRejectedWithAClearMessage) {
         const char* message;
     };
     const Case cases[] = {
-        {"[]", "data/crowd/skins.json: charactersInsideContainers[0].charactersInside: a skin needs at least one "
-               "member template"},
+        {"[]",
+         "data/crowd/skins.json: charactersInsideContainers[0].charactersInside: a skin needs at least one "
+         "member template"},
         {R"([{"hp": 2, "scale": 1}, {"hp": 4, "scale": 1}])",
-         "data/crowd/skins.json: charactersInsideContainers[0].charactersInside[0].hp: the first member template "
+         "data/crowd/skins.json: charactersInsideContainers[0].charactersInside[0].hp: the first member "
+         "template "
          "must have HP 1, not 2"},
         {R"([{"hp": 1, "scale": 1}, {"hp": 5, "scale": 1}, {"hp": 5, "scale": 1}])",
          "data/crowd/skins.json: charactersInsideContainers[0].charactersInside[2].hp: HP must increase from "
@@ -131,13 +137,15 @@ TEST(CrowdData, BrokenSkinsAreRejectedWithAClearMessage) {
          "data/crowd/skins.json: charactersInsideContainers[0].charactersInside[2].hp: HP must increase from "
          "template to template (3 after 5)"},
         {R"([{"hp": 1, "scale": 1}, {"hp": 5, "scale": 1}, {"hp": 9, "scale": 1}])",
-         "data/crowd/skins.json: charactersInsideContainers[0].charactersInside[2].hp: HP must be at least twice "
+         "data/crowd/skins.json: charactersInsideContainers[0].charactersInside[2].hp: HP must be at least "
+         "twice "
          "the HP before it (9 after 5)"},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.templates);
-        std::string text = std::string(R"({"charactersInsideContainers": [{"skinName": "Venom", "charactersInside": )") +
-                           c.templates + "}]}";
+        std::string text =
+            std::string(R"({"charactersInsideContainers": [{"skinName": "Venom", "charactersInside": )") +
+            c.templates + "}]}";
         try {
             ReadSkins(engine::JsonReader::Parse(text, "data/crowd/skins.json"));
             ADD_FAILURE() << "accepted";
@@ -165,8 +173,9 @@ TEST(CrowdData, UnknownNamesAreRejected) {
             "data/crowd/color_schemes.json"));
         ADD_FAILURE() << "accepted";
     } catch (const engine::DataError& e) {
-        EXPECT_EQ(std::string(e.what()),
-                  "data/crowd/color_schemes.json: characterColorSchemes[0].schemeName: unknown colour \"Pink\"");
+        EXPECT_EQ(
+            std::string(e.what()),
+            "data/crowd/color_schemes.json: characterColorSchemes[0].schemeName: unknown colour \"Pink\"");
     }
 }
 

@@ -86,7 +86,9 @@ TEST_F(MemberTest, AttackStartsOnlyOnceTheMemberStandsStill) {
     EXPECT_TRUE(anim->IsAttackStateStarted());
     EXPECT_EQ(anim->CurrentState(), State::Attack);
     EXPECT_EQ(animator->CurrentState(), "Attack");
-    EXPECT_FLOAT_EQ(animator->FadeDuration(), 0.08f);
+    EXPECT_FLOAT_EQ(animator->FadeDuration(), BaseAnimationController::kCrossFadeSeconds);
+    EXPECT_GE(animator->FadeDuration(), 0.1f);
+    EXPECT_LE(animator->FadeDuration(), 0.2f);
 
     m.DeactivateAttack();
     driver_.Frames(2);

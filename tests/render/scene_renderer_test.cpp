@@ -14,9 +14,11 @@
 #include "app/game_session.h"
 #include "crowd/characters_inside_controller.h"
 #include "engine/animator.h"
+#include "engine/assets.h"
 #include "engine/camera.h"
 #include "engine/log.h"
 #include "engine/mesh_renderer.h"
+#include "engine/model.h"
 #include "engine/particle_effect.h"
 #include "engine/ui.h"
 #include "engine/world.h"
@@ -45,6 +47,10 @@ struct Pixel {
 class RenderTest : public ::testing::Test {
 protected:
     void SetUp() override {
+        const char* env = std::getenv("THRONG_ASSETS");
+        engine::Assets assets(env ? env : "data");
+        for (const char* name : {"plain", "ranger", "sprout", "shade", "tumble", "lanky"})
+            engine::ModelLibrary::Shared().Load(assets, name);
         desktop::WindowConfig config;
         config.width = kW;
         config.height = kH;
@@ -108,8 +114,8 @@ TEST_F(RenderTest, FigureIsDrawnInItsCrowdColourWhereItStands) {
     engine::World world;
     AddCamera(world);
     AddMesh(world, "ground", &kGround, {}, 40);
-    AddMesh(world, "figure", &kRed, {0, 0, 0}, 3, "Soldier");
-    AddMesh(world, "figure", &kBlue, {2.2f, 0, 0}, 2, "Zombie");
+    AddMesh(world, "plain", &kRed, {0, 0, 0}, 3);
+    AddMesh(world, "sprout", &kBlue, {2.2f, 0, 0}, 2);
     render::SceneRenderer r;
     ASSERT_TRUE(r.Init(render::kDefaultFontPath));
     Draw(r, world);
@@ -191,7 +197,7 @@ TEST_F(RenderTest, MissingFontGivesOneErrorAndStillDraws) {
     engine::World world;
     AddCamera(world);
     AddMesh(world, "ground", &kGround, {}, 40);
-    AddMesh(world, "figure", &kRed, {}, 3);
+    AddMesh(world, "plain", &kRed, {}, 3);
     auto& label = world.CreateObject("Power");
     label.GetTransform().SetPosition({0, 4, 0});
     label.AddComponent<engine::Label>().text = "42";
@@ -247,15 +253,15 @@ TEST_F(RenderTest, PlayingEffectDrawsParticles) {
 }
 
 TEST_F(RenderTest, EveryFigureKindDraws) {
-    for (const char* skin : {"", "Soldier", "Zombie", "Venom", "BanBan", "HuggyWuggy"}) {
-        for (const char* state : {"Idle", "Run", "Attack"}) {
+    render::SceneRenderer r;
+    ASSERT_TRUE(r.Init(render::kDefaultFontPath));
+    for (const char* skin : {"plain", "ranger", "sprout", "shade", "tumble", "lanky"}) {
+        for (const char* state : {"Idle", "Run", "Attack", "Cheer", "Fall", "Merge"}) {
             engine::World world;
             AddCamera(world);
-            auto& f = AddMesh(world, "figure", &kRed, {}, 3, skin);
+            auto& f = AddMesh(world, skin, &kRed, {}, 3);
             f.AddComponent<engine::Animator>().CrossFade(state, 0);
             world.Step(0.3f);
-            render::SceneRenderer r;
-            ASSERT_TRUE(r.Init(render::kDefaultFontPath));
             Draw(r, world);
             EXPECT_GT(Count(0, 0, width_, height_, Reddish), 200) << skin << " " << state;
         }
@@ -267,7 +273,7 @@ TEST_F(RenderTest, CheerRaisesTheArms) {
     auto top = [&](const char* state) {
         engine::World world;
         AddCamera(world, {0, 1.2f, -9});
-        auto& f = AddMesh(world, "figure", &kRed, {0, 0, 0}, 4, "Soldier");
+        auto& f = AddMesh(world, "plain", &kRed, {0, 0, 0}, 4);
         f.AddComponent<engine::Animator>().CrossFade(state, 0);
         world.Step(0.5f);
         render::SceneRenderer r;
@@ -293,7 +299,7 @@ TEST_F(RenderTest, CrossFadeBlendsThePoses) {
     };
     auto make = [&](Scene& s) {
         AddCamera(s.world, {0, 1.2f, -9});
-        auto& f = AddMesh(s.world, "figure", &kRed, {0, 0, 0}, 4, "Soldier");
+        auto& f = AddMesh(s.world, "plain", &kRed, {0, 0, 0}, 4);
         s.animator = &f.AddComponent<engine::Animator>();
         s.animator->CrossFade("Stop", 0);
         s.world.Step(0.5f);
@@ -376,7 +382,7 @@ TEST_F(RenderTest, ReducedRenderScaleKeepsTheSceneInPlaceAndTheUiSharp) {
     world.SetScreenSize(width_, height_);
     AddCamera(world);
     AddMesh(world, "ground", &kGround, {}, 40);
-    AddMesh(world, "figure", &kRed, {0, 0, 0}, 3, "Soldier");
+    AddMesh(world, "plain", &kRed, {0, 0, 0}, 3);
     auto& canvasObject = world.CreateObject("Canvas");
     canvasObject.AddComponent<engine::Canvas>().SetReferenceHeight(static_cast<float>(kH));
     canvasObject.AddComponent<engine::RectTransform>();

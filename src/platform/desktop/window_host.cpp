@@ -149,8 +149,8 @@ private:
         }
         if (overlay_ || framesLeft_ >= 0)
             std::snprintf(overlayText_, sizeof overlayText_,
-                          "FPS %.0f\nframe %.1f ms\ndraw calls %d\nrender CPU %.2f ms", fps_, frameMs,
-                          renderer_.Stats().drawCalls, renderMs);
+                          "FPS %.0f\nframe %.1f ms\ndraw calls %d\ntriangles %lld\nrender CPU %.2f ms", fps_,
+                          frameMs, renderer_.Stats().drawCalls, renderer_.Stats().triangles, renderMs);
         const engine::FrameRateSettings& pace = engine::FrameRate::Current();
         if (pace.targetFrameRate > 0) {
             const auto budget = std::chrono::duration<double>(1.0 / pace.targetFrameRate);
@@ -263,15 +263,15 @@ int RunScreenshot(const HostConfig& options, const SetupGame& setupGame, const B
     std::vector<uint8_t> pixels;
     window->ReadPixels(width, height, pixels);
     const int drawCalls = renderer->Stats().drawCalls;
+    const long long triangles = renderer->Stats().triangles;
     renderer.reset();
     if (!render::WritePng(options.screenshot, width, height, pixels)) return 1;
     // Own work is the renderer's share; the submit time adds what the GL driver does inside its
     // calls, which on a software driver includes the vertex processing a GPU would do.
     std::printf(
-        "Screenshot %s: %dx%d after %d frames, %d draw calls; renderer CPU per frame: median %.3f ms own "
-        "work, "
-        "%.3f ms with GL submission\n",
-        options.screenshot.c_str(), width, height, frames, drawCalls, Median(sceneMs), Median(cpuMs));
+        "Screenshot %s: %dx%d after %d frames, %d draw calls, %lld model triangles; renderer CPU per frame: "
+        "median %.3f ms own work, %.3f ms with GL submission\n",
+        options.screenshot.c_str(), width, height, frames, drawCalls, triangles, Median(sceneMs), Median(cpuMs));
     return 0;
 }
 

@@ -1,0 +1,198 @@
+// Models from data/models/: every instance of a model in one draw per material, skinned on the
+// GPU from its clips baked into a float texture. A model goes to the GPU the first time it shows.
+#include <algorithm>
+#include <cmath>
+#include <iterator>
+
+#include "engine/animator.h"
+#include "engine/log.h"
+#include "engine/mesh_renderer.h"
+#include "engine/model.h"
+#include "render/model_animation.h"
+#include "render/scene_passes.h"
+
+namespace render::scene {
+namespace {
+
+using engine::Vector3;
+
+constexpr int kJointTextureWidth = 1024;  // texels a row; the shader indexes the same way
+constexpr double kForgetSeconds = 2;      // a member not seen this long starts its cycle afresh
+
+void UploadPrimitive(GpuModel& g, const engine::ModelPrimitive& p) {
+    GpuModel::Primitive out;
+    out.team = p.team;
+    out.indexCount = static_cast<GLsizei>(p.indices.size());
+    gl::GenVertexArrays(1, &out.vao);
+    gl::BindVertexArray(out.vao);
+    gl::GenBuffers(1, &out.vbo);
+    gl::BindBuffer(GL_ARRAY_BUFFER, out.vbo);
+    gl::BufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(p.vertices.size() * sizeof(engine::ModelVertex)),
+                   p.vertices.data(), GL_STATIC_DRAW);
+    gl::GenBuffers(1, &out.ibo);
+    gl::BindBuffer(GL_ELEMENT_ARRAY_BUFFER, out.ibo);  // recorded in the VAO
+    gl::BufferData(GL_ELEMENT_ARRAY_BUFFER, static_cast<GLsizeiptr>(p.indices.size() * sizeof(uint32_t)),
+                   p.indices.data(), GL_STATIC_DRAW);
+    using V = engine::ModelVertex;
+    Attrib(0, 3, sizeof(V), offsetof(V, position), false);
+    Attrib(1, 3, sizeof(V), offsetof(V, normal), false);
+    Attrib(2, 4, sizeof(V), offsetof(V, color), false);
+    Attrib(3, 4, sizeof(V), offsetof(V, joints), false);
+    Attrib(4, 4, sizeof(V), offsetof(V, weights), false);
+    Attrib(5, 1, sizeof(V), offsetof(V, gear), false);
+    gl::BindBuffer(GL_ARRAY_BUFFER, g.instances.id);
+    using I = ModelInstance;
+    Attrib(6, 3, sizeof(I), offsetof(I, pos), true);
+    Attrib(7, 4, sizeof(I), offsetof(I, rot), true);
+    Attrib(8, 3, sizeof(I), offsetof(I, scale), true);
+    Attrib(9, 4, sizeof(I), offsetof(I, color), true);
+    Attrib(10, 4, sizeof(I), offsetof(I, anim), true);
+    g.primitives.push_back(out);
+}
+
+void UploadJoints(GpuModel& g) {
+    // Three RGBA texels a joint a frame, laid out row after row.
+    const std::vector<float>& frames = g.model->frames;
+    const size_t texels = frames.size() / 4;
+    const int height = static_cast<int>((texels + kJointTextureWidth - 1) / kJointTextureWidth);
+    std::vector<float> padded(static_cast<size_t>(height) * kJointTextureWidth * 4, 0.0f);
+    std::copy(frames.begin(), frames.end(), padded.begin());
+    gl::GenTextures(1, &g.joints);
+    gl::ActiveTexture(GL_TEXTURE1);
+    gl::BindTexture(GL_TEXTURE_2D, g.joints);
+    gl::TexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_NEAREST);
+    gl::TexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_NEAREST);
+    gl::TexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
+    gl::TexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
+    gl::TexImage2D(GL_TEXTURE_2D, 0, GL_RGBA32F, kJointTextureWidth, height, 0, GL_RGBA, GL_FLOAT,
+                   padded.data());
+    gl::ActiveTexture(GL_TEXTURE0);
+}
+
+}  // namespace
+
+ModelPass::~ModelPass() {
+    if (!GlLoaded()) return;
+    for (auto& g : models_) {
+        for (GpuModel::Primitive& p : g->primitives) {
+            gl::DeleteBuffers(1, &p.vbo);
+            gl::DeleteBuffers(1, &p.ibo);
+            gl::DeleteVertexArrays(1, &p.vao);
+        }
+        gl::DeleteBuffers(1, &g->instances.id);
+        gl::DeleteTextures(1, &g->joints);
+    }
+}
+
+GpuModel* ModelPass::Find(const std::string& name) {
+    auto it = byName_.find(name);
+    if (it != byName_.end()) return it->second < 0 ? nullptr : models_[static_cast<size_t>(it->second)].get();
+    std::shared_ptr<const engine::Model> model = engine::ModelLibrary::Shared().Find(name);
+    if (!model) {  // start-up checks every name the data gives; this is a scene built in code
+        engine::Log::Warning("no model \"" + name + "\" was loaded: not drawn");
+        byName_[name] = -1;
+        return nullptr;
+    }
+    auto g = std::make_unique<GpuModel>();
+    g->model = model;
+    gl::GenBuffers(1, &g->instances.id);
+    for (const engine::ModelPrimitive& p : model->primitives) UploadPrimitive(*g, p);
+    UploadJoints(*g);
+    gl::BindVertexArray(0);
+    byName_[name] = static_cast<int>(models_.size());
+    models_.push_back(std::move(g));
+    return models_.back().get();
+}
+
+void ModelPass::Clear() {
+    for (auto& g : models_) g->pending.clear();
+}
+
+float ModelPass::RunSeconds(const engine::GameObject& object, Vector3 p, float scale, float phase,
+                            const engine::ModelClip* run, double now) {
+    const engine::ObjectId id = object.Id();
+    const uint64_t key = (static_cast<uint64_t>(id.generation) << 32) | id.index;
+    auto [it, fresh] = tracks_.try_emplace(key);
+    Track& t = it->second;
+    if (fresh || now - t.seen > kForgetSeconds || now < t.seen) {
+        t.runSeconds = phase * (run ? run->seconds : 1);
+    } else if (now > t.seen) {
+        const float dt = static_cast<float>(now - t.seen);
+        const float dx = p.x - t.last.x, dz = p.z - t.last.z;
+        t.runSeconds += dt * RunRate(std::sqrt(dx * dx + dz * dz) / dt, scale);
+        if (run && run->seconds > 0) t.runSeconds = std::fmod(t.runSeconds, run->seconds);
+    }
+    t.last = p;
+    t.seen = now;
+    return t.runSeconds;
+}
+
+bool ModelPass::Add(const engine::MeshRenderer& mr, Vector3 p, Vector3 s, double now) {
+    GpuModel* g = Find(mr.mesh);
+    if (!g) return false;
+    const engine::GameObject& object = mr.GetGameObject();
+    const float phase = Hash01(object.Id().index);
+    const engine::Animator* animator = object.GetComponentInParent<engine::Animator>();
+    const float runSeconds = RunSeconds(object, p, std::max(s.x, s.z), phase, g->model->Clip("run"), now);
+    const ClipFrames f = MemberFrames(*g->model, animator, now, phase, runSeconds);
+    const engine::Quaternion q = mr.GetTransform().Rotation();
+    const engine::Material* m = mr.MaterialAt(0);
+    const engine::Color c = m ? m->color : engine::Color{0.6f, 0.6f, 0.62f, 1};
+    g->pending.push_back({{p.x, p.y, p.z},
+                          {q.x, q.y, q.z, q.w},
+                          {s.x, s.y, s.z},
+                          {c.r, c.g, c.b, 1},
+                          {static_cast<float>(f.current), static_cast<float>(f.previous), f.weight,
+                           static_cast<float>(mr.gear)}});
+    return true;
+}
+
+int ModelPass::Draw(const Programs& programs, const SceneView& view) {
+    // Members not seen for a while are forgotten, a few times a second at most.
+    const double now = view.time;
+    if (now - lastPrune_ > 0.5 || now < lastPrune_) {
+        for (auto it = tracks_.begin(); it != tracks_.end();)
+            it = (now - it->second.seen > kForgetSeconds || it->second.seen > now) ? tracks_.erase(it)
+                                                                                   : std::next(it);
+        lastPrune_ = now;
+    }
+    triangles_ = 0;
+    int draws = 0;
+    bool bound = false;
+    for (auto& g : models_) {
+        if (g->pending.empty()) continue;
+        if (!bound) {
+            gl::UseProgram(programs.model);
+            gl::UniformMatrix4fv(programs.modelViewProj, 1, GL_FALSE, view.viewProj.m);
+            const Vector3 light = Vector3{-0.35f, 1.0f, -0.55f}.Normalized();
+            gl::Uniform3f(programs.modelLight, light.x, light.y, light.z);
+            const Vector3 toEye = Vector3::Cross(view.up, view.right).Normalized();
+            gl::Uniform3f(programs.modelView, toEye.x, toEye.y, toEye.z);
+            gl::Uniform1i(programs.modelJoints, 1);
+            bound = true;
+        }
+        gl::ActiveTexture(GL_TEXTURE1);
+        gl::BindTexture(GL_TEXTURE_2D, g->joints);
+        gl::Uniform1i(programs.modelJointCount, static_cast<GLint>(g->model->joints.size()));
+        g->instances.Upload(g->pending.data(), g->pending.size() * sizeof(ModelInstance));
+        for (const GpuModel::Primitive& p : g->primitives) {
+            gl::Uniform1f(programs.modelTeam, p.team ? 1.0f : 0.0f);
+            gl::BindVertexArray(p.vao);
+            gl::DrawElementsInstanced(GL_TRIANGLES, p.indexCount, GL_UNSIGNED_INT, nullptr,
+                                      static_cast<GLsizei>(g->pending.size()));
+            triangles_ +=
+                static_cast<long long>(p.indexCount / 3) * static_cast<long long>(g->pending.size());
+            ++draws;
+        }
+    }
+    if (bound) gl::ActiveTexture(GL_TEXTURE0);
+    return draws;
+}
+
+int ModelPass::Instances() const {
+    size_t n = 0;
+    for (const auto& g : models_) n += g->pending.size();
+    return static_cast<int>(n);
+}
+
+}  // namespace render::scene
