@@ -13,7 +13,7 @@
 #include "engine/world.h"
 #include "platform/desktop/gl_window.h"
 #include "render/scene_renderer.h"
-#include "render/showcase_scene.h"
+#include "render/stand_in_match.h"
 #include "render/ui_atlas.h"
 
 namespace {

@@ -19,7 +19,7 @@
 #include "platform/desktop/gl_window.h"
 #include "platform/desktop/window_host.h"
 #include "render/scene_renderer.h"
-#include "render/showcase_scene.h"
+#include "render/stand_in_match.h"
 #include "render/ui_atlas.h"
 
 namespace {
