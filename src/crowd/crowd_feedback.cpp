@@ -40,9 +40,12 @@ void CrowdHealthLabel::Start() {
     if (!label) label = GetGameObject().GetComponent<engine::Label>();
     controller_ = GetGameObject().GetComponentInParent<CharactersInsideController>(true);
     if (!controller_) return;
+    if (label && controller_->CharacterBase() && controller_->CharacterBase()->IsPlayersCrowd())
+        label->layoutPriority = 1;
     // The health raises no event at creation: read the starting power.
     Show(controller_->RealPower());
-    controller_->Health().OnChangedValueEvent().AddListener(*this, [this](int value, int, int) { Show(value); });
+    controller_->Health().OnChangedValueEvent().AddListener(*this,
+                                                            [this](int value, int, int) { Show(value); });
 }
 
 void CrowdHealthLabel::Show(int realPower) {

@@ -88,8 +88,8 @@ GameObject& InstantiateCanvas(World& world, const std::string& name, int sortOrd
                               const std::function<void(GameObject&)>& build);
 
 // Adds a rect with these anchors, anchored position, size and pivot to the object.
-RectTransform& AddRect(GameObject& object, Vector2 anchorMin, Vector2 anchorMax, Vector2 anchoredPosition = {},
-                       Vector2 sizeDelta = {}, Vector2 pivot = {0.5f, 0.5f});
+RectTransform& AddRect(GameObject& object, Vector2 anchorMin, Vector2 anchorMax,
+                       Vector2 anchoredPosition = {}, Vector2 sizeDelta = {}, Vector2 pivot = {0.5f, 0.5f});
 
 class Image final : public Behaviour {
 public:
@@ -111,6 +111,9 @@ public:
     engine::Color pill{0, 0, 0, 0};
     bool bold = false;
     Vector2 screenOffset{};
+    // Over the 3D view: labels of one object are laid out together, higher priorities first, so
+    // the highest is always shown and no two overlap.
+    int layoutPriority = 0;
     // The text with tags removed (for tests and measuring).
     std::string PlainText() const;
 };

@@ -17,6 +17,7 @@
 #include "engine/camera.h"
 #include "engine/math.h"
 #include "render/gl.h"
+#include "render/label_layout.h"
 #include "render/meshes.h"
 #include "render/ui_atlas.h"
 #include "render/ui_batch.h"
@@ -229,6 +230,13 @@ public:
     int VertexCount() const { return static_cast<int>(batch_.Vertices().size()); }
 
 private:
+    // World labels never drawn smaller than at this fraction of their size on a 1920-pixel-high screen.
+    static constexpr float kMinWorldLabelScale = 0.5f;
+    struct DrawnLabel {
+        const engine::Label* label;
+        float px;
+    };
+    void GatherObstacles(const engine::GameObject& object, float screenArea);
     void AddWorldLabels(const SceneView& view, int width, int height, float screenScale);
     void AddTree(const engine::GameObject& object, float scale);
     void AddOverlay(std::string_view overlay, float screenScale);
@@ -240,6 +248,11 @@ private:
     GLuint atlasTexture_ = 0;
     std::vector<const engine::Label*> worldLabels_;
     std::vector<const engine::Canvas*> canvases_;
+    // Per-frame label layout, reused.
+    LabelLayout layout_;
+    std::vector<LayoutLabel> layoutLabels_;
+    std::vector<DrawnLabel> drawn_;
+    std::vector<engine::Rect> obstacles_;
 };
 
 // ---- reduced-size scene target -------------------------------------------------------------
