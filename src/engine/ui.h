@@ -5,7 +5,8 @@
 // equal min and max anchors the rect has size sizeDelta and its pivot sits anchoredPosition away
 // from the anchor point; with stretched anchors sizeDelta is added to the anchored span. A Canvas
 // is the screen (pixels, bottom-left origin) scaled by its scale factor, which follows a reference
-// resolution: scale = screen height / reference height.
+// resolution: scale = screen height / reference height, or the width's
+// ratio to a 9:16 reference on screens narrower than that.
 //
 // Buttons: the pointer clicks the topmost active, interactable button under it (the last one in
 // drawing order, which is hierarchy pre-order) when it goes up over the same button it went down on.
@@ -43,6 +44,7 @@ struct Rect {
 
 class Canvas final : public Component {
 public:
+    static constexpr float kReferenceAspect = 9.0f / 16.0f;  // width over height
     float ReferenceHeight() const { return referenceHeight_; }
     void SetReferenceHeight(float h) { referenceHeight_ = h; }
     float ScaleFactor() const;  // pixels per UI unit
