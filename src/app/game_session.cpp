@@ -22,6 +22,7 @@ std::unique_ptr<GameSession> GameSession::Load(const AppOptions& options, std::o
         engine::Assets assets(LocateAssets());
         s->data_ = LoadGameData(assets);
         s->adSettings_ = LoadAdNetworkSettings(assets);
+        s->adSettings_.banner = LoadAdBannerCreative(assets);
     } catch (const engine::DataError& e) {
         err << e.what() << "\n";
         return nullptr;
