@@ -96,7 +96,7 @@ const std::vector<std::string>& ShopLayoutColorNames() {
     static const std::vector<std::string> names = {
         "panel",       "moneyBg",     "upgradeIconBg", "upgradeCost",   "openShop",        "badge",
         "startReward", "tabActiveBg", "tabInactiveBg", "tabActiveText", "tabInactiveText", "itemBg",
-        "frame",       "back",        "stageMarker",   "stageStripBg",  "hintTrack"};
+        "frame",       "back",        "stageMarker",   "stageStripBg",  "hintTrack",       "upgradeAdOffer"};
     return names;
 }
 
@@ -151,6 +151,8 @@ std::shared_ptr<const ShopData> LoadShopData(const engine::Assets& assets) {
 
     engine::JsonReader reward = root.Object("startReward");
     data->rewardPower = reward.Int("rewardPower", 1);
+    data->upgradeAdOffer = reward.String("upgradeAdOffer");
+    if (data->upgradeAdOffer.empty()) reward.FailField("upgradeAdOffer", "expected a non-empty text");
     reward.Finish();
 
     engine::JsonReader icons = root.Object("sectionIcons");
@@ -158,7 +160,7 @@ std::shared_ptr<const ShopData> LoadShopData(const engine::Assets& assets) {
 
     engine::JsonReader layout = root.Object("layout");
     data->rects = ReadNamed<RectLayout>(layout, "rects", ShopLayoutRectNames(),
-                                      [](const engine::JsonReader& r) { return ReadRectLayout(r); });
+                                        [](const engine::JsonReader& r) { return ReadRectLayout(r); });
     data->texts = ReadNamed<TextStyle>(layout, "texts", ShopLayoutTextNames(),
                                        [](const engine::JsonReader& r) { return ReadTextStyle(r); });
     data->colorsByName = ReadNamed<engine::Color>(layout, "colors", ShopLayoutColorNames(),
