@@ -4,6 +4,7 @@
 #include "ui/hud/enemy_pointers_builder.h"
 #include "ui/hud/hud_widgets_builder.h"
 #include "ui/hud/pause_panel_builder.h"
+#include "ui/hud/u_arena_effects.h"
 #include "ui/hud/u_eliminated_banner.h"
 #include "ui/hud/u_level_number.h"
 #include "ui/hud/zone_indicators_builder.h"
@@ -56,6 +57,12 @@ void PlaceCounter(engine::Transform& panel, const std::string& name, const HudCo
 void BuildEliminatedBanner(engine::World& world, engine::Transform& gameplayPanel, const HudLayout& layout) {
     engine::GameObject& holder = world.CreateObject("EliminatedBanner", &gameplayPanel);
     engine::AddRect(holder, {0, 0}, {1, 1});
+    // The arena dims behind the banner as the match is lost.
+    engine::GameObject& fade = world.CreateObject("LossFade", &holder.GetTransform());
+    engine::AddRect(fade, {0, 0}, {1, 1});
+    auto& dim = fade.AddComponent<engine::Image>();
+    dim.color = {0.02f, 0.02f, 0.05f, 0};
+    dim.raycastTarget = false;
     engine::GameObject& banner = world.CreateObject("EliminatedBackdrop", &holder.GetTransform());
     AddRect(banner, layout.eliminated);
     auto& image = banner.AddComponent<engine::Image>();
@@ -67,6 +74,7 @@ void BuildEliminatedBanner(engine::World& world, engine::Transform& gameplayPane
     engine::Label& label = AddLabel(words, layout.eliminatedText);
     auto& shown = holder.AddComponent<UEliminatedBanner>();
     shown.root = &banner;
+    shown.fade = &dim;
     shown.text = &label;
     shown.byCrowd = layout.eliminatedByCrowd;
     shown.alone = layout.eliminatedAlone;
@@ -123,6 +131,8 @@ void BuildGameplayHud(engine::World& world, engine::Transform& gameplayPanel, co
     PlaceCounter(gameplayPanel, "Money", layout.money, layout);
     PlaceCounter(gameplayPanel, "Rating", layout.rating, layout);
     BuildEliminatedBanner(world, gameplayPanel, layout);
+    // The match's effects run with the gameplay panel: from the first tap until the results.
+    world.CreateObject("ArenaEffects", &gameplayPanel).AddComponent<UArenaEffects>();
 }
 
 void BuildPauseHud(engine::World& world, int sortOrder, const HudLayout& layout) {

@@ -29,6 +29,7 @@ class GameObject;
 class Label;
 class MeshRenderer;
 class ParticleEffect;
+class ParticlePool;
 class World;
 }  // namespace engine
 
@@ -99,7 +100,7 @@ struct SceneView {
     engine::Color background{0.85f, 0.9f, 0.95f, 1};
 };
 
-enum class Kind { Other, Mesh, Particles, Label, Image, Camera };
+enum class Kind { Other, Mesh, Particles, Pool, Label, Image, Camera };
 
 // The kind of a behaviour by its dynamic type; dynamic_cast runs once per type, not per object.
 class KindCache {
@@ -201,6 +202,7 @@ public:
     void Init();
     void Clear() { particles_.clear(); }
     void Add(const engine::ParticleEffect& fx);                 // a playing effect
+    void AddPool(const engine::ParticlePool& pool);             // every live particle, fading out
     int Draw(const Programs& programs, const SceneView& view);  // the draw calls made
     int Count() const { return static_cast<int>(particles_.size()); }
 

@@ -1,5 +1,7 @@
 #include "ui/hud/u_eliminated_banner.h"
 
+#include <algorithm>
+
 #include "arena/enemy.h"
 #include "arena/stage_progress_manager.h"
 #include "crowd/characters_inside_controller.h"
@@ -20,7 +22,9 @@ void UEliminatedBanner::Start() {
     }
     if (StageManager* stage = GameManager::StageManager())
         stage->OnLevelEndEvent.AddListener(*this, [this](bool isVictory) {
-            if (!isVictory) StartTask(Show());
+            if (isVictory) return;
+            StartTask(Fade());
+            StartTask(Show());
         });
 }
 
@@ -48,4 +52,14 @@ engine::Task UEliminatedBanner::Show() {
     if (words.empty()) co_return;
     if (engine::Label* label = text.Get()) label->text = words;
     if (engine::GameObject* r = root.Get()) r->SetActive(true);
+}
+
+engine::Task UEliminatedBanner::Fade() {
+    const double began = GetWorld().Time().unscaledTime;
+    for (;;) {
+        const float t = static_cast<float>((GetWorld().Time().unscaledTime - began) / kFadeSeconds);
+        if (engine::Image* image = fade.Get()) image->color.a = kFadeAlpha * std::min(1.0f, t);
+        if (t >= 1) co_return;
+        co_await engine::NextFrame();
+    }
 }
