@@ -34,8 +34,10 @@ TEST_F(EliminatedBannerTest, NamesTheBotThatWipedThePlayerOut) {
     Frames(1);
     Stage().StartGameplay();
     EXPECT_FALSE(Shown(banner));
-    for (int i = 0; i < 600 && !player->IsDead(); ++i) Frames(1);
-    ASSERT_TRUE(player->IsDead());
+    // The player's object goes at the end of the frame of its wipe-out: held by a weak reference.
+    const engine::Ref<Player> alive(player);
+    for (int i = 0; i < 600 && alive && !alive->IsDead(); ++i) Frames(1);
+    ASSERT_TRUE(!alive || alive->IsDead());
     Frames(2);
     ASSERT_TRUE(Shown(banner));
     ASSERT_FALSE(bot->CharacterName().empty());
