@@ -29,6 +29,7 @@ std::unique_ptr<GameSession> GameSession::Load(const AppOptions& options, std::o
         s->dataDigest_ = engine::FolderDigest(assetsDir);
         s->data_ = LoadGameData(assets);
         s->adSettings_ = LoadAdNetworkSettings(assets);
+        s->adSettings_.banner = LoadAdBannerCreative(assets);
     } catch (const engine::DataError& e) {
         err << e.what() << "\n";
         return nullptr;

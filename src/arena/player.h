@@ -43,6 +43,7 @@ public:
     engine::Event<CrowdOwner*>* OnKilledEnemyEvent() const;
 
     void DestroyThis() override;
+    bool IsPlayersCrowd() const override { return true; }
 
 protected:
     void Awake() override;

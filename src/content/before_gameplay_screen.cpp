@@ -130,7 +130,10 @@ UUpgradeButton& BuildUpgradeButton(Builder& b, engine::GameObject& panel, const 
     b.Text("upgradeTitle", o, "upgradeTitle", data.title);
     engine::Label& level = b.Text("upgradeLevel", o, "upgradeLevel");
     engine::GameObject& cost = b.Node("upgradeCost", o);
-    Builder::Picture(cost, sprites::kPanel, b.shop.Color("upgradeCost"), true);
+    button.costImg = &Builder::Picture(cost, sprites::kPanel, b.shop.Color("upgradeCost"), true);
+    button.costColor = b.shop.Color("upgradeCost");
+    button.adOfferColor = b.shop.Color("upgradeAdOffer");
+    button.adOfferText = "<sprite=" + std::to_string(sprites::kShopPlay) + "> " + b.shop.upgradeAdOffer;
     engine::GameObject& priceObj = b.world.CreateObject("Price", &cost.GetTransform());
     engine::AddRect(priceObj, {0, 0}, {1, 1});
     engine::Label& price = AddLabel(priceObj, b.shop.Text("upgradePrice"));

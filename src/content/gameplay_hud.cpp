@@ -4,8 +4,11 @@
 #include "ui/hud/enemy_pointers_builder.h"
 #include "ui/hud/hud_widgets_builder.h"
 #include "ui/hud/pause_panel_builder.h"
+#include "ui/hud/u_arena_effects.h"
+#include "ui/hud/u_eliminated_banner.h"
 #include "ui/hud/u_level_number.h"
 #include "ui/hud/zone_indicators_builder.h"
+#include "ui/sprites.h"
 
 namespace {
 
@@ -51,6 +54,33 @@ void PlaceCounter(engine::Transform& panel, const std::string& name, const HudCo
     }
 }
 
+void BuildEliminatedBanner(engine::World& world, engine::Transform& gameplayPanel, const HudLayout& layout) {
+    engine::GameObject& holder = world.CreateObject("EliminatedBanner", &gameplayPanel);
+    engine::AddRect(holder, {0, 0}, {1, 1});
+    // The arena dims behind the banner as the match is lost.
+    engine::GameObject& fade = world.CreateObject("LossFade", &holder.GetTransform());
+    engine::AddRect(fade, {0, 0}, {1, 1});
+    auto& dim = fade.AddComponent<engine::Image>();
+    dim.color = {0.02f, 0.02f, 0.05f, 0};
+    dim.raycastTarget = false;
+    engine::GameObject& banner = world.CreateObject("EliminatedBackdrop", &holder.GetTransform());
+    AddRect(banner, layout.eliminated);
+    auto& image = banner.AddComponent<engine::Image>();
+    image.sprite = sprites::kPanel;
+    image.color = layout.eliminatedBackdrop;
+    image.raycastTarget = false;
+    engine::GameObject& words = world.CreateObject("EliminatedText", &banner.GetTransform());
+    engine::AddRect(words, {0, 0}, {1, 1});
+    engine::Label& label = AddLabel(words, layout.eliminatedText);
+    auto& shown = holder.AddComponent<UEliminatedBanner>();
+    shown.root = &banner;
+    shown.fade = &dim;
+    shown.text = &label;
+    shown.byCrowd = layout.eliminatedByCrowd;
+    shown.alone = layout.eliminatedAlone;
+    banner.SetActive(false);
+}
+
 }  // namespace
 
 HudLayout LoadHudLayout(const engine::Assets& assets) {
@@ -75,6 +105,13 @@ HudLayout LoadHudLayout(const engine::Assets& assets) {
     layout.markerBottomInset = markers.Float("bottomInset", 0, 1920);
     layout.markerSideInset = markers.Float("sideInset", 0, 540);
     markers.Finish();
+    engine::JsonReader eliminated = root.Object("eliminated");
+    layout.eliminated = ReadRectLayout(eliminated.Field("rect"));
+    layout.eliminatedText = ReadTextStyle(eliminated.Field("text"));
+    layout.eliminatedBackdrop = eliminated.Color("backdrop");
+    layout.eliminatedByCrowd = eliminated.String("byCrowd");
+    layout.eliminatedAlone = eliminated.String("alone");
+    eliminated.Finish();
     root.Finish();
     return layout;
 }
@@ -93,6 +130,9 @@ void BuildGameplayHud(engine::World& world, engine::Transform& gameplayPanel, co
     PlaceCounter(gameplayPanel, "KillCount", layout.kills, layout);
     PlaceCounter(gameplayPanel, "Money", layout.money, layout);
     PlaceCounter(gameplayPanel, "Rating", layout.rating, layout);
+    BuildEliminatedBanner(world, gameplayPanel, layout);
+    // The match's effects run with the gameplay panel: from the first tap until the results.
+    world.CreateObject("ArenaEffects", &gameplayPanel).AddComponent<UArenaEffects>();
 }
 
 void BuildPauseHud(engine::World& world, int sortOrder, const HudLayout& layout) {

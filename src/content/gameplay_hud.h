@@ -5,7 +5,10 @@
 //     "zoneTimer": rect, "pauseButton": rect,
 //     "counters": { "backdrop": colour, "textInset": 40,
 //                   "kills": { "rect": rect, "text": text }, "money": ..., "rating": ... },
-//     "markers": { "topInset": 500, "bottomInset": 180, "sideInset": 16 } }
+//     "markers": { "topInset": 500, "bottomInset": 180, "sideInset": 16 },
+//     "eliminated": { "rect": rect, "text": text, "backdrop": colour,
+//                     "byCrowd": "... {name} ...", "alone": "..." } }
+// The eliminated banner shows the player's wipe-out in the moment before the results.
 // Each counter (top right) is a pill of the backdrop colour at its rect, its text inset by textInset
 // units in all (half at each end).
 // The markers' insets are canvas units kept free of markers at the top (the HUD band), at the bottom
@@ -13,6 +16,7 @@
 #pragma once
 
 #include <memory>
+#include <string>
 
 #include "engine/assets.h"
 #include "engine/world.h"
@@ -40,6 +44,10 @@ struct HudLayout {
     float markerTopInset = 500;
     float markerBottomInset = 180;
     float markerSideInset = 16;
+    RectLayout eliminated{{0.5f, 0.5f}, {0.5f, 0.5f}, {0, 360}, {940, 120}, {0.5f, 0.5f}};
+    TextStyle eliminatedText{60, {1, 1, 1, 1}, engine::Label::Align::Center};
+    engine::Color eliminatedBackdrop{0.55f, 0.08f, 0.12f, 0.9f};
+    std::string eliminatedByCrowd, eliminatedAlone;  // words come from the file only
 };
 
 inline constexpr const char* kHudLayoutFile = "ui/hud.json";

@@ -34,12 +34,12 @@ const char* const kElements[] = {
     "AddedRatingText", "AddedRatingIcon", "LeaderboardPanel", "Leaderboard", "RatingNext", "RatingNextText",
     // leaderboard rows
     "Row", "RowRank", "RowFlag", "RowName", "RowRating", "RowRatingIcon", "PlayerRow", "PlayerRowRank",
-    "PlayerRowName", "PlayerRowIcon",
+    "PlayerRowName", "PlayerRowRating", "PlayerRowIcon",
     // performance tab
     "PerformanceTitle", "StatsCard", "PerfPlaceCaption", "PerfPlaceText", "KillsCaption", "KillsText",
-    "PerfBar", "PerfBarLow", "PerfBarMid", "PerfBarHigh", "PerfPointer", "PercentText", "RewardDial",
-    "DialDot", "DialHub", "NeedleDot", "DialLabel", "RewardBarButton", "RewardBarCaption", "ClaimAmountText",
-    "EarnedCaption", "PerformanceNext", "AddedMoneyText",
+    "PerfBar", "PerfBarCaption", "PerfBarLow", "PerfBarMid", "PerfBarHigh", "PerfPointer", "PercentText",
+    "RewardDial", "DialDot", "DialHub", "NeedleDot", "DialLabel", "RewardBarButton", "RewardBarCaption",
+    "ClaimAmountText", "EarnedCaption", "PerformanceNext", "AddedMoneyText",
     // rate-us prompt
     "RateUsRoot", "RateUsPanel", "RateUsTitle", "RateUsText", "RateStars", "NoThanks", "NoThanksText",
     // the older pair
@@ -138,6 +138,12 @@ ResultsScreenSettings ReadResultsScreenSettings(const engine::JsonReader& root) 
     s.flagSprites = ReadSpriteList(root, "flags", &sprites::results::FlagSprite);
     s.stickerSprites = ReadSpriteList(root, "stickers", &sprites::results::StickerSprite);
     s.highlightStarColor = root.Color("highlightStarColor");
+    const engine::JsonReader lost = root.Object("lost");
+    s.lost.ratingTitle = lost.String("ratingTitle");
+    s.lost.performanceTitle = lost.String("performanceTitle");
+    s.lost.titleColor = lost.Color("titleColor");
+    s.lost.backdrop = lost.Color("backdrop");
+    lost.Finish();
 
     const engine::JsonReader layout = root.Object("layout");
     std::set<std::string> known(std::begin(kElements), std::end(kElements));
@@ -253,15 +259,18 @@ public:
         section.rectTransform = &rect;
         section.rankText = &Text(row, "PlayerRowRank");
         section.playerText = &Text(row, "PlayerRowName");
+        section.ratingText = &Text(row, "PlayerRowRating");
         Node(row, "PlayerRowIcon");
     }
 
     UResultRating& RatingTab(engine::GameObject& root) {
         engine::GameObject& tab = Stretch(root, "RatingTab");
         auto& rating = tab.AddComponent<UResultRating>();
-        Node(tab, "RatingTitle");
+        look_->ratingTitles.emplace_back(Node(tab, "RatingTitle").GetComponent<engine::Label>());
         engine::GameObject& card = Node(tab, "PlaceCard");
-        Node(card, "PlaceIcon").AddComponent<BouncingTween>().isIndependentUpdate = true;
+        engine::GameObject& trophy = Node(card, "PlaceIcon");
+        trophy.AddComponent<BouncingTween>().isIndependentUpdate = true;
+        look_->winOnly.emplace_back(trophy.GetComponent<engine::Image>());
         Node(card, "PlaceCaption");
         rating.playerPlaceText = &Text(card, "PlaceText");
         Node(card, "AddedRatingCaption");
@@ -302,12 +311,12 @@ public:
             const int zone = static_cast<int>(bar.MultiplierAt(z)) - 2;
             if (auto* image = dot.GetComponent<engine::Image>()) image->color = kZoneColors[zone];
         }
-        // The zones' labels at their middles.
+        // The zones' labels at their middles, outside the arc where the needle never reaches.
         const float edges[] = {bar.minZRotation, s_.x4ZMax, s_.x3ZMax, s_.x2ZMax, bar.maxZRotation};
         for (int i = 0; i < 4; ++i) {
             engine::GameObject& label = Node(dialObj, "DialLabel", "DialLabel" + std::to_string(5 - i));
             label.GetComponent<engine::RectTransform>()->anchoredPosition =
-                UWinRWBarDial::PointAt((edges[i] + edges[i + 1]) * 0.5f, radius * 0.72f);
+                UWinRWBarDial::PointAt((edges[i] + edges[i + 1]) * 0.5f, radius * 1.2f);
             label.GetComponent<engine::Label>()->text = "x" + std::to_string(5 - i);
         }
         engine::GameObject& needle = Stretch(dialObj, "DialNeedle");
@@ -327,7 +336,7 @@ public:
     UYourPerformance& PerformanceTab(engine::GameObject& root, const std::string& name, bool withDial) {
         engine::GameObject& tab = Stretch(root, name);
         auto& performance = tab.AddComponent<UYourPerformance>();
-        Node(tab, "PerformanceTitle");
+        look_->performanceTitles.emplace_back(Node(tab, "PerformanceTitle").GetComponent<engine::Label>());
         engine::GameObject& card = Node(tab, "StatsCard");
         Node(card, "PerfPlaceCaption");
         performance.placeText = &Text(card, "PerfPlaceText");
@@ -337,6 +346,7 @@ public:
         // Without the dial beside it the bar would hang alone at the left: it takes the middle.
         if (!withDial)
             if (auto* rect = barObj.GetComponent<engine::RectTransform>()) rect->anchoredPosition.x = 0;
+        Node(barObj, "PerfBarCaption");
         Node(barObj, "PerfBarLow");
         Node(barObj, "PerfBarMid");
         Node(barObj, "PerfBarHigh");
@@ -357,6 +367,10 @@ public:
         engine::GameObject& root = Backdrop(resultObj, "ResultRoot");
         engine::GameObject& tutorialRoot = Backdrop(resultObj, "ResultTutorialRoot");
         auto& result = resultObj.AddComponent<UResult>();
+        // Listens after UResult, so the tabs are open when the look is applied.
+        look_ = &resultObj.AddComponent<UResultLook>();
+        look_->lost = s_.lost;
+        look_->backdrops = {root.GetComponent<engine::Image>(), tutorialRoot.GetComponent<engine::Image>()};
         result.rootObj = &root;
         result.rootTutorialObj = &tutorialRoot;
         result.resultRating = &RatingTab(root);
@@ -368,6 +382,7 @@ public:
             s.stickerSprites = s_.stickerSprites;
             s.stickerImg = sticker.GetComponent<engine::Image>();
             sticker.AddComponent<BouncingTween>().isIndependentUpdate = true;
+            look_->winOnly.emplace_back(s.stickerImg);
         }
     }
 
@@ -423,6 +438,7 @@ private:
     engine::World& world_;
     std::shared_ptr<const ResultsScreenSettings> shared_;
     const ResultsScreenSettings& s_;
+    UResultLook* look_ = nullptr;  // while the results are built
 };
 
 }  // namespace

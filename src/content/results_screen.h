@@ -9,6 +9,7 @@
 //   "rewardBar": { "x4ZMax", "x3ZMax", "x2ZMax" (rising, within the sweep), "pointerYPos": [a, b] }
 //   "flags", "stickers": names of drawn sprites (ui/results/results_sprites.h), at least one each
 //   "highlightStarColor": colour of chosen stars
+//   "lost": { "ratingTitle", "performanceTitle", "titleColor", "backdrop" }: the look of a lost match
 //   "layout": { name: { "rect": rect, "text": text style, "label": "...",
 //                       "image": { "sprite": "panel|circle|ring|coin|star|trophy", "color": c } } }
 //             every element the builder places must be there, and nothing else.
@@ -22,6 +23,7 @@
 
 #include "engine/assets.h"
 #include "ui/results/u_result_leaderboard_settings.h"
+#include "ui/results/u_result_look.h"
 #include "ui/ui_layout.h"
 
 namespace engine {
@@ -48,6 +50,7 @@ struct ResultsScreenSettings {
     std::vector<int> flagSprites;
     std::vector<int> stickerSprites;
     engine::Color highlightStarColor{1, 0.8f, 0.1f, 1};
+    ResultLostLook lost;
     std::map<std::string, ResultsElement> layout;
 };
 

@@ -18,7 +18,8 @@ public:
 
     CharactersInsideController() = default;
     // The authored references, set before the creation step runs.
-    CharactersInsideController(CrowdOwner* owner, engine::Transform* holder, CharactersInsideContainerRef skin) {
+    CharactersInsideController(CrowdOwner* owner, engine::Transform* holder,
+                               CharactersInsideContainerRef skin) {
         characterBase = owner;
         holderTransform = holder;
         charactersInsideContainer = std::move(skin);
@@ -36,6 +37,12 @@ public:
     int CurrentPower() const;
     int RealPower() const { return Health().Value(); }
     bool IsFighting() const { return isFighting_; }
+    // Calls f(crowd) for each crowd this one is fighting now.
+    template <class F>
+    void ForEachOpponent(F&& f) const {
+        for (const auto& ref : otherCharactersInsideControllers_)
+            if (const CharactersInsideController* o = ref.Get()) f(*o);
+    }
     CrowdOwner* CharacterBase() const { return characterBase; }
     // The opponents still listed, in order of arrival (entries whose crowd is gone are skipped).
     std::vector<CharactersInsideController*> Opponents() const;

@@ -40,17 +40,40 @@ void CrowdHealthLabel::Start() {
     if (!label) label = GetGameObject().GetComponent<engine::Label>();
     controller_ = GetGameObject().GetComponentInParent<CharactersInsideController>(true);
     if (!controller_) return;
+    if (label && controller_->CharacterBase() && controller_->CharacterBase()->IsPlayersCrowd())
+        label->layoutPriority = 1;
     // The health raises no event at creation: read the starting power.
     Show(controller_->RealPower());
-    controller_->Health().OnChangedValueEvent().AddListener(*this, [this](int value, int, int) { Show(value); });
+    controller_->Health().OnChangedValueEvent().AddListener(*this,
+                                                            [this](int value, int, int) { Show(value); });
 }
 
 void CrowdHealthLabel::Show(int realPower) {
     // The shown power includes the character's bonus, like the rest of the game shows it.
     int power = realPower;
     if (auto* c = controller_.Get(); c && c->CharacterBase()) power = c->CharacterBase()->CurrentPower();
+    const bool rose = !text_.empty() && power > shown_;
+    shown_ = power;
     text_ = std::to_string(power);
     if (label) label->text = text_;
+    if (rose && label) {
+        StopTask(punchTask_);
+        punchTask_ = StartTask(Punch());
+    }
+}
+
+engine::Task CrowdHealthLabel::Punch() {
+    if (baseFontSize_ <= 0) baseFontSize_ = label->fontSize;
+    constexpr float kSeconds = 0.25f, kGrow = 0.3f;
+    const double began = GetWorld().Time().time;
+    for (;;) {
+        const float t = static_cast<float>((GetWorld().Time().time - began) / kSeconds);
+        if (t >= 1 || !label) break;
+        label->fontSize = baseFontSize_ * (1 + kGrow * (1 - t) * (1 - t));
+        co_await engine::NextFrame();
+    }
+    if (label) label->fontSize = baseFontSize_;
+    punchTask_ = {};
 }
 
 void CrowdGainAnnouncer::Awake() {

@@ -5,10 +5,10 @@
 
 #include <string>
 
+#include "crowd/color_scheme_name.h"
 #include "engine/behaviour.h"
 #include "engine/game_object.h"
 #include "engine/ui.h"
-#include "crowd/color_scheme_name.h"
 
 class CharactersInsideController;
 
@@ -32,7 +32,7 @@ void StyleGain(engine::Label& label);
 void StyleName(engine::Label& label);
 }  // namespace crowd_labels
 
-// Shows the crowd's power; follows every change of its health.
+// Shows the crowd's power; follows every change of its health, with a short punch on each rise.
 class CrowdHealthLabel : public engine::Behaviour {
 public:
     engine::Label* label = nullptr;  // the one on the same object when not set
@@ -43,8 +43,12 @@ protected:
 
 private:
     void Show(int realPower);
+    engine::Task Punch();
     engine::Ref<CharactersInsideController> controller_;
     std::string text_;
+    int shown_ = 0;
+    float baseFontSize_ = 0;
+    engine::TaskHandle punchTask_{};
 };
 
 // Announces each gain as "+N" for a moment, rising and fading out.

@@ -24,4 +24,6 @@ public:
         static const std::string none;
         return none;
     }
+    // The player's own crowd: its labels are laid out first and always shown.
+    virtual bool IsPlayersCrowd() const { return false; }
 };

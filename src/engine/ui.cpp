@@ -11,7 +11,12 @@ namespace engine {
 
 float Canvas::ScaleFactor() const {
     if (!std::isfinite(referenceHeight_) || referenceHeight_ <= 0) return 1;
-    float s = static_cast<float>(GetWorld().ScreenHeight()) / referenceHeight_;
+    // Screens narrower than the reference's 9:16 scale by width, so a phone of 9:19.5 or 9:21 keeps
+    // the full reference width and gains height instead of cutting the sides.
+    const float byHeight = static_cast<float>(GetWorld().ScreenHeight()) / referenceHeight_;
+    const float byWidth =
+        static_cast<float>(GetWorld().ScreenWidth()) / (referenceHeight_ * kReferenceAspect);
+    const float s = std::min(byHeight, byWidth);
     return s > 0 ? s : 1;
 }
 

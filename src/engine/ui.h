@@ -5,7 +5,8 @@
 // equal min and max anchors the rect has size sizeDelta and its pivot sits anchoredPosition away
 // from the anchor point; with stretched anchors sizeDelta is added to the anchored span. A Canvas
 // is the screen (pixels, bottom-left origin) scaled by its scale factor, which follows a reference
-// resolution: scale = screen height / reference height.
+// resolution: scale = screen height / reference height, or the width's
+// ratio to a 9:16 reference on screens narrower than that.
 //
 // Buttons: the pointer clicks the topmost active, interactable button under it (the last one in
 // drawing order, which is hierarchy pre-order) when it goes up over the same button it went down on.
@@ -43,6 +44,8 @@ struct Rect {
 
 class Canvas final : public Component {
 public:
+    static constexpr float kReferenceAspect = 9.0f / 16.0f;  // width over height
+    float ReferenceHeight() const { return referenceHeight_; }
     void SetReferenceHeight(float h) { referenceHeight_ = h; }
     float ScaleFactor() const;  // pixels per UI unit
     int SortOrder() const { return sortOrder_; }
@@ -87,8 +90,8 @@ GameObject& InstantiateCanvas(World& world, const std::string& name, int sortOrd
                               const std::function<void(GameObject&)>& build);
 
 // Adds a rect with these anchors, anchored position, size and pivot to the object.
-RectTransform& AddRect(GameObject& object, Vector2 anchorMin, Vector2 anchorMax, Vector2 anchoredPosition = {},
-                       Vector2 sizeDelta = {}, Vector2 pivot = {0.5f, 0.5f});
+RectTransform& AddRect(GameObject& object, Vector2 anchorMin, Vector2 anchorMax,
+                       Vector2 anchoredPosition = {}, Vector2 sizeDelta = {}, Vector2 pivot = {0.5f, 0.5f});
 
 class Image final : public Behaviour {
 public:
@@ -110,6 +113,9 @@ public:
     engine::Color pill{0, 0, 0, 0};
     bool bold = false;
     Vector2 screenOffset{};
+    // Over the 3D view: labels of one object are laid out together, higher priorities first, so
+    // the highest is always shown and no two overlap.
+    int layoutPriority = 0;
     // The text with tags removed (for tests and measuring).
     std::string PlainText() const;
 };

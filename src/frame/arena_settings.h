@@ -70,6 +70,10 @@ struct CameraSettings {
     engine::Vector3 offsetAtMaxPower{0, 34, -22};
     engine::Vector2 minMaxPower{10, 600};        // powers between which the offset moves
     engine::Vector3 visualShopOffset{0, 6, -9};  // close-up while the visual shop is open
-    float followSharpness = 8;                   // how fast the camera catches up (1/s)
+    float followSharpness = 8;                   // the follow spring's rate (1/s), critically damped
     float fieldOfView = 50;
+    float leadSeconds = 0.45f;  // looks this far ahead along the player's motion...
+    float maxLead = 3;          // ...but never more than this many units
+    float fightMargin = 4;      // units kept around both crowds of a fight
+    float edgeMargin = 2;       // units of ground past the arena's walls the view may show
 };

@@ -133,6 +133,10 @@ CameraSettings ReadCameraSettings(const engine::JsonReader& r) {
     s.visualShopOffset = r.Vec3("visualShopOffset");
     s.followSharpness = r.Float("followSharpness", 0, 1000);
     s.fieldOfView = r.Float("fieldOfView", 1, 179);
+    s.leadSeconds = r.Float("leadSeconds", 0, 5);
+    s.maxLead = r.Float("maxLead", 0, 100);
+    s.fightMargin = r.Float("fightMargin", 0, 100);
+    s.edgeMargin = r.Float("edgeMargin", 0, 100);
     r.Finish();
     return s;
 }

@@ -4,6 +4,7 @@
 #include <cmath>
 
 #include "engine/particle_effect.h"
+#include "engine/particle_pool.h"
 
 namespace render::scene {
 
@@ -63,6 +64,17 @@ void ParticlePass::Add(const engine::ParticleEffect& fx) {
         }
         q *= size;
         particles_.push_back({{o.x + q.x, o.y + q.y, o.z + q.z, sz * size}, {c.r, c.g, c.b, alpha}});
+    }
+}
+
+void ParticlePass::AddPool(const engine::ParticlePool& pool) {
+    for (int i = 0; i < pool.Count(); ++i) {
+        const engine::Particle& p = pool.At(i);
+        const float k = p.life > 0 ? std::clamp(p.age / p.life, 0.0f, 1.0f) : 1.0f;
+        // Full size at first, shrinking and fading over the last part of its life.
+        const float fade = k < 0.6f ? 1.0f : 1.0f - (k - 0.6f) / 0.4f;
+        particles_.push_back({{p.position.x, p.position.y, p.position.z, p.size * (0.4f + 0.6f * fade)},
+                              {p.color.r, p.color.g, p.color.b, p.color.a * fade}});
     }
 }
 

@@ -19,6 +19,7 @@
 #include "engine/camera.h"
 #include "engine/math.h"
 #include "render/gl.h"
+#include "render/label_layout.h"
 #include "render/meshes.h"
 #include "render/ui_atlas.h"
 #include "render/ui_batch.h"
@@ -32,6 +33,7 @@ class MeshRenderer;
 struct Model;
 struct ModelClip;
 class ParticleEffect;
+class ParticlePool;
 class World;
 }  // namespace engine
 
@@ -105,7 +107,7 @@ struct SceneView {
     double time = 0;  // the world's, for what moves by itself
 };
 
-enum class Kind { Other, Mesh, Particles, Label, Image, Camera };
+enum class Kind { Other, Mesh, Particles, Pool, Label, Image, Camera };
 
 // The kind of a behaviour by its dynamic type; dynamic_cast runs once per type, not per object.
 class KindCache {
@@ -262,6 +264,7 @@ public:
     void Init();
     void Clear() { particles_.clear(); }
     void Add(const engine::ParticleEffect& fx);                 // a playing effect
+    void AddPool(const engine::ParticlePool& pool);             // every live particle, fading out
     int Draw(const Programs& programs, const SceneView& view);  // the draw calls made
     int Count() const { return static_cast<int>(particles_.size()); }
 
@@ -291,6 +294,13 @@ public:
     int VertexCount() const { return static_cast<int>(batch_.Vertices().size()); }
 
 private:
+    // World labels never drawn smaller than at this fraction of their size on a 1920-pixel-high screen.
+    static constexpr float kMinWorldLabelScale = 0.5f;
+    struct DrawnLabel {
+        const engine::Label* label;
+        float px;
+    };
+    void GatherObstacles(const engine::GameObject& object, float screenArea);
     void AddWorldLabels(const SceneView& view, int width, int height, float screenScale);
     void AddTree(const engine::GameObject& object, float scale);
     void AddOverlay(std::string_view overlay, float screenScale);
@@ -302,6 +312,11 @@ private:
     GLuint atlasTexture_ = 0;
     std::vector<const engine::Label*> worldLabels_;
     std::vector<const engine::Canvas*> canvases_;
+    // Per-frame label layout, reused.
+    LabelLayout layout_;
+    std::vector<LayoutLabel> layoutLabels_;
+    std::vector<DrawnLabel> drawn_;
+    std::vector<engine::Rect> obstacles_;
 };
 
 // ---- reduced-size scene target -------------------------------------------------------------

@@ -5,6 +5,7 @@
 
 #include "engine/mesh_renderer.h"
 #include "engine/particle_effect.h"
+#include "engine/particle_pool.h"
 #include "engine/ui.h"
 #include "engine/world.h"
 #include "render/scene_passes.h"
@@ -22,6 +23,8 @@ Kind KindCache::Of(const engine::Behaviour& b) {
         k = Kind::Mesh;
     else if (dynamic_cast<const engine::ParticleEffect*>(&b))
         k = Kind::Particles;
+    else if (dynamic_cast<const engine::ParticlePool*>(&b))
+        k = Kind::Pool;
     else if (dynamic_cast<const engine::Label*>(&b))
         k = Kind::Label;
     else if (dynamic_cast<const engine::Image*>(&b))
@@ -62,6 +65,7 @@ void SceneRenderer::Impl::Gather(const engine::World& world) {
     ui.Clear();
     const double now = world.Time().time;
     view.time = now;
+    engine::Vector3 shake{};
     world.ForEachBehaviour([&](engine::Behaviour& b) {
         scene::Kind kind = kinds.Of(b);
         if (kind == scene::Kind::Other || kind == scene::Kind::Camera) return;
@@ -73,6 +77,12 @@ void SceneRenderer::Impl::Gather(const engine::World& world) {
             case scene::Kind::Particles: {
                 auto& fx = static_cast<const engine::ParticleEffect&>(b);
                 if (fx.IsPlaying()) particles.Add(fx);
+                break;
+            }
+            case scene::Kind::Pool: {
+                auto& pool = static_cast<const engine::ParticlePool&>(b);
+                particles.AddPool(pool);
+                shake += pool.ShakeOffset();
                 break;
             }
             case scene::Kind::Label:
@@ -88,6 +98,15 @@ void SceneRenderer::Impl::Gather(const engine::World& world) {
                 break;
         }
     });
+    // The shake moves only the drawn view: the world is shifted against the camera.
+    if (shake.SqrMagnitude() > 0) {
+        engine::Matrix4 t;
+        t.m[0] = t.m[5] = t.m[10] = t.m[15] = 1;
+        t.m[12] = -shake.x;
+        t.m[13] = -shake.y;
+        t.m[14] = -shake.z;
+        view.viewProj = engine::Matrix4::Multiply(view.viewProj, t);
+    }
 }
 
 int SceneRenderer::Impl::DrawScene(int width, int height, float renderScale) {

@@ -51,17 +51,38 @@ void UiPass::AddCanvas(const engine::Canvas& canvas) {
 void UiPass::Build(const SceneView& view, int width, int height, std::string_view overlay) {
     batch_.Clear();
     const float screenScale = static_cast<float>(height) / 1920.0f;
-    AddWorldLabels(view, width, height, screenScale);
     std::stable_sort(
         canvases_.begin(), canvases_.end(),
         [](const engine::Canvas* a, const engine::Canvas* b) { return a->SortOrder() < b->SortOrder(); });
+    obstacles_.clear();
+    const float screenArea = static_cast<float>(width) * static_cast<float>(height);
+    for (const engine::Canvas* canvas : canvases_) GatherObstacles(canvas->GetGameObject(), screenArea);
+    AddWorldLabels(view, width, height, screenScale);
     for (const engine::Canvas* canvas : canvases_) AddTree(canvas->GetGameObject(), canvas->ScaleFactor());
     if (!overlay.empty()) AddOverlay(overlay, screenScale);
 }
 
+void UiPass::GatherObstacles(const engine::GameObject& object, float screenArea) {
+    if (!object.ActiveInHierarchy()) return;
+    // Panels and counters the labels keep off; a panel over most of the screen is a backdrop.
+    const auto* rt = object.GetComponent<engine::RectTransform>();
+    const engine::Image* image = object.GetComponent<engine::Image>();
+    if (rt && image && image->IsActiveAndEnabled() && image->color.a > 0.05f) {
+        const engine::Rect r = rt->ScreenRect();
+        if (r.width > 0 && r.height > 0 && r.width * r.height < screenArea * 0.2f) obstacles_.push_back(r);
+    }
+    for (const engine::Transform* child : object.GetTransform().Children())
+        GatherObstacles(child->GetGameObject(), screenArea);
+}
+
 void UiPass::AddWorldLabels(const SceneView& view, int width, int height, float screenScale) {
-    // Power numbers over the crowds: projected, drawn at a size that reads on a phone.
+    // Power numbers and name tags over the crowds: projected, at a size that reads on a phone and
+    // never below the smallest that reads at all, then laid out so none covers another.
+    const float labelScale = std::max(screenScale, kMinWorldLabelScale);
+    layoutLabels_.clear();
+    drawn_.clear();
     for (const engine::Label* label : worldLabels_) {
+        if (label->text.empty() || label->color.a <= 0) continue;
         const Vector3 p = label->GetTransform().Position();
         const float* m = view.viewProj.m;
         float cx = m[0] * p.x + m[4] * p.y + m[8] * p.z + m[12];
@@ -70,10 +91,25 @@ void UiPass::AddWorldLabels(const SceneView& view, int width, int height, float 
         if (cw <= 1e-4f) continue;  // behind the camera
         float sx = (cx / cw * 0.5f + 0.5f) * static_cast<float>(width);
         float sy = (cy / cw * 0.5f + 0.5f) * static_cast<float>(height);
-        float px = label->fontSize * screenScale;
-        sx += label->screenOffset.x * screenScale;
-        sy += label->screenOffset.y * screenScale;
-        batch_.AddBadge(label->text, {sx, sy}, px, label->color, label->pill, label->bold);
+        const float px = label->fontSize * labelScale;
+        sx += label->screenOffset.x * labelScale;
+        sy += label->screenOffset.y * labelScale;
+        const engine::Vector2 size = batch_.BadgeSize(label->text, px, label->bold);
+        const float w = size.x, h = size.y;
+        const engine::Transform* parent = label->GetTransform().Parent();
+        const int group =
+            static_cast<int>(parent ? parent->GetGameObject().Id().index : label->GetGameObject().Id().index);
+        layoutLabels_.push_back({{sx - w * 0.5f, sy - h * 0.5f, w, h}, group, label->layoutPriority, cw});
+        drawn_.push_back({label, px});
+    }
+    layout_.Solve(layoutLabels_, obstacles_, {0, 0, static_cast<float>(width), static_cast<float>(height)});
+    for (size_t i = 0; i < layoutLabels_.size(); ++i) {
+        const LayoutLabel& l = layoutLabels_[i];
+        if (!l.shown) continue;
+        const engine::Label* label = drawn_[i].label;
+        const engine::Vector2 centre = l.rect.Center();
+        batch_.AddBadge(label->text, {centre.x + l.shift.x, centre.y + l.shift.y}, drawn_[i].px, label->color,
+                        label->pill, label->bold);
     }
 }
 

@@ -125,12 +125,13 @@ void UiBatch::Layout(std::string_view text, float scale, engine::Color base, Emi
                     float size = (atlas_.Ascent() + atlas_.Descent()) * 0.85f * scale;
                     float y0 = -line * lineHeight - atlas_.Descent() * scale * 0.6f;
                     const UvRect* icon = atlas_.Icon(SpriteNumber(tag.substr(7)));
-                    emit(1, pen + size * 0.05f, y0, pen + size * 1.05f, y0 + size, icon ? *icon : atlas_.Coin(),
-                         engine::Color{1, 1, 1, base.a}, line);
+                    emit(1, pen + size * 0.05f, y0, pen + size * 1.05f, y0 + size,
+                         icon ? *icon : atlas_.Coin(), engine::Color{1, 1, 1, base.a}, line);
                     pen += size * 1.1f;
                 } else if (tag.rfind("color=#", 0) == 0) {
                     engine::Color parsed;
-                    if (ParseHexColor(tag.substr(7), parsed)) color = {parsed.r, parsed.g, parsed.b, parsed.a * base.a};
+                    if (ParseHexColor(tag.substr(7), parsed))
+                        color = {parsed.r, parsed.g, parsed.b, parsed.a * base.a};
                 } else if (tag == "/color") {
                     color = base;
                 }
@@ -148,8 +149,8 @@ void UiBatch::Layout(std::string_view text, float scale, engine::Color base, Emi
         const Glyph* g = atlas_.Find(cp);
         if (!g) continue;
         float base_y = -line * lineHeight;
-        emit(1, pen + g->x0 * scale, base_y - g->y1 * scale, pen + g->x1 * scale, base_y - g->y0 * scale, g->uv, color,
-             line);
+        emit(1, pen + g->x0 * scale, base_y - g->y1 * scale, pen + g->x1 * scale, base_y - g->y0 * scale,
+             g->uv, color, line);
         pen += g->advance * scale;
     }
     emit(0, pen, 0, 0, 0, UvRect{}, color, line);
@@ -191,19 +192,23 @@ void UiBatch::AddText(std::string_view text, const engine::Rect& r, float pixelS
     auto lineX = [&](int line) {
         float w = line < static_cast<int>(lineWidths_.size()) ? lineWidths_[static_cast<size_t>(line)] : 0;
         switch (align) {
-            case engine::Label::Align::Left: return r.x;
-            case engine::Label::Align::Right: return r.x + r.width - w;
-            case engine::Label::Align::Center: break;
+            case engine::Label::Align::Left:
+                return r.x;
+            case engine::Label::Align::Right:
+                return r.x + r.width - w;
+            case engine::Label::Align::Center:
+                break;
         }
         return r.x + (r.width - w) * 0.5f;
     };
     auto draw = [&](float dx, float dy, bool shadow) {
-        Layout(text, scale, c, [&](int kind, float x0, float y0, float x1, float y1, UvRect uv, engine::Color col, int line) {
-            if (kind == 0) return;
-            float ox = lineX(line) + dx, oy = baseline + dy;
-            engine::Color drawn = shadow ? engine::Color{0.1f, 0.1f, 0.15f, col.a * 0.7f} : col;
-            AddQuad(ox + x0, oy + y0, ox + x1, oy + y1, uv, drawn);
-        });
+        Layout(text, scale, c,
+               [&](int kind, float x0, float y0, float x1, float y1, UvRect uv, engine::Color col, int line) {
+                   if (kind == 0) return;
+                   float ox = lineX(line) + dx, oy = baseline + dy;
+                   engine::Color drawn = shadow ? engine::Color{0.1f, 0.1f, 0.15f, col.a * 0.7f} : col;
+                   AddQuad(ox + x0, oy + y0, ox + x1, oy + y1, uv, drawn);
+               });
     };
     if (outline) {
         float o = std::max(1.0f, pixelSize * 0.06f);
@@ -219,12 +224,22 @@ void UiBatch::AddText(std::string_view text, const engine::Rect& r, float pixelS
     draw(0, 0, false);
 }
 
+engine::Vector2 UiBatch::BadgeSize(std::string_view text, float pixelSize, bool bold) const {
+    const float rim = BadgeRim(pixelSize);
+    return {MeasureWidth(text, pixelSize) + pixelSize * (bold ? 0.75f : 0.6f) + 2 * rim,
+            pixelSize * 1.3f + 2 * rim};
+}
+
 void UiBatch::AddBadge(std::string_view text, engine::Vector2 centre, float pixelSize, engine::Color c,
                        engine::Color pill, bool bold) {
     if (!atlas_.HasFont() || text.empty() || pixelSize <= 0) return;
     if (pill.a > 0) {
-        const float w = MeasureWidth(text, pixelSize) + pixelSize * (bold ? 0.75f : 0.6f);
-        const float h = pixelSize * 1.3f;
+        // A dark rim round the pill so a pale pill still reads on pale ground.
+        const float rim = BadgeRim(pixelSize);
+        const engine::Vector2 size = BadgeSize(text, pixelSize, bold);
+        const float w = size.x - 2 * rim, h = size.y - 2 * rim;
+        AddRoundedRect({centre.x - size.x * 0.5f, centre.y - size.y * 0.5f, size.x, size.y},
+                       {0.02f, 0.03f, 0.06f, 0.6f * pill.a}, size.y * 0.5f);
         AddRoundedRect({centre.x - w * 0.5f, centre.y - h * 0.5f, w, h}, pill, h * 0.5f);
     }
     AddText(text, {centre.x - 4096, centre.y, 8192, 0}, pixelSize, c, engine::Label::Align::Center,

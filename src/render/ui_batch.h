@@ -1,7 +1,8 @@
 // CPU side of UI drawing: screen-space triangles (pixels, bottom-left origin) textured from the
 // UiAtlas, built each frame into a reused vector and drawn in one call.
 //
-// Rich text: <sprite=N> draws icon N (the coin for 0 or an unknown N) at the text's size, <color=#RRGGBB> / <color=#RRGGBBAA>
+// Rich text: <sprite=N> draws icon N (the coin for 0 or an unknown N) at the text's size, <color=#RRGGBB> /
+// <color=#RRGGBBAA>
 // ... </color> changes the colour; any other tag is dropped; '\n' breaks the line.
 #pragma once
 
@@ -37,6 +38,9 @@ public:
     // otherwise with the dark shadow; `bold` thickens the strokes.
     void AddBadge(std::string_view text, engine::Vector2 centre, float pixelSize, engine::Color c,
                   engine::Color pill, bool bold);
+    // The rect a badge covers, its pill's rim included.
+    engine::Vector2 BadgeSize(std::string_view text, float pixelSize, bool bold) const;
+    static float BadgeRim(float pixelSize) { return pixelSize * 0.06f > 1.5f ? pixelSize * 0.06f : 1.5f; }
     // An icon turned by `radians` about its rect's centre (arrows).
     void AddRotatedIcon(const engine::Rect& r, engine::Color c, int sprite, float radians);
     // Width in pixels of the widest line at pixelSize.

@@ -85,7 +85,8 @@ void AdNetwork::StartLoad(Slot& slot) {
 void AdNetwork::AdvanceLoad(Slot& slot) {
     // The slot on screen does not load its successor until it has left the screen.
     if (!slot.loading || now_ + kTimeEpsilon < slot.loadEndsAt) return;
-    bool filled = settings_.fillRate >= 1.0f || (settings_.fillRate > 0.0f && random_.Value() < settings_.fillRate);
+    bool filled =
+        settings_.fillRate >= 1.0f || (settings_.fillRate > 0.0f && random_.Value() < settings_.fillRate);
     if (filled) {
         slot.loading = false;
         slot.ready = true;
@@ -231,6 +232,7 @@ void AdNetwork::RestartInterstitialInterval() {
 
 void AdNetwork::RefreshOverlay() {
     overlay_.kind = showing_;
-    overlay_.secondsLeft =
-        showing_ == AdOverlay::Kind::None ? 0.0f : static_cast<float>(std::max(0.0, showDuration_ - shownFor_));
+    overlay_.secondsLeft = showing_ == AdOverlay::Kind::None
+                               ? 0.0f
+                               : static_cast<float>(std::max(0.0, showDuration_ - shownFor_));
 }

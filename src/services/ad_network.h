@@ -29,26 +29,35 @@
 #include "engine/world.h"
 #include "services/ads_manager.h"
 
+// The simulated banner's made-up advert: the words it shows (data/ui/ad_banner.json).
+struct AdBannerCreative {
+    std::string badge;  // marks the strip as an advert
+    std::string title;  // the advertised game's name
+    std::string tagline;
+    std::string action;  // the call to action on its button
+};
+
 struct AdNetworkSettings {
     enum class HeadlessViewer { WatchToEnd, CloseEarly };
 
     std::string shortName = "simulated";
-    float initDelay = 0.5f;               // seconds until Initialize completes
-    float fillRate = 0.9f;                // 0..1: chance that a load ends with an advert
-    float loadTime = 2.0f;                // seconds per load attempt
-    float interstitialDuration = 5.0f;    // seconds on screen
-    float rewardedDuration = 15.0f;       // seconds to watch for the reward
-    float interstitialInterval = 30.0f;   // minimum seconds between interstitials
+    float initDelay = 0.5f;              // seconds until Initialize completes
+    float fillRate = 0.9f;               // 0..1: chance that a load ends with an advert
+    float loadTime = 2.0f;               // seconds per load attempt
+    float interstitialDuration = 5.0f;   // seconds on screen
+    float rewardedDuration = 15.0f;      // seconds to watch for the reward
+    float interstitialInterval = 30.0f;  // minimum seconds between interstitials
     uint64_t seed = 1;
     HeadlessViewer headlessViewer = HeadlessViewer::WatchToEnd;
-    float headlessCloseAfter = 1.0f;      // seconds, with CloseEarly
+    float headlessCloseAfter = 1.0f;  // seconds, with CloseEarly
+    AdBannerCreative banner;          // from its own file (LoadAdBannerCreative)
 };
 
 // What the renderer draws; read-only, refreshed every frame.
 struct AdOverlay {
     enum class Kind { None, Interstitial, Rewarded };
-    Kind kind = Kind::None;   // None: no advert on screen
-    float secondsLeft = 0;    // countdown of the advert on screen
+    Kind kind = Kind::None;  // None: no advert on screen
+    float secondsLeft = 0;   // countdown of the advert on screen
     bool bannerVisible = false;
     bool Showing() const { return kind != Kind::None; }
 };

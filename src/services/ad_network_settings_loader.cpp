@@ -41,3 +41,17 @@ AdNetworkSettings LoadAdNetworkSettings(const engine::Assets& assets) {
     if (!root.IsObject()) root.Fail("expected an object");
     return ReadAdNetworkSettings(root);
 }
+
+AdBannerCreative LoadAdBannerCreative(const engine::Assets& assets) {
+    engine::JsonReader root = assets.LoadJson(kAdBannerCreativeFile);
+    if (!root.IsObject()) root.Fail("expected an object");
+    AdBannerCreative c;
+    const std::pair<const char*, std::string*> fields[] = {
+        {"badge", &c.badge}, {"title", &c.title}, {"tagline", &c.tagline}, {"action", &c.action}};
+    for (const auto& [key, out] : fields) {
+        *out = root.String(key);
+        if (out->empty()) root.FailField(key, "expected a non-empty text");
+    }
+    root.Finish();
+    return c;
+}

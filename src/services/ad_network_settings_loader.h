@@ -8,6 +8,9 @@
 #include "services/ad_network.h"
 
 inline constexpr const char* kAdNetworkSettingsFile = "ads.json";
+inline constexpr const char* kAdBannerCreativeFile = "ui/ad_banner.json";
 
 AdNetworkSettings LoadAdNetworkSettings(const engine::Assets& assets);
 AdNetworkSettings ReadAdNetworkSettings(const engine::JsonReader& root);
+// data/ui/ad_banner.json: { "badge", "title", "tagline", "action" }, every one a non-empty string.
+AdBannerCreative LoadAdBannerCreative(const engine::Assets& assets);

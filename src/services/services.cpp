@@ -42,7 +42,8 @@ void Init(engine::World& world, const AdNetworkSettings& loaded, const ServicesO
     AdNetworkSettings settings = loaded;
     if (options.adsFill) {
         float fill = *options.adsFill;
-        if (!std::isfinite(fill) || fill < 0 || fill > 1) throw engine::DataError("--ads-fill: expected a number from 0 to 1");
+        if (!std::isfinite(fill) || fill < 0 || fill > 1)
+            throw engine::DataError("--ads-fill: expected a number from 0 to 1");
         settings.fillRate = fill;
     }
     Shutdown();
@@ -62,7 +63,7 @@ void Init(engine::World& world, const AdNetworkSettings& loaded, const ServicesO
     network = std::make_shared<AdNetwork>(settings);
     network->SetHeadless(options.headless);
     network->AttachClock(world);
-    if (!options.headless) AdOverlayView::Create(world, network);
+    if (!options.headless) AdOverlayView::Create(world, network, settings.banner);
     AdsController::Initialize(std::make_unique<SharedManager>(network));
 }
 

@@ -6,6 +6,7 @@
 #include "arena/floating_joystick.h"
 #include "arena/pointer_indicator_core.h"
 #include "arena_fixture.h"
+#include "crowd/character_inside.h"
 #include "engine/camera.h"
 #include "engine/input.h"
 #include "frame/stage_events_manager.h"
@@ -163,6 +164,108 @@ TEST_F(CameraTest, MovesInForTheVisualShopBeforeGameplay) {
     Seconds(3);
     EXPECT_NEAR((cam->GetTransform().Position() - (p->Position() + cam->Settings().offset)).Magnitude(), 0,
                 0.01f);
+}
+
+// Whether the point shows on the camera's screen.
+bool OnScreen(const CameraController& cam, Vector3 p) {
+    const engine::Camera& camera = *cam.GetGameObject().GetComponent<engine::Camera>();
+    return PointerIndicatorCore::IsTargetVisible(PointerIndicatorCore::GetScreenPosition(camera, p));
+}
+
+TEST_F(CameraTest, FramesSmallAndLargeCrowdsWholeAndNeitherLostNorTiny) {
+    for (int extra : {0, 40, 400}) {
+        SCOPED_TRACE(extra);
+        StartStage({.dangerZone = false});
+        Player* p = SpawnPlayer({0, 0, 0}, {1});
+        if (extra) p->CharactersInsideController()->AddCharacters(extra);
+        CameraController* cam = Camera();
+        Seconds(4);  // the members take their places, the camera settles
+        const engine::Camera& camera = *cam->GetGameObject().GetComponent<engine::Camera>();
+        float minX = FLT_MAX, maxX = -FLT_MAX;
+        for (const CharacterInside* member : p->CharactersInsideController()->Roster()) {
+            const Vector3 m = member->GetTransform().Position();
+            EXPECT_TRUE(OnScreen(*cam, m)) << "a member off screen";
+            const float x = camera.WorldToScreenPoint(m).x;
+            minX = std::min(minX, x);
+            maxX = std::max(maxX, x);
+        }
+        const float share = (maxX - minX) / static_cast<float>(World().ScreenWidth());
+        EXPECT_LT(share, 0.75f) << "the crowd fills the screen";
+        EXPECT_GE(share, extra ? 0.08f : 0.0f) << "the crowd is a speck";
+    }
+}
+
+// The same run at 30 and at 120 frames a second ends with the camera in the same place: the
+// player moves along a path given by the time alone.
+TEST_F(CameraTest, SettlesTheSameAtThirtyAndAHundredTwentyFramesASecond) {
+    Vector3 ends[2];
+    const float steps[] = {1.0f / 30, 1.0f / 120};
+    for (int k = 0; k < 2; ++k) {
+        StartStage({.dangerZone = false});
+        driver_ = std::make_unique<engine::FixedStepDriver>(World(), steps[k]);
+        Player* p = SpawnPlayer({0, 0, 0}, {1});
+        CameraController* cam = Camera();
+        Frames(1);
+        const double start = World().Time().time;
+        while (World().Time().time - start < 3.0) {
+            const float t = std::min(2.0f, static_cast<float>(World().Time().time - start));
+            p->GetTransform().SetPosition({6 * t, 0, 4 * t});  // runs for two seconds, then stands
+            Frames(1);
+        }
+        ends[k] = cam->GetTransform().Position();
+        EXPECT_NEAR((cam->Focus() - p->Position()).Magnitude(), 0, 0.05f) << "settled on the standing player";
+    }
+    EXPECT_NEAR((ends[0] - ends[1]).Magnitude(), 0, 0.05f);
+}
+
+TEST_F(CameraTest, LeadsAlongTheMotionAndKeepsTheViewOnTheArena) {
+    StartStage({.dangerZone = false}, {36, 48});
+    Player* p = SpawnPlayer({0, 0, 0}, {1});
+    CameraController* cam = Camera();
+    Frames(1);
+    for (int i = 0; i < 60; ++i) {
+        p->GetTransform().SetPosition(p->Position() + Vector3{0.1f, 0, 0});  // 6 units a second along +x
+        Frames(1);
+    }
+    EXPECT_GT(cam->Focus().x, p->Position().x + 0.5f) << "looks ahead";
+    EXPECT_LE(cam->Focus().x, p->Position().x + cam->Settings().maxLead + 1e-3f);
+    // Against the side walls and the near wall: the view's sides across its middle and its near
+    // edge stay on the arena, the player in view.
+    for (const Vector3 corner : {Vector3{-17.5f, 0, 0}, Vector3{0, 0, -20}, Vector3{17.5f, 0, -20}}) {
+        p->GetTransform().SetPosition(corner);
+        Seconds(3);
+        const Vector3 offset = cam->GetTransform().Position() - cam->Focus();
+        const engine::Camera& camera = *cam->GetGameObject().GetComponent<engine::Camera>();
+        const auto g = CameraController::Footprint(offset, camera.fieldOfView, camera.Aspect());
+        const float m = cam->Settings().edgeMargin + 0.01f;
+        EXPECT_GE(cam->Focus().x + g.midMinX, -18 - m);
+        EXPECT_LE(cam->Focus().x + g.midMaxX, 18 + m);
+        EXPECT_GE(cam->Focus().z + g.minZ, -24 - m);
+        EXPECT_TRUE(OnScreen(*cam, p->Position())) << "the player stays in view";
+    }
+}
+
+TEST_F(CameraTest, PullsBackInAFightSoBothCrowdsShow) {
+    StartStage({.dangerZone = false});
+    Player* p = SpawnPlayer({0, 0, 0}, {1});
+    p->CharactersInsideController()->AddCharacters(60);
+    Enemy* bot =
+        SpawnBot({9, 0, 9}, {1}, EnemyMovementLogic::LimitedMovement, [](Enemy& e) { e.movementSpeed = 0; });
+    bot->CharactersInsideController()->AddCharacters(60);
+    CameraController* cam = Camera();
+    Frames(1);
+    const float apart = (cam->GetTransform().Position() - cam->Focus()).Magnitude();
+    Stage().StartGameplay();
+    for (int i = 0; i < 240 && !p->CharactersInsideController()->IsFighting(); ++i) {
+        p->GetTransform().SetPosition(Vector3::MoveTowards(p->Position(), bot->Position(), 0.15f));
+        Frames(1);
+    }
+    ASSERT_TRUE(p->CharactersInsideController()->IsFighting());
+    Seconds(1);
+    ASSERT_TRUE(p->CharactersInsideController()->IsFighting());
+    EXPECT_TRUE(OnScreen(*cam, p->Position()));
+    EXPECT_TRUE(OnScreen(*cam, bot->Position()));
+    EXPECT_GE((cam->GetTransform().Position() - cam->Focus()).Magnitude(), apart);
 }
 
 class JoystickTest : public ArenaTest {

@@ -4,12 +4,16 @@
 
 #include <memory>
 
+#include "engine/assets.h"
+#include "engine/data_error.h"
 #include "engine/input.h"
 #include "engine/log.h"
 #include "engine/ui.h"
 #include "engine/world.h"
 #include "services/ad_network.h"
+#include "services/ad_network_settings_loader.h"
 #include "services/ad_overlay_view.h"
+#include "support/temp_dir.h"
 
 namespace {
 
@@ -30,7 +34,9 @@ struct OverlayRig {
         driver.Seconds(1);
     }
     bool PanelShown() const { return world.FindByName("Advert")->ActiveInHierarchy(); }
-    std::string Countdown() const { return world.FindByName("Countdown")->GetComponent<engine::Label>()->text; }
+    std::string Countdown() const {
+        return world.FindByName("Countdown")->GetComponent<engine::Label>()->text;
+    }
     void Tap(engine::Vector2 p) {
         world.GetInput().PointerDown(p);
         driver.Frames(1);
@@ -71,4 +77,45 @@ TEST(AdOverlayView, CloseButtonEndsTheAdvertWithoutItsReward) {
     EXPECT_FALSE(rig.PanelShown());
     rig.driver.Seconds(5);
     EXPECT_EQ(rig.rewarded, 0);
+}
+
+// The banner strip is a made-up game's advert with its badge, in the words of the shipped file,
+// and it shows only while the network asks for it and no full-screen advert covers it.
+TEST(AdOverlayView, TheBannerIsAnAdvertWithItsBadge) {
+    engine::LogCapture log;
+    engine::World world;
+    engine::FixedStepDriver driver(world);
+    AdNetworkSettings s;
+    s.initDelay = 0.1f;
+    auto network = std::make_shared<AdNetwork>(s);
+    world.RegisterScene("A", [](engine::World&) {});
+    world.LoadSceneImmediate("A");
+    network->AttachClock(world);
+    const AdBannerCreative creative = LoadAdBannerCreative(engine::Assets(THRONG_SOURCE_DATA_DIR));
+    AdOverlayView::Create(world, network, creative);
+    auto text = [&](const char* name) { return world.FindByName(name)->GetComponent<engine::Label>()->text; };
+    EXPECT_EQ(text("BannerBadgeText"), creative.badge);
+    EXPECT_EQ(text("BannerTitle"), creative.title);
+    EXPECT_EQ(text("BannerActionText"), creative.action);
+    for (const std::string* words : {&creative.badge, &creative.title, &creative.tagline, &creative.action})
+        EXPECT_FALSE(words->empty());
+    EXPECT_NE(creative.title, "Ad banner");
+    network->Initialize([](bool, const std::string&) {});
+    driver.Seconds(0.5);
+    EXPECT_FALSE(world.FindByName("Banner")->ActiveInHierarchy());
+    network->SetBannerVisible(true);
+    driver.Frames(1);
+    EXPECT_TRUE(world.FindByName("BannerBadge")->ActiveInHierarchy());
+}
+
+TEST(AdOverlayView, ABannerFileWithAnEmptyTextIsRefused) {
+    test_support::TempDir dir;
+    dir.Write("ui/ad_banner.json", R"({"badge": "Ad", "title": "", "tagline": "t", "action": "PLAY"})");
+    std::string message;
+    try {
+        LoadAdBannerCreative(engine::Assets(dir.Path()));
+    } catch (const engine::DataError& e) {
+        message = e.what();
+    }
+    EXPECT_NE(message.find("ui/ad_banner.json: title"), std::string::npos) << message;
 }

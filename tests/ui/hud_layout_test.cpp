@@ -46,6 +46,11 @@ TEST(HudLayout, TheShippedFileIsTheBuiltInLayout) {
     EXPECT_EQ(file.markerTopInset, built.markerTopInset);
     EXPECT_EQ(file.markerBottomInset, built.markerBottomInset);
     EXPECT_EQ(file.markerSideInset, built.markerSideInset);
+    ExpectSameRect(file.eliminated, built.eliminated, "eliminated");
+    EXPECT_EQ(file.eliminatedText.fontSize, built.eliminatedText.fontSize);
+    EXPECT_NEAR(file.eliminatedBackdrop.r, built.eliminatedBackdrop.r, 0.003f);
+    EXPECT_NE(file.eliminatedByCrowd.find("{name}"), std::string::npos);
+    EXPECT_FALSE(file.eliminatedAlone.empty());
 }
 
 TEST(HudLayout, FaultsNameTheFileAndTheField) {
@@ -54,11 +59,14 @@ TEST(HudLayout, FaultsNameTheFileAndTheField) {
     const std::string counter = R"({"rect": )" + rect + R"(, "text": {"fontSize": 52}})";
     const std::string goodCounters = R"({"backdrop": "#1A2238", "textInset": 40, "kills": )" + counter +
                                      R"(, "money": )" + counter + R"(, "rating": )" + counter + "}";
+    const std::string eliminated =
+        R"(, "eliminated": {"rect": )" + rect +
+        R"(, "text": {"fontSize": 60}, "backdrop": "#8C1420", "byCrowd": "BY {name}", "alone": "OUT"})";
     auto file = [&](const std::string& markers, const std::string& extra = "",
                     const std::string& counters = "") {
         return R"({"levelNumber": )" + level + R"(, "zoneTimer": )" + rect + R"(, "pauseButton": )" + rect +
                R"(, "counters": )" + (counters.empty() ? goodCounters : counters) + R"(, "markers": )" +
-               markers + extra + "}";
+               markers + eliminated + extra + "}";
     };
     const std::string goodMarkers = R"({"topInset": 500, "bottomInset": 180, "sideInset": 16})";
     const struct {

@@ -73,8 +73,8 @@ TEST_F(HudTest, ResultsReplaceTheHudAfterTheDelayAndNextStartsTheNextStage) {
         Find(next)->GetComponent<engine::Button>()->onClick.Invoke();
         Frames(10);  // its squash, then its action
     }
-    Frames(70);  // the money counts up for a second
-    EXPECT_FALSE(finished);  // that stage is gone...
+    Frames(70);                                       // the money counts up for a second
+    EXPECT_FALSE(finished);                           // that stage is gone...
     ASSERT_NE(GameManager::StageManager(), nullptr);  // ...and a new one runs
     EXPECT_TRUE(Shown("BeforeGameplay"));
     EXPECT_EQ(LabelOf(Find("LevelNumber")), "LEVEL 2");
@@ -95,12 +95,14 @@ TEST_F(HudTest, NothingOfTheMatchHudCoversThePlayersCrowd) {
         return r.x < crowd.x + crowd.width && r.x + r.width > crowd.x && r.y < crowd.y + crowd.height &&
                r.y + r.height > crowd.y;
     };
-    // The pause panel covers everything on purpose; the arrow belongs on the crowd's circle; the
-    // markers are placed on the edges as they show (their own tests).
+    // The pause panel and the dimming of a lost match cover everything on purpose; the arrow
+    // belongs on the crowd's circle; the markers are placed on the edges as they show (their own
+    // tests).
     auto exempt = [](engine::GameObject& o) {
         for (engine::Transform* t = &o.GetTransform(); t; t = t->Parent()) {
             const std::string& n = t->GetGameObject().Name();
-            if (n == "PausePanel" || n == "EnemyArrow" || n == "EnemyPointers") return true;
+            if (n == "PausePanel" || n == "LossFade" || n == "EnemyArrow" || n == "EnemyPointers")
+                return true;
         }
         return false;
     };
@@ -114,13 +116,17 @@ TEST_F(HudTest, NothingOfTheMatchHudCoversThePlayersCrowd) {
             if (exempt(o) || (!image && !label)) continue;
             engine::Rect r = rect->ScreenRect();
             if (o.Name() == "KilledAnnouncer")  // measured where it stops, not off screen
-                r.x = UKillCounter::kAnnouncerShownX * Find("HUD")->GetComponent<engine::Canvas>()->ScaleFactor();
-            if (o.Name() == "TapToStart" || o.Name() == "TapToStartText" || !o.GetComponentInParent<engine::Canvas>())
+                r.x = UKillCounter::kAnnouncerShownX *
+                      Find("HUD")->GetComponent<engine::Canvas>()->ScaleFactor();
+            if (o.Name() == "TapToStart" || o.Name() == "TapToStartText" ||
+                !o.GetComponentInParent<engine::Canvas>())
                 continue;  // the pre-match screen
-            if (o.GetTransform().Parent() && o.GetTransform().Parent()->GetGameObject().Name() == "BeforeGameplay")
+            if (o.GetTransform().Parent() &&
+                o.GetTransform().Parent()->GetGameObject().Name() == "BeforeGameplay")
                 continue;
             ++checked;
-            EXPECT_FALSE(overlaps(r)) << o.Name() << " at " << r.x << "," << r.y << " " << r.width << "x" << r.height;
+            EXPECT_FALSE(overlaps(r))
+                << o.Name() << " at " << r.x << "," << r.y << " " << r.width << "x" << r.height;
         }
     }
     EXPECT_GT(checked, 10);

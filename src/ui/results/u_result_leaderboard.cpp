@@ -26,6 +26,8 @@ void UResultLeaderboard::Init(int currentRating, int targetRating) {
     const int row = SpawnBelowPlayerSections(positions, start, raised);
     SpawnAbovePlayerSections(positions, row + 1, start, newRank, raised);
     SpawnPlayerSection(row, start, newRank);
+    if (UResultLeaderboardPlayerSection* player = playerResultLeaderboardSection.Get())
+        player->SetRatings(currentRating, targetRating);
 }
 
 void UResultLeaderboard::ActivateAnimation() {

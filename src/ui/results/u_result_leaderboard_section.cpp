@@ -69,6 +69,16 @@ void UResultLeaderboardPlayerSection::Init(int start, int target) {
     ShowRank(startRank);
 }
 
+void UResultLeaderboardPlayerSection::SetRatings(int start, int target) {
+    startRating = start;
+    targetRating = target;
+    ShowRating(startRating);
+}
+
+void UResultLeaderboardPlayerSection::ShowRating(int rating) {
+    if (engine::Label* label = ratingText.Get()) label->text = std::to_string(rating);
+}
+
 void UResultLeaderboardPlayerSection::ActivateAnimation() {
     StopTask(rankTask_);
     rankTask_ = StartTask(ProcessUpdatingRank());
@@ -85,7 +95,11 @@ engine::Task UResultLeaderboardPlayerSection::ProcessUpdatingRank() {
         const double shown = static_cast<double>(startRank) +
                              (static_cast<double>(targetRank) - startRank) * std::min(t, 1.0f);
         ShowRank(static_cast<int>(std::trunc(shown)));
+        const double rating = static_cast<double>(startRating) +
+                              (static_cast<double>(targetRating) - startRating) * std::min(t, 1.0f);
+        ShowRating(static_cast<int>(std::trunc(rating)));
         co_await engine::NextFrame();
     }
     ShowRank(targetRank);
+    ShowRating(targetRating);
 }

@@ -48,16 +48,21 @@ public:
     engine::Ref<engine::RectTransform> rectTransform;
     engine::Ref<engine::Label> rankText;
     engine::Ref<engine::Label> playerText;
+    engine::Ref<engine::Label> ratingText;  // the player's own rating, counting with the rank
 
     int startRank = 0;
     int targetRank = 0;
+    int startRating = 0;
+    int targetRating = 0;
 
     void Init(int startRank, int targetRank);
+    void SetRatings(int start, int target);
     void ActivateAnimation();
 
 private:
     engine::Task ProcessUpdatingRank();
     void ShowRank(int rank);
+    void ShowRating(int rating);
 
     engine::TaskHandle rankTask_;
 };

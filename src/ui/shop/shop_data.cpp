@@ -99,7 +99,7 @@ const std::vector<std::string>& ShopLayoutColorNames() {
     static const std::vector<std::string> names = {
         "panel",       "moneyBg",     "upgradeIconBg", "upgradeCost",   "openShop",        "badge",
         "startReward", "tabActiveBg", "tabInactiveBg", "tabActiveText", "tabInactiveText", "itemBg",
-        "frame",       "back",        "stageMarker",   "stageStripBg",  "hintTrack"};
+        "frame",       "back",        "stageMarker",   "stageStripBg",  "hintTrack",       "upgradeAdOffer"};
     return names;
 }
 
@@ -154,6 +154,8 @@ std::shared_ptr<const ShopData> LoadShopData(const engine::Assets& assets) {
 
     engine::JsonReader reward = root.Object("startReward");
     data->rewardPower = reward.Int("rewardPower", 1);
+    data->upgradeAdOffer = reward.String("upgradeAdOffer");
+    if (data->upgradeAdOffer.empty()) reward.FailField("upgradeAdOffer", "expected a non-empty text");
     reward.Finish();
 
     engine::JsonReader icons = root.Object("sectionIcons");

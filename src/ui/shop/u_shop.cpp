@@ -109,6 +109,7 @@ void UUpgradeButton::UpdateInfo() {
         image->color = {brightness, brightness, brightness, 1};
     }
     if (engine::GameObject* cost = costTextObj.Get()) cost->SetActive(true);
+    if (engine::Image* image = costImg.Get()) image->color = costColor;
     isRWActivated_ = false;
 }
 
@@ -119,7 +120,10 @@ bool UUpgradeButton::TryActivateRW() {
         image->color = {1, 1, 1, 1};
         image->sprite = rwMainImgSprite;
     }
-    if (engine::GameObject* cost = costTextObj.Get()) cost->SetActive(false);
+    // The card still says what a tap does: the advert's words where the price was.
+    if (engine::GameObject* cost = costTextObj.Get()) cost->SetActive(true);
+    if (engine::Image* image = costImg.Get()) image->color = adOfferColor;
+    if (engine::Label* label = priceText.Get()) label->text = adOfferText;
     isRWActivated_ = true;
     offer->OnRewardOffer();
     return true;

@@ -66,6 +66,12 @@ public:
     engine::Ref<engine::Label> levelText;
     engine::Ref<engine::Image> thisImg;
     engine::Ref<engine::GameObject> costTextObj;
+    // The button under the price: it says what a tap does, the price or, offered for an advert,
+    // the advert's words on the advert's colour.
+    engine::Ref<engine::Image> costImg;
+    engine::Color costColor{1, 1, 1, 1};
+    engine::Color adOfferColor{1, 1, 1, 1};
+    std::string adOfferText;
     int defaultMainImgSprite = 1;
     int rwMainImgSprite = 1;
     engine::Ref<UStartUpgrades> startUpgrades;

@@ -252,3 +252,33 @@ TEST_F(RewardBarTest, NoAdvertReadyLetsTheArrowSweepOnAndAdsOffPayAtOnce) {
 }
 
 }  // namespace
+
+namespace {
+
+// A lost match has its own titles and colours and shows no trophy or sticker; a won one keeps the
+// authored look. The player's leaderboard row carries the player's rating, counting to the new one.
+TEST_F(ResultsTest, ALostMatchLooksLostAndThePlayersRowShowsItsRating) {
+    const ResultLostLook& lost = results_test::AuthoredResults()->lost;
+    for (bool win : {false, true}) {
+        SCOPED_TRACE(win ? "won" : "lost");
+        engine::Storage::Settings().SetInt(PlayerAccount::kRatingKey, 500);
+        StartWithResults(3);
+        if (win) RemoveBots(3);
+        EndMatch(win);
+        ASSERT_TRUE(Shown("RatingTab"));
+        const auto* title = Find("RatingTitle")->GetComponent<engine::Label>();
+        EXPECT_EQ(title->text == lost.ratingTitle, !win);
+        EXPECT_EQ(Find("ResultRoot")->GetComponent<engine::Image>()->color.r == lost.backdrop.r, !win);
+        for (const char* winOnly : {"PlaceIcon", "Sticker"})
+            EXPECT_EQ(Find(winOnly)->GetComponent<engine::Image>()->color.a > 0, win) << winOnly;
+        EXPECT_EQ(Text("PlayerRowRating"), "500");
+        Seconds(2.5);
+        EXPECT_EQ(Text("PlayerRowRating"), std::to_string(Rating()));
+        EXPECT_GT(Rating(), 500);
+        PressAndAct("RatingNext");
+        ASSERT_TRUE(Shown("PerformanceTab"));
+        EXPECT_EQ(Text("PerformanceTitle") == lost.performanceTitle, !win);
+    }
+}
+
+}  // namespace

@@ -73,3 +73,33 @@ TEST_F(ShopTest, TheStageStripShowsTheSectionIconsAndGoesWhenTheSectionHasNoStri
 }
 
 }  // namespace
+
+namespace {
+
+// The first-touch hint stands clear of the player's crowd, which the camera keeps in the middle
+// of the screen, and of the screen's buttons, at every moment of its motion.
+TEST_F(ShopTest, TheDragHintNeverCoversTheCrowdOrTheButtons) {
+    NewStage(10);
+    const float w = static_cast<float>(World().ScreenWidth()), h = static_cast<float>(World().ScreenHeight());
+    const engine::Rect crowd{w * 0.3f, h * 0.35f, w * 0.4f, h * 0.3f};
+    auto overlap = [](const engine::Rect& a, const engine::Rect& b) {
+        return a.x < b.x + b.width && a.x + a.width > b.x && a.y < b.y + b.height && a.y + a.height > b.y;
+    };
+    std::vector<std::pair<std::string, engine::Rect>> keepClear{{"the crowd", crowd}};
+    for (const char* name :
+         {"StartReward", "OpenVisualShop", "UpgradeSpeed", "UpgradeRadius", "UpgradeStart"})
+        keepClear.push_back({name, Get<engine::RectTransform>(name).ScreenRect()});
+    for (int frame = 0; frame < 180; frame += 6) {
+        ASSERT_NE(Find("hint"), nullptr);
+        for (auto* rect : Find("hint")->GetComponentsInChildren<engine::RectTransform>()) {
+            const engine::GameObject& o = rect->GetGameObject();
+            if (!o.GetComponent<engine::Image>() && !o.GetComponent<engine::Label>()) continue;
+            for (const auto& [what, r] : keepClear)
+                EXPECT_FALSE(overlap(rect->ScreenRect(), r))
+                    << o.Name() << " covers " << what << " at frame " << frame;
+        }
+        Frames(6);
+    }
+}
+
+}  // namespace

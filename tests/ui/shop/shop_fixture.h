@@ -94,7 +94,13 @@ protected:
     std::string LevelText(const std::string& name) { return Upgrade(name).levelText->text; }
     bool AdFace(const std::string& name) {
         UUpgradeButton& b = Upgrade(name);
-        return b.IsRWActivated() && b.thisImg->sprite == sprites::kShopAdFace && !b.costTextObj->ActiveSelf();
+        return b.IsRWActivated() && b.thisImg->sprite == sprites::kShopAdFace &&
+               b.costTextObj->ActiveSelf() && b.priceText->text == b.adOfferText;
+    }
+    // What the card's button says a tap does: the price or the advert's words, never nothing.
+    std::string Says(const std::string& name) {
+        UUpgradeButton& b = Upgrade(name);
+        return b.costTextObj->ActiveSelf() ? b.priceText->text : "";
     }
     float Brightness(const std::string& name) { return Upgrade(name).thisImg->color.r; }
     void Click(const std::string& name) {

@@ -45,6 +45,8 @@ TEST_F(ShopTest, AdvertFacesOfEveryUnaffordableButtonCollapseAfterOneUseUntilThe
     NewStage(15);
     EXPECT_FALSE(AdFace("UpgradeSpeed"));  // 10 is affordable
     EXPECT_TRUE(AdFace("UpgradeRadius"));
+    EXPECT_NE(Says("UpgradeRadius").find("WATCH AD"), std::string::npos);
+    EXPECT_EQ(Says("UpgradeSpeed"), "10 <sprite=0>");
     shop_->start.level->SetValue(3);  // 100, shown at the next refresh
     Account().Money().ForceSetNewValue(5);
     EXPECT_TRUE(AdFace("UpgradeSpeed"));
@@ -60,6 +62,8 @@ TEST_F(ShopTest, AdvertFacesOfEveryUnaffordableButtonCollapseAfterOneUseUntilThe
         SCOPED_TRACE(name);
         EXPECT_FALSE(AdFace(name));
         EXPECT_FLOAT_EQ(Brightness(name), 0.5f);
+        EXPECT_NE(Says(name).find("<sprite=0>"), std::string::npos)
+            << "a used-up offer shows the price again";
     }
     EXPECT_EQ(shop_->radius.level->GetCurrentValue(), 1);  // not before the advert is watched
     ads_->Complete();

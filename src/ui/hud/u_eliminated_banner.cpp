@@ -1,0 +1,65 @@
+#include "ui/hud/u_eliminated_banner.h"
+
+#include <algorithm>
+
+#include "arena/enemy.h"
+#include "arena/stage_progress_manager.h"
+#include "crowd/characters_inside_controller.h"
+#include "engine/ui.h"
+#include "engine/world.h"
+#include "frame/game_manager.h"
+#include "frame/stage_manager.h"
+
+void UEliminatedBanner::Start() {
+    if (engine::GameObject* r = root.Get()) r->SetActive(false);
+    StageProgressManager* registry = GameManager::StageProgressManager();
+    if (registry) {
+        for (const auto& ref : registry->Enemies())
+            if (Enemy* e = ref.Get()) Watch(*e);
+        registry->OnEnemyAddedEvent().AddListener(*this, [this](Enemy* e) {
+            if (e) Watch(*e);
+        });
+    }
+    if (StageManager* stage = GameManager::StageManager())
+        stage->OnLevelEndEvent.AddListener(*this, [this](bool isVictory) {
+            if (isVictory) return;
+            StartTask(Fade());
+            StartTask(Show());
+        });
+}
+
+void UEliminatedBanner::Watch(Enemy& enemy) {
+    CharactersInsideController* crowd = enemy.CharactersInsideController();
+    if (!crowd) return;
+    crowd->OnKilledOtherGroupEvent().AddListener(*this,
+                                                 [this, bot = engine::Ref<Enemy>(&enemy)](CrowdOwner* other) {
+                                                     // Raised inside the blow, before the end of the frame:
+                                                     // the player's crowd is still there.
+                                                     Enemy* killer = bot.Get();
+                                                     if (other && other->IsPlayersCrowd() && killer)
+                                                         killer_ = killer->CharacterName();
+                                                 });
+}
+
+engine::Task UEliminatedBanner::Show() {
+    co_await engine::NextFrame();
+    std::string words = alone;
+    if (!killer_.empty() && !byCrowd.empty()) {
+        words = byCrowd;
+        const size_t at = words.find("{name}");
+        if (at != std::string::npos) words.replace(at, 6, killer_);
+    }
+    if (words.empty()) co_return;
+    if (engine::Label* label = text.Get()) label->text = words;
+    if (engine::GameObject* r = root.Get()) r->SetActive(true);
+}
+
+engine::Task UEliminatedBanner::Fade() {
+    const double began = GetWorld().Time().unscaledTime;
+    for (;;) {
+        const float t = static_cast<float>((GetWorld().Time().unscaledTime - began) / kFadeSeconds);
+        if (engine::Image* image = fade.Get()) image->color.a = kFadeAlpha * std::min(1.0f, t);
+        if (t >= 1) co_return;
+        co_await engine::NextFrame();
+    }
+}
