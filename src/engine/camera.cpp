@@ -26,6 +26,18 @@ bool Eligible(const Camera& c) {
 }
 }  // namespace
 
+Matrix4 Matrix4::Multiply(const Matrix4& a, const Matrix4& b) {
+    Matrix4 r;
+    for (int col = 0; col < 4; ++col) {
+        for (int row = 0; row < 4; ++row) {
+            float sum = 0;
+            for (int k = 0; k < 4; ++k) sum += a.m[k * 4 + row] * b.m[col * 4 + k];
+            r.m[col * 4 + row] = sum;
+        }
+    }
+    return r;
+}
+
 Vector3 Matrix4::TransformPoint(Vector3 p, float* wOut) const {
     float x = m[0] * p.x + m[4] * p.y + m[8] * p.z + m[12];
     float y = m[1] * p.x + m[5] * p.y + m[9] * p.z + m[13];

@@ -18,6 +18,7 @@ namespace engine {
 
 struct Matrix4 {
     float m[16] = {1, 0, 0, 0, 0, 1, 0, 0, 0, 0, 1, 0, 0, 0, 0, 1};  // column-major
+    static Matrix4 Multiply(const Matrix4& a, const Matrix4& b);
     // M * (p, 1), divided by w when w is not 0; w goes to wOut when asked.
     Vector3 TransformPoint(Vector3 p, float* wOut = nullptr) const;
     float At(int row, int col) const { return m[col * 4 + row]; }

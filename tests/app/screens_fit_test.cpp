@@ -129,8 +129,10 @@ TEST_P(ScreensFitTest, AStageFromStartToResultsStaysOnScreen) {
     std::unique_ptr<GameSession> session = GameSession::Load(options, err);
     ASSERT_TRUE(session) << err.str();
     // A level past the tutorial, where the match has its leaderboard.
-    OpenStorage(dir.Path());
+    bool taken = false;
+    OpenStorage(dir.Path(), taken);
     engine::Storage::Settings().SetInt(PlayerAccount::kCurrentLevelKey, 6);
+    engine::Storage::Close();  // the session opens it again, and holds the folder's lock
     engine::World world;
     world.SetScreenSize(shape.width, shape.height);
     ASSERT_TRUE(session->Start(world, err)) << err.str();
