@@ -133,6 +133,7 @@ void BM_ArenaFrame(benchmark::State& state) {
 BENCHMARK(BM_ArenaFrame)
     ->Arg(100)
     ->Arg(1000)
+    ->Arg(10000)
     ->Arg(100000)
     ->Arg(1000000)
     ->Arg(10000000)
