@@ -1,5 +1,8 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cmath>
+#include <cstring>
 #include <random>
 #include <string>
 #include <vector>
@@ -147,5 +150,23 @@ TEST(Transform, CachedWorldValuesEqualTheRecomputedOnesAfterRandomMovesAndRepare
             ASSERT_TRUE(p.x == pe.x && p.y == pe.y && p.z == pe.z) << "step " << step;
             ASSERT_TRUE(r.x == re.x && r.y == re.y && r.z == re.z && r.w == re.w) << "step " << step;
         }
+    }
+}
+
+// RotateTowards shares the arc cosine of Angle and Slerp; it must give their bits exactly.
+TEST(Quaternion, RotateTowardsIsAngleThenSlerpBitForBit) {
+    std::mt19937 rng(11);
+    std::uniform_real_distribution<float> deg(-180, 180);
+    for (int i = 0; i < 20000; ++i) {
+        const Quaternion a = Quaternion::Euler(deg(rng), deg(rng), deg(rng));
+        // Near, far and opposite-sign pairs: small turns, large turns and the flipped hemisphere.
+        const float spread = i % 3 == 0 ? 0.05f : i % 3 == 1 ? 1.0f : 0.3f;
+        Quaternion b = a * Quaternion::Euler(deg(rng) * spread, deg(rng) * spread, deg(rng) * spread);
+        if (i % 2) b = {-b.x, -b.y, -b.z, -b.w};
+        const float step = i % 5 == 0 ? 720.0f : std::fabs(deg(rng)) / 10;
+        const float angle = Quaternion::Angle(a, b);
+        const Quaternion want = angle == 0.0f ? b : Quaternion::Slerp(a, b, std::min(1.0f, step / angle));
+        const Quaternion got = Quaternion::RotateTowards(a, b, step);
+        ASSERT_TRUE(std::memcmp(&want, &got, sizeof got) == 0) << i;
     }
 }
