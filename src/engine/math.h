@@ -16,22 +16,12 @@ constexpr float kRad2Deg = 180.0f / kPi;
 constexpr float kFloatMax = std::numeric_limits<float>::max();
 
 namespace Mathf {
-inline float Clamp(float v, float lo, float hi) {
-    return v < lo ? lo : (v > hi ? hi : v);
-}
-inline float Clamp01(float v) {
-    return Clamp(v, 0.0f, 1.0f);
-}
-inline float Lerp(float a, float b, float t) {
-    return a + (b - a) * Clamp01(t);
-}
-inline float LerpUnclamped(float a, float b, float t) {
-    return a + (b - a) * t;
-}
+inline float Clamp(float v, float lo, float hi) { return v < lo ? lo : (v > hi ? hi : v); }
+inline float Clamp01(float v) { return Clamp(v, 0.0f, 1.0f); }
+inline float Lerp(float a, float b, float t) { return a + (b - a) * Clamp01(t); }
+inline float LerpUnclamped(float a, float b, float t) { return a + (b - a) * t; }
 // 0 when a == b, so a degenerate range never divides by zero.
-inline float InverseLerp(float a, float b, float v) {
-    return a != b ? Clamp01((v - a) / (b - a)) : 0.0f;
-}
+inline float InverseLerp(float a, float b, float v) { return a != b ? Clamp01((v - a) / (b - a)) : 0.0f; }
 inline float MoveTowards(float current, float target, float maxDelta) {
     if (std::fabs(target - current) <= maxDelta) return target;
     return current + (target > current ? maxDelta : -maxDelta);
@@ -66,24 +56,9 @@ struct Vector3 {
     Vector3 operator-() const { return {-x, -y, -z}; }
     Vector3 operator*(float s) const { return {x * s, y * s, z * s}; }
     Vector3 operator/(float s) const { return {x / s, y / s, z / s}; }
-    Vector3& operator+=(Vector3 o) {
-        x += o.x;
-        y += o.y;
-        z += o.z;
-        return *this;
-    }
-    Vector3& operator-=(Vector3 o) {
-        x -= o.x;
-        y -= o.y;
-        z -= o.z;
-        return *this;
-    }
-    Vector3& operator*=(float s) {
-        x *= s;
-        y *= s;
-        z *= s;
-        return *this;
-    }
+    Vector3& operator+=(Vector3 o) { x += o.x; y += o.y; z += o.z; return *this; }
+    Vector3& operator-=(Vector3 o) { x -= o.x; y -= o.y; z -= o.z; return *this; }
+    Vector3& operator*=(float s) { x *= s; y *= s; z *= s; return *this; }
     bool operator==(const Vector3&) const = default;
 
     float SqrMagnitude() const { return x * x + y * y + z * z; }
@@ -116,9 +91,7 @@ struct Vector3 {
         return current + d / dist * maxDistance;
     }
 };
-inline Vector3 operator*(float s, Vector3 v) {
-    return v * s;
-}
+inline Vector3 operator*(float s, Vector3 v) { return v * s; }
 
 struct Quaternion {
     float x = 0, y = 0, z = 0, w = 1;
@@ -165,7 +138,25 @@ struct Quaternion {
     }
     static Quaternion Slerp(Quaternion a, Quaternion b, float t);
     // Turns from towards to by at most maxDegrees along the shortest arc.
-    static Quaternion RotateTowards(Quaternion from, Quaternion to, float maxDegrees);
+    static Quaternion RotateTowards(Quaternion from, Quaternion to, float maxDegrees) {
+        // Angle, then Slerp, with the arc cosine they share taken once: the same bits as both.
+        const float dot = Dot(from, to);
+        const float d = std::min(std::fabs(dot), 1.0f);
+        if (d > 1.0f - 1e-6f) return to;  // Angle is 0
+        const float theta = engine::Acos(d);
+        const float angle = theta * 2.0f * kRad2Deg;
+        if (angle == 0.0f) return to;
+        const float t = Mathf::Clamp01(std::min(1.0f, maxDegrees / angle));
+        if (dot < 0) to = {-to.x, -to.y, -to.z, -to.w};
+        if (d > 0.9995f)
+            return Quaternion{from.x + (to.x - from.x) * t, from.y + (to.y - from.y) * t,
+                              from.z + (to.z - from.z) * t, from.w + (to.w - from.w) * t}
+                .Normalized();
+        // Here d = |dot| < 1, the value Slerp takes the arc cosine of.
+        const float s = engine::Sin(theta);
+        const float wa = engine::Sin((1 - t) * theta) / s, wb = engine::Sin(t * theta) / s;
+        return {from.x * wa + to.x * wb, from.y * wa + to.y * wb, from.z * wa + to.z * wb, from.w * wa + to.w * wb};
+    }
     // Yaw of the forward vector, degrees.
     Vector3 EulerAngles() const;
 };
@@ -218,28 +209,6 @@ inline Quaternion Quaternion::Slerp(Quaternion a, Quaternion b, float t) {
     float s = engine::Sin(theta);
     float wa = engine::Sin((1 - t) * theta) / s, wb = engine::Sin(t * theta) / s;
     return {a.x * wa + b.x * wb, a.y * wa + b.y * wb, a.z * wa + b.z * wb, a.w * wa + b.w * wb};
-}
-
-// Angle, then Slerp, with the arc cosine they share taken once: the same bits as calling both.
-inline Quaternion Quaternion::RotateTowards(Quaternion from, Quaternion to, float maxDegrees) {
-    const float dot = Dot(from, to);
-    const float d = std::min(std::fabs(dot), 1.0f);
-    if (d > 1.0f - 1e-6f) return to;  // Angle is 0
-    const float theta = engine::Acos(d);
-    const float angle = theta * 2.0f * kRad2Deg;
-    if (angle == 0.0f) return to;
-    const float t = Mathf::Clamp01(std::min(1.0f, maxDegrees / angle));
-    if (dot < 0) to = {-to.x, -to.y, -to.z, -to.w};
-    if (d > 0.9995f) {
-        return Quaternion{from.x + (to.x - from.x) * t, from.y + (to.y - from.y) * t,
-                          from.z + (to.z - from.z) * t, from.w + (to.w - from.w) * t}
-            .Normalized();
-    }
-    // Here d = |dot| < 1, the value Slerp takes the arc cosine of.
-    const float s = engine::Sin(theta);
-    const float wa = engine::Sin((1 - t) * theta) / s, wb = engine::Sin(t * theta) / s;
-    return {from.x * wa + to.x * wb, from.y * wa + to.y * wb, from.z * wa + to.z * wb,
-            from.w * wa + to.w * wb};
 }
 
 inline Vector3 Quaternion::EulerAngles() const {
