@@ -69,12 +69,10 @@ int Connection::Open(const std::string& path, bool readOnly, std::string& what) 
 }
 
 int Connection::ApplyPragmas() {
-    // Exclusive, as in the browser: the game is the file's only user, so the lock is taken once
-    // instead of around every statement, and WAL then needs no shared-memory index.
-    int rc = Exec(db_, "PRAGMA locking_mode=EXCLUSIVE");
-    if (rc != SQLITE_OK) return rc;
-    // WAL + NORMAL: a commit is one append to the log, and survives the process dying.
-    rc = Exec(db_, "PRAGMA journal_mode=WAL");
+    // WAL + NORMAL: a commit is one append to the log, and survives the process dying. Normal
+    // locking, unlike the browser's exclusive: a read-only reader (--dump-save) finds the log
+    // through the shared-memory index, which exclusive mode never makes.
+    int rc = Exec(db_, "PRAGMA journal_mode=WAL");
     if (rc != SQLITE_OK) return rc;
     return Exec(db_, "PRAGMA synchronous=NORMAL");
 }
