@@ -1,9 +1,12 @@
 // Frame cost of a match against the size of the crowds: seven crowds (the player and six bots) share
-// a total power of 10^2, 10^4 or 10^6; bots wander, the player walks, the zone watches run, no one
+// a total power of 10^2 to 10^7; bots wander, the player walks, the zone watches run, no one
 // fights. Members come in templates of HP 1 to 625, so the member count grows far slower than the
 // power; the per-member counter shows the frame cost following the members, not the power.
+// BM_ArenaFight: the player's crowd of that power against one bot of 4/5 of it, from the touch to
+// the bot's end (fight_us per frame), then two seconds of the winner regrouping (settle_us).
 #include <benchmark/benchmark.h>
 
+#include <chrono>
 #include <cmath>
 #include <memory>
 #include <string>
@@ -50,7 +53,8 @@ int CountMembers(engine::World& world) {
     return n;
 }
 
-std::unique_ptr<Arena> BuildArena(int totalPower) {
+// The player at (0, 0, -60) with `playerPower`, `bots` bots around the origin with `botPower` each.
+std::unique_ptr<Arena> BuildArena(int playerPower, int bots, int botPower) {
     engine::Assets assets(LocateAssets());
     auto data = LoadGameData(assets);
     auto arena = std::make_unique<Arena>();
@@ -75,7 +79,6 @@ std::unique_ptr<Arena> BuildArena(int totalPower) {
     world.LoadSceneImmediate(StageManager::kMainSceneName);
     GameManager::StageProgressManager()->UpdateSafeZoneRadius(90);
 
-    const int each = totalPower / kCrowds;
     const ArenaContent& c = *arena->content;
     engine::Template playerTemplate("Player", [&c](engine::GameObject& root) {
         auto& p = root.AddComponent<Player>();
@@ -87,15 +90,15 @@ std::unique_ptr<Arena> BuildArena(int totalPower) {
     });
     arena->player =
         world.Instantiate(playerTemplate, {0, 0, -60}, engine::Quaternion::Identity()).GetComponent<Player>();
-    arena->player->CharactersInsideController()->AddCharacters(each - 1);
-    for (int i = 0; i < kCrowds - 1; ++i) {
-        float a = static_cast<float>(i) * 2 * engine::kPi / (kCrowds - 1);
+    arena->player->CharactersInsideController()->AddCharacters(playerPower - 1);
+    for (int i = 0; i < bots; ++i) {
+        float a = static_cast<float>(i) * 2 * engine::kPi / static_cast<float>(bots);
         engine::GameObject& bot = world.Instantiate(*c.enemyTemplate, {60 * std::sin(a), 0, 60 * std::cos(a)},
                                                     engine::Quaternion::Identity());
         Enemy* e = bot.GetComponent<Enemy>();
         e->movementLogic = EnemyMovementLogic::LimitedMovement;
         e->movementRadius = 6;
-        e->CharactersInsideController()->AddCharacters(each - 1);
+        e->CharactersInsideController()->AddCharacters(botPower - 1);
     }
     engine::FixedStepDriver driver(world);
     driver.Frames(600);  // spawns, merges and placements settle
@@ -108,7 +111,8 @@ std::unique_ptr<Arena> BuildArena(int totalPower) {
 void BM_ArenaFrame(benchmark::State& state) {
     engine::Storage::Install(std::make_unique<engine::MemoryStorage>());
     engine::Log::SetStderrLevel(engine::LogLevel::Error);
-    std::unique_ptr<Arena> arena = BuildArena(static_cast<int>(state.range(0)));
+    const int each = static_cast<int>(state.range(0)) / kCrowds;
+    std::unique_ptr<Arena> arena = BuildArena(each, kCrowds - 1, each);
     engine::World& world = arena->world;
     const int members = CountMembers(world);
     int frame = 0;
@@ -128,7 +132,57 @@ void BM_ArenaFrame(benchmark::State& state) {
     arena.reset();
     engine::Storage::Close();
 }
-BENCHMARK(BM_ArenaFrame)->Arg(100)->Arg(10000)->Arg(1000000)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_ArenaFrame)
+    ->Arg(100)
+    ->Arg(1000)
+    ->Arg(10000)
+    ->Arg(100000)
+    ->Arg(1000000)
+    ->Arg(10000000)
+    ->Unit(benchmark::kMicrosecond);
+
+void BM_ArenaFight(benchmark::State& state) {
+    engine::Storage::Install(std::make_unique<engine::MemoryStorage>());
+    engine::Log::SetStderrLevel(engine::LogLevel::Error);
+    const int power = static_cast<int>(state.range(0));
+    using Clock = std::chrono::steady_clock;
+    double fightUs = 0, settleUs = 0;
+    int fightFrames = 0, settleFrames = 0, members = 0;
+    for (auto _ : state) {
+        state.PauseTiming();
+        std::unique_ptr<Arena> arena = BuildArena(power, 1, power / 5 * 4);
+        engine::World& world = arena->world;
+        GameManager::StageProgressManager()->SetJoystickDirection({0, 0});
+        members = CountMembers(world);
+        Enemy* bot = nullptr;
+        world.ForEachBehaviour([&bot](engine::Behaviour& b) {
+            if (auto* e = dynamic_cast<Enemy*>(&b)) bot = e;
+        });
+        engine::ObjectId botId = bot->GetGameObject().Id();
+        bot->movementRadius = 0;
+        engine::Vector3 at = arena->player->GetTransform().Position();
+        bot->GetTransform().SetPosition(at + engine::Vector3{0, 0, 4});
+        state.ResumeTiming();
+        engine::FixedStepDriver driver(world);
+        auto t0 = Clock::now();
+        for (int i = 0; i < 60 * 120 && world.IsAlive(botId); ++i, ++fightFrames) driver.Frames(1);
+        auto t1 = Clock::now();
+        driver.Frames(120);
+        settleFrames += 120;
+        auto t2 = Clock::now();
+        fightUs += std::chrono::duration<double, std::micro>(t1 - t0).count();
+        settleUs += std::chrono::duration<double, std::micro>(t2 - t1).count();
+        state.PauseTiming();
+        arena.reset();
+        state.ResumeTiming();
+    }
+    state.counters["members"] = members;
+    state.counters["fight_frames"] = fightFrames / static_cast<double>(state.iterations());
+    state.counters["fight_us"] = fightFrames ? fightUs / fightFrames : 0;
+    state.counters["settle_us"] = settleFrames ? settleUs / settleFrames : 0;
+    engine::Storage::Close();
+}
+BENCHMARK(BM_ArenaFight)->Arg(1000000)->Arg(10000000)->Unit(benchmark::kMillisecond)->Iterations(1);
 
 // The same small match with every frame recorded as a replay: the difference to BM_ArenaFrame/100
 // is what recording costs a frame (the stick code and the pointer's edges).

@@ -40,6 +40,8 @@ add_library(throng_json INTERFACE)
 target_include_directories(throng_json SYSTEM INTERFACE "${THRONG_JSON_INCLUDE}")
 add_library(nlohmann_json::nlohmann_json ALIAS throng_json)
 
+include(${CMAKE_CURRENT_LIST_DIR}/font_subset.cmake)
+
 # Called after the game libraries exist.
 function(throng_web_targets)
   # The game libraries compile as batches of files: at -O1 each file otherwise optimises its own copy
@@ -55,10 +57,16 @@ function(throng_web_targets)
   add_executable(throng_web ${CMAKE_SOURCE_DIR}/src/app/web_main.cpp)
   target_link_libraries(throng_web PRIVATE throng_app throng_platform throng_warnings)
   set(font /usr/share/fonts/truetype/dejavu/DejaVuSans-Bold.ttf)
+  # The page carries only the glyphs the game's texts use (see tools/font-subset), at the font's
+  # usual path; a text added under data/ remakes it.
+  throng_font_subset(${font} ${CMAKE_BINARY_DIR}/font/DejaVuSans-Bold.ttf subset)
+  add_custom_target(throng_web_font DEPENDS ${subset})
+  add_dependencies(throng_web throng_web_font)
+  set_property(TARGET throng_web APPEND PROPERTY LINK_DEPENDS ${subset})
   target_link_options(throng_web PRIVATE
     -sMIN_WEBGL_VERSION=2 -sMAX_WEBGL_VERSION=2 -sALLOW_MEMORY_GROWTH=1 -sENVIRONMENT=web
     -sEXPORTED_RUNTIME_METHODS=[FS,IDBFS,addRunDependency,removeRunDependency,ccall] -lidbfs.js -lhtml5.js
-    "SHELL:--preload-file ${CMAKE_SOURCE_DIR}/data@/data" "SHELL:--preload-file ${font}@${font}")
+    "SHELL:--preload-file ${CMAKE_SOURCE_DIR}/data@/data" "SHELL:--preload-file ${subset}@${font}")
   # The page itself is ours (Emscripten's HTML minifier is not packaged): copy it beside throng_web.js.
   add_custom_command(TARGET throng_web POST_BUILD
     COMMAND ${CMAKE_COMMAND} -E copy_if_different ${CMAKE_SOURCE_DIR}/web/index.html ${CMAKE_SOURCE_DIR}/web/glue.js

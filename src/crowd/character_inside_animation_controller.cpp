@@ -6,9 +6,13 @@
 
 using State = CharacterInsideAnimationController::CharacterInsideAnimationState;
 
-void CharacterInsideAnimationController::Start() { lastPos_ = GetTransform().Position(); }
+void CharacterInsideAnimationController::Start() {
+    lastPos_ = GetTransform().Position();
+}
 
-void CharacterInsideAnimationController::Update() { UpdateMovementDirection(); }
+void CharacterInsideAnimationController::Update() {
+    UpdateMovementDirection();
+}
 
 void CharacterInsideAnimationController::UpdateMovementDirection() {
     engine::Vector3 position = GetTransform().Position();
@@ -68,7 +72,28 @@ void CharacterInsideAnimationController::ChangeRotation(engine::Vector3 directio
         lookTarget_ = engine::Quaternion::LookRotation(direction, engine::Vector3::Up());
         hasLookTarget_ = true;
     }
-    const engine::Quaternion target = lookTarget_;
-    float maxStep = kTurnDegreesPerSecond * engine::Time::DeltaTime();
-    GetTransform().SetRotation(engine::Quaternion::RotateTowards(GetTransform().Rotation(), target, maxStep));
+    engine::Transform& transform = GetTransform();
+    Turn turn;
+    turn.parent = transform.Parent();
+    if (turn.parent) turn.parentRotation = turn.parent->Rotation();
+    turn.from = transform.LocalRotation();
+    turn.target = lookTarget_;
+    turn.maxStep = kTurnDegreesPerSecond * engine::Time::DeltaTime();
+    if (hasLastTurn_ && SameInputs(turn, lastTurn_)) {
+        if (!Same(turn.from, lastTurn_.result)) transform.SetLocalRotation(lastTurn_.result);
+        return;
+    }
+    transform.SetRotation(engine::Quaternion::RotateTowards(transform.Rotation(), turn.target, turn.maxStep));
+    turn.result = transform.LocalRotation();
+    lastTurn_ = turn;
+    hasLastTurn_ = true;
+}
+
+bool CharacterInsideAnimationController::SameInputs(const Turn& a, const Turn& b) {
+    return a.parent == b.parent && Same(a.parentRotation, b.parentRotation) && Same(a.from, b.from) &&
+           Same(a.target, b.target) && std::memcmp(&a.maxStep, &b.maxStep, sizeof a.maxStep) == 0;
+}
+
+bool CharacterInsideAnimationController::Same(const engine::Quaternion& a, const engine::Quaternion& b) {
+    return std::memcmp(&a, &b, sizeof a) == 0;
 }

@@ -39,4 +39,18 @@ private:
     engine::Vector3 lookDirection_{};
     engine::Quaternion lookTarget_{};
     bool hasLookTarget_ = false;
+    // The last turn's inputs and result: the same inputs give the same bits, so a member that
+    // has finished turning towards a steady direction does no rotation work at all.
+    struct Turn {
+        const engine::Transform* parent = nullptr;
+        engine::Quaternion parentRotation{};
+        engine::Quaternion from{};
+        engine::Quaternion target{};
+        float maxStep = 0;
+        engine::Quaternion result{};
+    };
+    static bool SameInputs(const Turn& a, const Turn& b);
+    static bool Same(const engine::Quaternion& a, const engine::Quaternion& b);
+    Turn lastTurn_{};
+    bool hasLastTurn_ = false;
 };

@@ -1,6 +1,7 @@
 #include "engine/game_object.h"
 
 #include <algorithm>
+#include <atomic>
 
 #include "engine/world.h"
 
@@ -21,14 +22,15 @@ void Transform::SetParent(Transform* parent, bool worldPositionStays) {
     }
     bool wasRoot = parent_ == nullptr;
     parent_ = parent;
+    Moved();
     if (parent_) parent_->children_.push_back(this);
     if (wasRoot != (parent_ == nullptr)) owner_->world_->RootChanged(*owner_, parent_ == nullptr);
     if (worldPositionStays) {
         SetPosition(wp);
         SetRotation(wr);
         Vector3 ps = parent_ ? parent_->LossyScale() : Vector3::One();
-        localScale_ = {ps.x != 0 ? ws.x / ps.x : ws.x, ps.y != 0 ? ws.y / ps.y : ws.y,
-                       ps.z != 0 ? ws.z / ps.z : ws.z};
+        SetLocalScale(
+            {ps.x != 0 ? ws.x / ps.x : ws.x, ps.y != 0 ? ws.y / ps.y : ws.y, ps.z != 0 ? ws.z / ps.z : ws.z});
     }
     owner_->RefreshActiveInHierarchy();
 }
@@ -39,14 +41,51 @@ Transform* Transform::Root() {
     return t;
 }
 
-Vector3 Transform::Position() const { return parent_ ? parent_->TransformPoint(localPosition_) : localPosition_; }
+namespace {
+std::atomic<uint64_t> g_transformClock{0};
+}  // namespace
 
-void Transform::SetPosition(Vector3 p) { localPosition_ = parent_ ? parent_->InverseTransformPoint(p) : p; }
+uint64_t Transform::NextChange() {
+    return g_transformClock.fetch_add(1, std::memory_order_relaxed) + 1;
+}
+uint64_t Transform::Now() {
+    return g_transformClock.load(std::memory_order_relaxed);
+}
 
-Quaternion Transform::Rotation() const { return parent_ ? parent_->Rotation() * localRotation_ : localRotation_; }
+uint64_t Transform::NewestPlacement() const {
+    uint64_t newest = placed_;
+    for (const Transform* t = parent_; t; t = t->parent_) newest = std::max(newest, t->placed_);
+    return newest;
+}
+
+uint64_t Transform::NewestTurn() const {
+    uint64_t newest = turned_;
+    for (const Transform* t = parent_; t; t = t->parent_) newest = std::max(newest, t->turned_);
+    return newest;
+}
+
+Vector3 Transform::Position() const {
+    if (positionAt_ < NewestPlacement()) {
+        position_ = parent_ ? parent_->TransformPoint(localPosition_) : localPosition_;
+        positionAt_ = Now();
+    }
+    return position_;
+}
+
+void Transform::SetPosition(Vector3 p) {
+    SetLocalPosition(parent_ ? parent_->InverseTransformPoint(p) : p);
+}
+
+Quaternion Transform::Rotation() const {
+    if (rotationAt_ < NewestTurn()) {
+        rotation_ = parent_ ? parent_->Rotation() * localRotation_ : localRotation_;
+        rotationAt_ = Now();
+    }
+    return rotation_;
+}
 
 void Transform::SetRotation(Quaternion q) {
-    localRotation_ = parent_ ? (parent_->Rotation().Inverse() * q).Normalized() : q;
+    SetLocalRotation(parent_ ? (parent_->Rotation().Inverse() * q).Normalized() : q);
 }
 
 Vector3 Transform::LossyScale() const {

@@ -3,6 +3,7 @@
 // (Ref<T>), which read null once the object is gone.
 #pragma once
 
+#include <cstdint>
 #include <memory>
 #include <string>
 #include <type_traits>
@@ -52,11 +53,20 @@ public:
     Transform* Root();
 
     Vector3 LocalPosition() const { return localPosition_; }
-    void SetLocalPosition(Vector3 p) { localPosition_ = p; }
+    void SetLocalPosition(Vector3 p) {
+        localPosition_ = p;
+        placed_ = NextChange();
+    }
     Quaternion LocalRotation() const { return localRotation_; }
-    void SetLocalRotation(Quaternion q) { localRotation_ = q; }
+    void SetLocalRotation(Quaternion q) {
+        localRotation_ = q;
+        placed_ = turned_ = NextChange();
+    }
     Vector3 LocalScale() const { return localScale_; }
-    void SetLocalScale(Vector3 s) { localScale_ = s; }
+    void SetLocalScale(Vector3 s) {
+        localScale_ = s;
+        placed_ = NextChange();
+    }
 
     Vector3 Position() const;
     void SetPosition(Vector3 worldPosition);
@@ -70,12 +80,28 @@ public:
 private:
     friend class GameObject;
     friend class World;
+    // The world position and rotation are kept until a local value on the way to the root changes:
+    // every change takes the next number of one clock, and a kept value is good while nothing on
+    // the way to the root changed after it was taken. Writes stay O(1); reads look up the parent
+    // chain they would compute along anyway. Same arithmetic as without the cache, done once.
+    static uint64_t NextChange();
+    static uint64_t Now();
+    uint64_t NewestPlacement() const;
+    uint64_t NewestTurn() const;
+    void Moved() { placed_ = turned_ = NextChange(); }
+
     GameObject* owner_ = nullptr;
     Transform* parent_ = nullptr;
     std::vector<Transform*> children_;
     Vector3 localPosition_{};
     Quaternion localRotation_{};
     Vector3 localScale_{1, 1, 1};
+    uint64_t placed_ = NextChange();   // last change of anything that moves the world position
+    uint64_t turned_ = placed_;        // last change of the rotation or the parent
+    mutable uint64_t positionAt_ = 0;  // when position_ was taken; 0: never
+    mutable uint64_t rotationAt_ = 0;
+    mutable Vector3 position_{};
+    mutable Quaternion rotation_{};
 };
 
 class Component {
@@ -216,8 +242,12 @@ private:
     std::vector<std::unique_ptr<Component>> components_;
 };
 
-inline Transform& Component::GetTransform() const { return owner_->GetTransform(); }
-inline World& Component::GetWorld() const { return owner_->GetWorld(); }
+inline Transform& Component::GetTransform() const {
+    return owner_->GetTransform();
+}
+inline World& Component::GetWorld() const {
+    return owner_->GetWorld();
+}
 
 bool IsAlive(ObjectId id);
 

@@ -138,9 +138,23 @@ struct Quaternion {
     static Quaternion Slerp(Quaternion a, Quaternion b, float t);
     // Turns from towards to by at most maxDegrees along the shortest arc.
     static Quaternion RotateTowards(Quaternion from, Quaternion to, float maxDegrees) {
-        float angle = Angle(from, to);
+        // Angle, then Slerp, with the arc cosine they share taken once: the same bits as both.
+        const float dot = Dot(from, to);
+        const float d = std::min(std::fabs(dot), 1.0f);
+        if (d > 1.0f - 1e-6f) return to;  // Angle is 0
+        const float theta = engine::Acos(d);
+        const float angle = theta * 2.0f * kRad2Deg;
         if (angle == 0.0f) return to;
-        return Slerp(from, to, std::min(1.0f, maxDegrees / angle));
+        const float t = Mathf::Clamp01(std::min(1.0f, maxDegrees / angle));
+        if (dot < 0) to = {-to.x, -to.y, -to.z, -to.w};
+        if (d > 0.9995f)
+            return Quaternion{from.x + (to.x - from.x) * t, from.y + (to.y - from.y) * t,
+                              from.z + (to.z - from.z) * t, from.w + (to.w - from.w) * t}
+                .Normalized();
+        // Here d = |dot| < 1, the value Slerp takes the arc cosine of.
+        const float s = engine::Sin(theta);
+        const float wa = engine::Sin((1 - t) * theta) / s, wb = engine::Sin(t * theta) / s;
+        return {from.x * wa + to.x * wb, from.y * wa + to.y * wb, from.z * wa + to.z * wb, from.w * wa + to.w * wb};
     }
 };
 

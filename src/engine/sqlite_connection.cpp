@@ -78,7 +78,9 @@ int Connection::Open(const std::string& path, bool readOnly, std::string& what, 
 }
 
 int Connection::ApplyPragmas() {
-    // WAL + NORMAL: a commit is one append to the log, and survives the process dying.
+    // WAL + NORMAL: a commit is one append to the log, and survives the process dying. Normal
+    // locking, unlike the browser's exclusive: a read-only reader (--dump-save) finds the log
+    // through the shared-memory index, which exclusive mode never makes.
     int rc = Exec(db_, "PRAGMA journal_mode=WAL");
     if (rc != SQLITE_OK) return rc;
     return Exec(db_, "PRAGMA synchronous=NORMAL");

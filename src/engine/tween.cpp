@@ -80,9 +80,22 @@ uint32_t TweenManager::Impl::Alloc(Kind kind, double duration) {
     n.state = State::Alive;
     n.kind = kind;
     n.duration = duration;
+    n.stamp = nextStamp++;
     order.emplace_back(slot, gen);
     ++topLevel;
     return slot;
+}
+
+void TweenManager::Impl::Unindex(uint32_t slot) {
+    auto it = byTarget.find(nodes[slot].target);
+    if (it == byTarget.end()) return;
+    std::vector<uint32_t>& slots = it->second;
+    auto at = std::find(slots.begin(), slots.end(), slot);
+    if (at != slots.end()) {
+        *at = slots.back();
+        slots.pop_back();
+    }
+    if (slots.empty()) byTarget.erase(it);
 }
 
 bool TweenManager::Impl::TreeAlive(uint32_t slot) {
@@ -234,6 +247,7 @@ void TweenManager::Impl::Release(uint32_t slot) {
     n.onKill = nullptr;
     n.onComplete = nullptr;
     n.setter = nullptr;
+    if (n.target) Unindex(slot);
     n.target = nullptr;
     n.hasTarget = false;
     freeList.push_back(slot);
@@ -313,6 +327,39 @@ float TweenManager::Impl::Adopt(uint32_t seqSlot, Node* seq, Impl* childManager,
 }
 
 int TweenManager::Impl::KillWhere(const void* key, bool complete) {
+    return key ? KillTarget(key, complete) : KillAllWhere(nullptr, complete);
+}
+
+// Same as the scan below for one target, in the same order, through the index: the top-level
+// tweens holding the target end oldest first; tweens made by their callbacks meanwhile stay. The
+// next one is looked up afresh after each kill, since callbacks may end or adopt others.
+int TweenManager::Impl::KillTarget(const void* key, bool complete) {
+    const uint64_t limit = nextStamp;
+    uint64_t last = 0;
+    int count = 0;
+    for (;;) {
+        auto it = byTarget.find(key);
+        if (it == byTarget.end()) break;
+        uint32_t next = kNone;
+        uint64_t nextAt = limit;
+        for (uint32_t slot : it->second) {
+            uint32_t root = RootOf(slot);
+            uint64_t at = nodes[root].stamp;
+            if (at > last && at < nextAt) {
+                next = root;
+                nextAt = at;
+            }
+        }
+        if (next == kNone) break;
+        last = nextAt;
+        Kill(next, complete);
+        ++count;
+    }
+    return count;
+}
+
+// Every top-level tween in creation order, or those whose tree holds `key`.
+int TweenManager::Impl::KillAllWhere(const void* key, bool complete) {
     int count = 0;
     const size_t n = order.size();
     for (size_t i = 0; i < n; ++i) {

@@ -13,6 +13,7 @@
 #include <cstdint>
 #include <deque>
 #include <functional>
+#include <unordered_map>
 #include <utility>
 #include <vector>
 
@@ -55,6 +56,7 @@ struct Node {
     State state = State::Free;
     uint32_t generation = 1;
     uint32_t epoch = 0;  // moves on at Restart / Complete / Kill, so a running update can tell
+    uint64_t stamp = 0;  // creation order, the order Kill(target) ends them in
     Kind kind = Kind::Value;
     uint32_t parent = kNone;
 
@@ -110,6 +112,9 @@ struct TweenManager::Impl {
     std::vector<uint32_t> freeList;
     std::vector<std::pair<uint32_t, uint32_t>> order;  // (slot, generation) in creation order
     size_t topLevel = 0;
+    uint64_t nextStamp = 1;
+    // Target -> the live nodes tweening it, so killing one member's tweens never walks everyone's.
+    std::unordered_map<const void*, std::vector<uint32_t>> byTarget;
     bool updating = false;
 
     Tween HandleOf(uint32_t slot) { return Tween(self, serial, slot, nodes[slot].generation); }
@@ -139,8 +144,10 @@ struct TweenManager::Impl {
         n.target = target;
         n.targetId = component.GetGameObject().Id();
         n.hasTarget = true;
+        byTarget[target].push_back(slot);
         return slot;
     }
+    void Unindex(uint32_t slot);
 
     bool TargetAlive(const Node& n) const { return !n.hasTarget || IsAlive(n.targetId); }
     bool TreeAlive(uint32_t slot);
@@ -177,6 +184,8 @@ struct TweenManager::Impl {
                 float start);
 
     int KillWhere(const void* key, bool complete);
+    int KillAllWhere(const void* key, bool complete);
+    int KillTarget(const void* key, bool complete);
     void Update(float dt, float udt);
 };
 

@@ -74,6 +74,7 @@ void World::DestroyNow(GameObject& root, std::vector<GameObject*>& toFree) {
         auto& sib = root.transform_.parent_->children_;
         sib.erase(std::find(sib.begin(), sib.end(), &root.transform_));
         root.transform_.parent_ = nullptr;
+        root.transform_.Moved();
     } else {
         auto it = std::find(roots_.begin(), roots_.end(), &root);
         if (it != roots_.end()) roots_.erase(it);

@@ -42,6 +42,13 @@ public:
         onCurrencyAmountChangedEvent_.Invoke(current, previous, Delta(current, previous));
     }
 
+    // For amounts that count up on screen: StoreQuietly writes the end amount once, with no event;
+    // Show then reports each amount on the way there to the listeners (the screen), writing nothing.
+    void StoreQuietly(int newValue) { SetCurrentAmount(newValue); }
+    void Show(int shown, int previous) {
+        onCurrencyAmountChangedEvent_.Invoke(shown, previous, Delta(shown, previous));
+    }
+
 protected:
     // defaultValue is for the subclass; the base only creates the event.
     BaseCurrency(int /*defaultValue*/, T amount) : currencyAmount(std::move(amount)) {}

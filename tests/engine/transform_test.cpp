@@ -1,5 +1,12 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cmath>
+#include <cstring>
+#include <random>
+#include <string>
+#include <vector>
+
 #include "engine/world.h"
 
 using namespace engine;
@@ -68,4 +75,98 @@ TEST(Quaternion, LookRotationAndRotateTowards) {
     Quaternion half = Quaternion::RotateTowards(Quaternion::Identity(), q, 45);
     EXPECT_NEAR(Quaternion::Angle(Quaternion::Identity(), half), 45, 1e-2);
     EXPECT_EQ(Quaternion::RotateTowards(Quaternion::Identity(), q, 600), q);
+}
+
+namespace {
+
+// The world values the long way, with the same arithmetic as the engine, so a cached value must
+// match bit for bit.
+Vector3 ChainPoint(const Transform& t, Vector3 p) {
+    Vector3 q = t.LocalRotation() * Vector3::Scale(p, t.LocalScale()) + t.LocalPosition();
+    return t.Parent() ? ChainPoint(*t.Parent(), q) : q;
+}
+Vector3 ChainPosition(const Transform& t) {
+    return t.Parent() ? ChainPoint(*t.Parent(), t.LocalPosition()) : t.LocalPosition();
+}
+Quaternion ChainRotation(const Transform& t) {
+    return t.Parent() ? ChainRotation(*t.Parent()) * t.LocalRotation() : t.LocalRotation();
+}
+
+}  // namespace
+
+TEST(Transform, CachedWorldValuesEqualTheRecomputedOnesAfterRandomMovesAndReparenting) {
+    std::mt19937 rng(7);
+    auto roll = [&rng](int n) { return std::uniform_int_distribution<int>(0, n - 1)(rng); };
+    auto any = [&rng] { return std::uniform_real_distribution<float>(-3, 3)(rng); };
+    World world;
+    FixedStepDriver drive(world, 1.0f / 60.0f);
+    std::vector<Ref<GameObject>> objects;
+    for (int i = 0; i < 16; ++i) objects.emplace_back(&world.CreateObject("o" + std::to_string(i)));
+    auto pick = [&]() -> Transform* {
+        GameObject* o = objects[static_cast<size_t>(roll(static_cast<int>(objects.size())))].Get();
+        return o ? &o->GetTransform() : nullptr;
+    };
+    for (int step = 0; step < 4000; ++step) {
+        Transform* t = pick();
+        if (!t) continue;
+        const Quaternion q = Quaternion::Euler(any() * 60, any() * 60, any() * 60);
+        switch (roll(8)) {
+            case 0:
+                t->SetLocalPosition({any(), any(), any()});
+                break;
+            case 1:
+                t->SetLocalRotation(q);
+                break;
+            case 2:
+                t->SetLocalScale({1 + any() / 4, 1 + any() / 4, 1 + any() / 4});
+                break;
+            case 3:
+                t->SetPosition({any(), any(), any()});
+                break;
+            case 4:
+                t->SetRotation(q);
+                break;
+            case 5:
+                t->SetParent(roll(4) == 0 ? nullptr : pick(), roll(2) == 0);
+                break;
+            case 6:
+                if (roll(40) == 0) {  // a subtree goes at the end of the frame; new objects come
+                    world.Destroy(t->GetGameObject());
+                    drive.Frames(1);
+                    objects.emplace_back(&world.CreateObject("new", pick()));
+                }
+                break;
+            default:
+                break;  // reads only
+        }
+        for (int r = 0; r < 3; ++r)  // reads fill the caches at random places
+            if (Transform* read = pick()) roll(2) ? (void)read->Position() : (void)read->Rotation();
+        for (const Ref<GameObject>& ref : objects) {
+            GameObject* o = ref.Get();
+            if (!o) continue;
+            const Transform& tr = o->GetTransform();
+            const Vector3 p = tr.Position(), pe = ChainPosition(tr);
+            const Quaternion r = tr.Rotation(), re = ChainRotation(tr);
+            ASSERT_TRUE(p.x == pe.x && p.y == pe.y && p.z == pe.z) << "step " << step;
+            ASSERT_TRUE(r.x == re.x && r.y == re.y && r.z == re.z && r.w == re.w) << "step " << step;
+        }
+    }
+}
+
+// RotateTowards shares the arc cosine of Angle and Slerp; it must give their bits exactly.
+TEST(Quaternion, RotateTowardsIsAngleThenSlerpBitForBit) {
+    std::mt19937 rng(11);
+    std::uniform_real_distribution<float> deg(-180, 180);
+    for (int i = 0; i < 20000; ++i) {
+        const Quaternion a = Quaternion::Euler(deg(rng), deg(rng), deg(rng));
+        // Near, far and opposite-sign pairs: small turns, large turns and the flipped hemisphere.
+        const float spread = i % 3 == 0 ? 0.05f : i % 3 == 1 ? 1.0f : 0.3f;
+        Quaternion b = a * Quaternion::Euler(deg(rng) * spread, deg(rng) * spread, deg(rng) * spread);
+        if (i % 2) b = {-b.x, -b.y, -b.z, -b.w};
+        const float step = i % 5 == 0 ? 720.0f : std::fabs(deg(rng)) / 10;
+        const float angle = Quaternion::Angle(a, b);
+        const Quaternion want = angle == 0.0f ? b : Quaternion::Slerp(a, b, std::min(1.0f, step / angle));
+        const Quaternion got = Quaternion::RotateTowards(a, b, step);
+        ASSERT_TRUE(std::memcmp(&want, &got, sizeof got) == 0) << i;
+    }
 }

@@ -38,13 +38,19 @@ engine::Task UResultRating::ProcessRating() {
     if (!playerAccount) co_return;
     SavedCurrency& rating = playerAccount->Rating();
     const int startRating = rating.CurrentAmount();
+    // Stored once at the start; the count-up is only shown (see UYourPerformance).
+    rating.StoreQuietly(targetRating);
+    const int target = rating.CurrentAmount();
+    int shown = startRating;
     float t = 0;
     while (t < 1) {
         t += engine::Time::DeltaTime();
-        rating.ForceSetNewValue(results::CountUp(startRating, targetRating, t));
+        const int next = results::CountUp(startRating, target, t);
+        rating.Show(next, shown);
+        shown = next;
         co_await engine::NextFrame();
     }
-    rating.ForceSetNewValue(targetRating);
+    rating.Show(target, shown);
 }
 
 void UResultRating::OnButtonNextClick() {

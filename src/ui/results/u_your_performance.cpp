@@ -75,12 +75,18 @@ engine::Task UYourPerformance::ProcessUpdatingMoney(int addedMoney) {
     if (!playerAccount) co_return;
     SavedCurrency& money = playerAccount->Money();
     const int start = money.CurrentAmount();
-    const int target = results::SaturatingAdd(start, addedMoney);
+    // The reward is stored at once, in one write, so a crash during the count-up loses nothing; the
+    // count-up is only what the screen shows. A refused write counts to what is really stored.
+    money.StoreQuietly(results::SaturatingAdd(start, addedMoney));
+    const int target = money.CurrentAmount();
+    int shown = start;
     float t = 0;
     while (t < 1) {
         t += engine::Time::DeltaTime();
-        money.ForceSetNewValue(results::CountUp(start, target, t));
+        const int next = results::CountUp(start, target, t);
+        money.Show(next, shown);
+        shown = next;
         co_await engine::NextFrame();
     }
-    money.ForceSetNewValue(target);
+    money.Show(target, shown);
 }

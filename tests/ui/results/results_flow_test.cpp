@@ -3,8 +3,10 @@
 // tutorial variant, the interstitial requests and the scene reload.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <climits>
 #include <string>
+#include <vector>
 
 #include "results_fixture.h"
 #include "ui/results/results_math.h"
@@ -112,11 +114,19 @@ TEST_F(ResultsTest, ThePerformanceTabCountsTheMoneyThenReloadsTheStage) {
                             0.9f * (tab->minMaxBarPointerYPos.y - tab->minMaxBarPointerYPos.x));
 
     engine::Ref<StageManager> stage(&Stage());
+    std::vector<int> shown;
+    auto& money = GameManager::PlayerAccount()->Money().OnCurrencyAmountChangedEvent();
+    const auto listener = money.AddListener([&shown](int current, int, int) { shown.push_back(current); });
     PressAndAct("PerformanceNext");
-    EXPECT_GT(Money(), 1000);
-    EXPECT_LT(Money(), 1090);
+    EXPECT_EQ(Money(), 1090) << "stored at once: a crash during the count-up loses nothing";
+    ASSERT_FALSE(shown.empty());
+    EXPECT_GT(shown.back(), 1000) << "while the screen counts up";
+    EXPECT_LT(shown.back(), 1090);
     Seconds(1);
+    money.RemoveListener(listener);
     EXPECT_EQ(Money(), 1090);
+    EXPECT_EQ(shown.back(), 1090);
+    EXPECT_TRUE(std::is_sorted(shown.begin(), shown.end()));
     EXPECT_TRUE(Logged("Tried to show interstitial: PerformanceNext"));
     Frames(2);
     EXPECT_FALSE(stage) << "the main scene was loaded again";
