@@ -189,7 +189,8 @@ BENCHMARK(BM_ArenaFight)->Arg(1000000)->Arg(10000000)->Unit(benchmark::kMillisec
 void BM_ArenaFrameRecorded(benchmark::State& state) {
     engine::Storage::Install(std::make_unique<engine::MemoryStorage>());
     engine::Log::SetStderrLevel(engine::LogLevel::Error);
-    std::unique_ptr<Arena> arena = BuildArena(static_cast<int>(state.range(0)));
+    const int each = static_cast<int>(state.range(0)) / kCrowds;
+    std::unique_ptr<Arena> arena = BuildArena(each, kCrowds - 1, each);
     engine::World& world = arena->world;
     MatchRecorder recorder;
     recorder.Begin(world, 1, 0, 1);
