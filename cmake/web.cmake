@@ -13,8 +13,10 @@ if(NOT EXISTS /usr/include/nlohmann/json.hpp)
 endif()
 
 # Data errors are exceptions; without them a bad data file would abort instead of being reported.
-add_compile_options(-fexceptions)
-add_link_options(-fexceptions)
+# WebAssembly's own exceptions (Chrome 95, Safari 15.2, Firefox 100): Emscripten's JavaScript ones
+# route every call that may throw through JavaScript and cost a phone's frame several times over.
+add_compile_options(-fwasm-exceptions)
+add_link_options(-fwasm-exceptions)
 # libc++ 14 has coroutines only as <experimental/coroutine>, which warns that it is deprecated.
 target_compile_options(throng_warnings INTERFACE -Wno-deprecated-experimental-coroutine)
 
@@ -53,7 +55,7 @@ function(throng_web_targets)
   target_link_libraries(throng_web_game PRIVATE throng_app throng_platform throng_warnings)
   set(font /usr/share/fonts/truetype/dejavu/DejaVuSans-Bold.ttf)
   target_link_options(throng_web_game PRIVATE
-    -sMIN_WEBGL_VERSION=2 -sMAX_WEBGL_VERSION=2 -sALLOW_MEMORY_GROWTH=1 -sENVIRONMENT=web
+    -sMIN_WEBGL_VERSION=2 -sMAX_WEBGL_VERSION=2 -sGL_TRACK_ERRORS=0 -sALLOW_MEMORY_GROWTH=1 -sENVIRONMENT=web
     -sEXPORTED_RUNTIME_METHODS=[FS,IDBFS,addRunDependency,removeRunDependency,ccall] -lidbfs.js -lhtml5.js
     "SHELL:--preload-file ${CMAKE_SOURCE_DIR}/data@/data" "SHELL:--preload-file ${font}@${font}")
   # The data package is written at link time: an edited data file links again.

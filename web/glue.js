@@ -204,11 +204,8 @@
     status.textContent = total > 0 ? `Loading… ${Math.floor(share * 100)}% (${mb(got)} of ${mb(total)} MB)` : 'Loading…';
   }
 
-  async function download(d) {
-    d.got = 0;
-    const response = await fetch(d.name, { credentials: 'same-origin' });
-    if (!response.ok) throw new Error(`${d.name}: the server answered ${response.status} ${response.statusText}`.trim());
-    if (!d.size) d.size = Number(response.headers.get('Content-Length')) || 0;
+  // Reads a body to its end, counting for the bar; `keep` false only counts (the bytes go elsewhere).
+  async function read(d, response, keep) {
     if (!response.body || !response.body.getReader) {
       const body = await response.arrayBuffer();
       d.got = body.byteLength;
@@ -220,14 +217,32 @@
     for (;;) {
       const { done, value } = await reader.read();
       if (done) break;
-      parts.push(value);
+      if (keep) parts.push(value);
       d.got += value.length;
       progress();
     }
+    if (!keep) return null;
     const body = new Uint8Array(d.got);
     let at = 0;
     for (const part of parts) { body.set(part, at); at += part.length; }
     return body.buffer;
+  }
+
+  // A download's bytes; the wasm's as a compiled module. It compiles as it arrives, and from the
+  // cache the browser keeps its compiled code for the next visit; a server that does not send it
+  // as application/wasm gets it compiled once it is all in.
+  async function download(d) {
+    d.got = 0;
+    const response = await fetch(d.name, { credentials: 'same-origin' });
+    if (!response.ok) throw new Error(`${d.name}: the server answered ${response.status} ${response.statusText}`.trim());
+    if (!d.size) d.size = Number(response.headers.get('Content-Length')) || 0;
+    if (!d.name.endsWith('.wasm')) return read(d, response, true);
+    const streaming = typeof WebAssembly.compileStreaming === 'function' && !!response.body &&
+      /^application\/wasm\b/.test(response.headers.get('Content-Type') || '');
+    if (!streaming) return WebAssembly.compile(await read(d, response, true));
+    const counted = response.clone();
+    const [compiled] = await Promise.all([WebAssembly.compileStreaming(response), read(d, counted, false)]);
+    return compiled;
   }
 
   function failed(errors) {
@@ -243,7 +258,12 @@
     performance.mark('throng-downloaded');
     const [js, wasm, data] = downloads;
     status.textContent = 'Starting…';
-    Module.wasmBinary = wasm.body;
+    const compiled = wasm.body;
+    Module.instantiateWasm = (imports, receive) => {
+      WebAssembly.instantiate(compiled, imports).then((instance) => receive(instance, compiled),
+        (e) => show('The game could not be started (' + ((e && e.message) || e) + '). Reload the page.', true));
+      return {};
+    };
     Module.getPreloadedPackage = () => {
       const body = data.body;
       data.body = null;  // the file system has its own copy now
