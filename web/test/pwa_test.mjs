@@ -287,9 +287,17 @@ async function winOnce(page, cdp) {
   await frames(page, 20);
   await tap(page, cdp, 180, 320);
   const ended = await waitStage(page, Stage.ended);
-  const next = await tapButton(page, cdp, 'PerformanceNext');
-  const back = await waitStage(page, Stage.start);
-  if (!(ended && next && back)) console.log(`  (forced win: ended ${ended}, Next tapped ${next}, start screen ${back})`);
+  // A tap while the button still grows in is not taken: tap again.
+  let next = false, back = false;
+  for (let i = 0; i < 3 && !back; i++) {
+    next = await tapButton(page, cdp, 'PerformanceNext') || next;
+    back = await waitStage(page, Stage.start, 8000);
+  }
+  if (!(ended && next && back)) {
+    const shot = join(dir, 'pwa_test_win.png');
+    await page.screenshot({ path: shot });
+    console.log(`  (forced win: ended ${ended}, Next tapped ${next}, start screen ${back}; see ${shot})`);
+  }
   return ended && next && back;
 }
 
