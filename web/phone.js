@@ -78,10 +78,13 @@
     });
   }
   document.addEventListener('visibilitychange', () => {
-    updateWakeLock();
+    if (document.hidden) updateWakeLock();
     // Hidden mid-match, the game pauses at once (in its own listener, after this one): the stage
     // is read then, not at the next frame, which a hidden page does not draw.
-    setTimeout(() => page.setStage(page.readStage()), 0);
+    setTimeout(() => {
+      page.setStage(page.readStage());
+      updateWakeLock();
+    }, 0);
   });
 
   // The back gesture during a match is the game's back key (the pause panel opens, or closes
@@ -134,16 +137,18 @@
         ['Install', () => {
           const prompt = installPrompt;
           installPrompt = null;
-          quietly(Promise.resolve(prompt.prompt()).then(() => prompt.userChoice).then((choice) => {
-            console.log('Install prompt: ' + (choice && choice.outcome));
-          }));
+          try {
+            quietly(Promise.resolve(prompt.prompt()).then(() => prompt.userChoice).then((choice) => {
+              console.log('Install prompt: ' + (choice && choice.outcome));
+            }));
+          } catch (e) { /* the browser took the prompt back */ }
         }],
         ['Not now', () => { installDeclined = true; }],
       ]);
-    } else if (onIos() && !hintShown()) {
+    } else if (onIos() && !hintShown() &&
+               page.banner.show('install', 'Install Throng: tap Share, then "Add to Home Screen".', [['OK', () => {}]])) {
       iosHintDone = true;
       try { localStorage.setItem(hintKey, '1'); } catch (e) { /* shown once this visit then */ }
-      page.banner.show('install', 'Install Throng: tap Share, then "Add to Home Screen".', [['OK', () => {}]]);
     }
   }
   page.onStage((stage) => {
