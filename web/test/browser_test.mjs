@@ -127,8 +127,9 @@ async function main() {
     const wall = (await page.evaluate(() => performance.now()) - tapAt) / 1000;
     check('Resume: the match runs on', resumed[1] > back[1] && (await button(page, 'ResumeButton')) === null,
       `time ${back[1].toFixed(3)} -> ${resumed[1].toFixed(3)} s`);
-    // Only the time since the tap counts: the hidden gap is not made up in one step.
-    check('Resume: the hidden time is not made up', resumed[1] - back[1] <= wall && resumed[2] > 0 && resumed[2] <= 0.1,
+    // Only the time since the tap counts: the hidden gap is not made up in one step. A slow frame
+    // (a busy machine) may reach the driver's cap, 0.1f, which is a little over 0.1 as a double.
+    check('Resume: the hidden time is not made up', resumed[1] - back[1] <= wall && resumed[2] > 0 && resumed[2] <= 0.1 + 1e-6,
       `${(resumed[1] - back[1]).toFixed(3)} s played in ${wall.toFixed(3)} s since the tap, last step ${(resumed[2] * 1000).toFixed(1)} ms`);
 
     // 2. A won stage raises the stored level and is felt, its results screen pays the reward when

@@ -122,10 +122,15 @@ async function loadingBar(context, origin) {
   });
   const html = await (await fetch(origin + '/loading/')).text();
   check('loading: the bar is plain HTML in the page', /id="loading" role="progressbar"/.test(html) && /id="loading-fill"/.test(html));
+  // A phone's connection (about 4 MB/s), so that the bytes arrive in many pieces.
+  const cdp = await context.newCDPSession(page);
+  await cdp.send('Network.enable');
+  await cdp.send('Network.emulateNetworkConditions', { offline: false, latency: 40, downloadThroughput: 4 << 20, uploadThroughput: -1 });
   await firstFrame(page, origin + '/loading/');
+  await cdp.detach();
   const bar = await page.evaluate(() => throngBar);
   const values = bar.map(([v]) => v);
-  check('loading: the bar counts bytes up to 100 %', values.length >= 5 && values.every((v, i) => i === 0 || v >= values[i - 1]) &&
+  check('loading: the bar counts bytes up to 100 %', values.length >= 10 && values.every((v, i) => i === 0 || v >= values[i - 1]) &&
     values[values.length - 1] === 100 && values[0] < 50, `${values.length} steps: ${values.slice(0, 4).join(', ')} … ${values.slice(-2).join(', ')}`);
   check('loading: it says how much', bar.some(([, text]) => /\d+% \([\d.]+ of [\d.]+ MB\)/.test(text)), bar.length ? bar[bar.length - 1][1] : '');
   check('loading: hidden once the game draws', await page.evaluate(() => document.getElementById('loading').hidden));
