@@ -18,13 +18,15 @@ const seconds = Number(process.argv[3] || 20);
 // Times every animation-frame callback of the page (the game's frame: input, step, draw calls).
 function timeFrames() {
   const raf = window.requestAnimationFrame.bind(window);
-  window.throngFrames = { on: false, ms: [], crowds: [] };
+  window.throngFrames = { on: false, ms: [], stepMs: [] };
   window.requestAnimationFrame = (callback) => raf((t) => {
     const t0 = performance.now();
     callback(t);
     const ms = performance.now() - t0;
     const f = window.throngFrames;
-    if (f.on && window.throngPage && throngPage.stage === 2) f.ms.push(ms);
+    if (!f.on || !window.throngPage || throngPage.stage !== 2) return;
+    f.ms.push(ms);
+    f.stepMs.push(Module._throng_probe_time(3));
   });
 }
 
@@ -35,6 +37,27 @@ const steps = (page) => page.evaluate(() => {
 });
 const describe = (s) => `page ${s.page.toFixed(0)} ms, downloads in ${s.downloaded.toFixed(0)}, runtime ${s.runtime.toFixed(0)}, first frame ${s.frame.toFixed(0)}`;
 const percentile = (sorted, p) => sorted[Math.min(sorted.length - 1, Math.floor(sorted.length * p))];
+const figures = (ms) => {
+  const sorted = [...ms].sort((a, b) => a - b);
+  return `median ${percentile(sorted, 0.5).toFixed(2)} ms, p95 ${percentile(sorted, 0.95).toFixed(2)} ms, ` +
+    `max ${sorted[sorted.length - 1].toFixed(2)} ms`;
+};
+
+// The renderer's own trace of the same callbacks: wall time and the thread's CPU time, which a busy
+// machine does not inflate (Chromium's throttling pauses the thread, so the CPU time stays that of 1x).
+async function traceFrames(cdp, ms) {
+  const events = [];
+  const collect = (e) => events.push(...e.value);
+  cdp.on('Tracing.dataCollected', collect);
+  const done = new Promise((ok) => cdp.once('Tracing.tracingComplete', ok));
+  await cdp.send('Tracing.start', { traceConfig: { includedCategories: ['devtools.timeline'] }, transferMode: 'ReportEvents' });
+  await new Promise((ok) => setTimeout(ok, ms));
+  await cdp.send('Tracing.end');
+  await done;
+  cdp.off('Tracing.dataCollected', collect);
+  const frames = events.filter((e) => e.name === 'FireAnimationFrame' && e.ph === 'X' && e.dur !== undefined);
+  return { wall: frames.map((e) => e.dur / 1000), cpu: frames.filter((e) => e.tdur !== undefined).map((e) => e.tdur / 1000) };
+}
 
 async function main() {
   if (!hasBuild(dir)) throw new Error(`no page in ${dir}: run ./play --web (or build the target throng_web)`);
@@ -84,13 +107,15 @@ async function main() {
       await page.waitForFunction((s) => throngPage.stage === s, Stage.playing, { timeout: 60000 });
       const crowds = await page.evaluate(() => Module.ccall('throng_probe_crowds', 'number', [], []));
       await cdp.send('Emulation.setCPUThrottlingRate', { rate });
-      await page.evaluate(() => { throngFrames.ms = []; throngFrames.on = true; });
-      await page.waitForTimeout(seconds * 1000);
-      const ms = await page.evaluate(() => { throngFrames.on = false; return throngFrames.ms; });
+      await page.evaluate(() => { throngFrames.ms = []; throngFrames.stepMs = []; throngFrames.on = true; });
+      const traced = await traceFrames(cdp, seconds * 1000);
+      const { ms, stepMs } = await page.evaluate(() => { throngFrames.on = false; return throngFrames; });
+      const left = await page.evaluate(() => Module.ccall('throng_probe_crowds', 'number', [], []));
       await cdp.send('Emulation.setCPUThrottlingRate', { rate: 1 });
-      const sorted = [...ms].sort((a, b) => a - b);
-      console.log(`CPU ${rate}x: ${crowds} crowds at the start, ${ms.length} frames in ${seconds} s, per frame median ` +
-        `${percentile(sorted, 0.5).toFixed(2)} ms, p95 ${percentile(sorted, 0.95).toFixed(2)} ms, max ${sorted[sorted.length - 1].toFixed(2)} ms`);
+      console.log(`CPU ${rate}x: ${crowds} crowds at the start, ${left} at the end, ${ms.length} frames in ${seconds} s`);
+      console.log(`  timed in the page:        ${figures(ms)}`);
+      console.log(`    of it the simulation:   ${figures(stepMs)}`);
+      if (traced.cpu.length) console.log(`  traced, the thread's CPU: ${figures(traced.cpu)} (${traced.cpu.length} frames)`);
     }
   } finally {
     await context.throngClose();

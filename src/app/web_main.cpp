@@ -33,6 +33,7 @@ EM_JS(void, throng_stage_changed, (int stage), { Module.throngStageChanged(stage
 namespace {
 
 std::unique_ptr<GameDriver> g_game;
+double g_lastStepMs = 0;  // the last frame's simulation step (tools/web_budgets.mjs)
 
 double Median(std::vector<double> v) {
     if (v.empty()) return 0;
@@ -123,6 +124,7 @@ int main(int argc, char** argv) {
     hooks.beforeFrame = [](engine::World& world) { g_game->BeforeFrame(world); };
     hooks.afterStep = [costs, reported = -1](engine::World&, double stepMs) mutable {
         costs->Add(stepMs);
+        g_lastStepMs = stepMs;
         if (const int stage = PageStage(); stage != reported) {
             reported = stage;
             throng_stage_changed(stage);
@@ -156,11 +158,13 @@ EMSCRIPTEN_KEEPALIVE double throng_probe_button(const char* name, int axis) {
     if (!world || !VisibleButtonCenter(*world, name, center)) return -1;
     return axis == 0 ? center.x : center.y;
 }
-// The world's clock: 0 frames stepped, 1 scaled seconds, 2 the last frame's unscaled step.
+// The world's clock: 0 frames stepped, 1 scaled seconds, 2 the last frame's unscaled step; 3 what
+// that step cost, in milliseconds.
 EMSCRIPTEN_KEEPALIVE double throng_probe_time(int which) {
     engine::World* world = web::PageWorld();
     if (!world) return -1;
     const engine::TimeState& t = world->Time();
+    if (which == 3) return g_lastStepMs;
     return which == 0 ? static_cast<double>(t.frameCount) : which == 1 ? t.time : t.unscaledDeltaTime;
 }
 EMSCRIPTEN_KEEPALIVE int throng_probe_crowds() {
