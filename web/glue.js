@@ -108,13 +108,15 @@
       if (bannerOwner && bannerOwner !== owner) return false;
       bannerOwner = owner;
       banner.replaceChildren();
-      const label = document.createElement('span');
-      label.textContent = text;
-      banner.append(label);
+      if (text) {
+        const label = document.createElement('span');
+        label.textContent = text;
+        banner.append(label);
+      }
       for (const [caption, act] of actions) {
         const b = document.createElement('button');
         b.type = 'button';
-        if (banner.childElementCount > 1) b.className = 'quiet';  // the second choice is the quiet one
+        if (banner.querySelector('button')) b.className = 'quiet';  // the second choice is the quiet one
         b.textContent = caption;
         b.addEventListener('click', (e) => { e.stopPropagation(); page.banner.hide(owner); act(); });
         banner.append(b);

@@ -27,7 +27,7 @@
   function offerUpdate() {
     if (!waiting || updating || page.stage !== Stage.start) return;
     page.banner.hide('install');
-    page.banner.show('update', 'New version: tap to update', [['Update', applyUpdate]]);
+    page.banner.show('update', '', [['New version: tap to update', applyUpdate]]);
   }
 
   function applyUpdate() {
