@@ -200,6 +200,28 @@ async function offlineAndBudgets(context, page, server, base) {
   await cdp.detach();
 }
 
+// Safe areas: the HUD (its pause button, mid-match) stays inside at any inset, and moves with them.
+async function safeAreas(page, cdp) {
+  const cases = [
+    ['no insets', 0, 0, 0, 0], ['a notch and a home bar', 47, 0, 34, 0], ['a status bar only', 24, 0, 0, 0],
+    ['rounded corners all round', 20, 16, 20, 16], ['side notches', 0, 44, 21, 44],
+  ];
+  let plain = null;
+  for (const [name, top, right, bottom, left] of cases) {
+    await cdp.send('Emulation.setSafeAreaInsetsOverride', { insets: { top, right, bottom, left } });
+    await frames(page, 15);
+    const rect = await page.evaluate(() => { const r = document.getElementById('canvas').getBoundingClientRect(); return [r.left, r.top, r.right, r.bottom]; });
+    const pause = await button(page, 'PauseButton');
+    if (!plain) plain = pause;
+    const inside = (x, y) => x >= left - 0.5 && y >= top - 0.5 && x <= 360 - right + 0.5 && y <= 640 - bottom + 0.5;
+    check(`safe area, ${name}: the canvas and the HUD inside it`, !!pause && inside(rect[0], rect[1]) && inside(rect[2], rect[3]) &&
+      inside(pause[0], pause[1]) && (top === 0 || pause[1] > plain[1]),
+      `canvas ${rect.map((v) => v.toFixed(0)).join(',')}, pause button at ${pause && pause.map((v) => v.toFixed(0)).join(',')}`);
+  }
+  await cdp.send('Emulation.setSafeAreaInsetsOverride', { insets: {} });
+  await frames(page, 15);
+}
+
 async function phone(context, page, base) {
   await page.addInitScript(spyOnPhone);
   // A query and a fragment (a shared link) stay in the address all through a match.
@@ -229,25 +251,7 @@ async function phone(context, page, base) {
   const free = () => page.waitForFunction(() => throngCalls.wake.every((s) => s.released), null, { timeout: 5000 }).then(() => true, () => false);
   check('wake lock: held during the match', await held());
 
-  // Safe areas: the HUD (its pause button) stays inside at any inset, and moves with them.
-  const cases = [
-    ['no insets', 0, 0, 0, 0], ['a notch and a home bar', 47, 0, 34, 0], ['a status bar only', 24, 0, 0, 0],
-    ['rounded corners all round', 20, 16, 20, 16], ['side notches', 0, 44, 21, 44],
-  ];
-  let plain = null;
-  for (const [name, top, right, bottom, left] of cases) {
-    await cdp.send('Emulation.setSafeAreaInsetsOverride', { insets: { top, right, bottom, left } });
-    await frames(page, 15);
-    const rect = await page.evaluate(() => { const r = document.getElementById('canvas').getBoundingClientRect(); return [r.left, r.top, r.right, r.bottom]; });
-    const pause = await button(page, 'PauseButton');
-    if (!plain) plain = pause;
-    const inside = (x, y) => x >= left - 0.5 && y >= top - 0.5 && x <= 360 - right + 0.5 && y <= 640 - bottom + 0.5;
-    check(`safe area, ${name}: the canvas and the HUD inside it`, !!pause && inside(rect[0], rect[1]) && inside(rect[2], rect[3]) &&
-      inside(pause[0], pause[1]) && (top === 0 || pause[1] > plain[1]),
-      `canvas ${rect.map((v) => v.toFixed(0)).join(',')}, pause button at ${pause && pause.map((v) => v.toFixed(0)).join(',')}`);
-  }
-  await cdp.send('Emulation.setSafeAreaInsetsOverride', { insets: {} });
-  await frames(page, 15);
+  await safeAreas(page, cdp);
   // (Mid-match: on the start screen the fingers would start the match.)
   await cdp.send('Input.synthesizePinchGesture', { x: 180, y: 320, scaleFactor: 2, gestureSourceType: 'touch' }).catch(() => {});
   const zoom = await page.evaluate(() => [visualViewport.scale, scrollX, scrollY]);
