@@ -14,7 +14,7 @@ endif()
 
 # Data errors are exceptions; without them a bad data file would abort instead of being reported.
 # WebAssembly's own exceptions (Chrome 95, Safari 15.2, Firefox 100): Emscripten's JavaScript ones
-# route every call that may throw through JavaScript and cost a phone's frame several times over.
+# send every call that may throw out to JavaScript and back: a quarter or more of a frame's work.
 add_compile_options(-fwasm-exceptions)
 add_link_options(-fwasm-exceptions)
 # libc++ 14 has coroutines only as <experimental/coroutine>, which warns that it is deprecated.
