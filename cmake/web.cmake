@@ -13,8 +13,10 @@ if(NOT EXISTS /usr/include/nlohmann/json.hpp)
 endif()
 
 # Data errors are exceptions; without them a bad data file would abort instead of being reported.
-add_compile_options(-fexceptions)
-add_link_options(-fexceptions)
+# WebAssembly's own exceptions (Chrome 95, Safari 15.2, Firefox 100): Emscripten's JavaScript ones
+# send every call that may throw out to JavaScript and back: a quarter or more of a frame's work.
+add_compile_options(-fwasm-exceptions)
+add_link_options(-fwasm-exceptions)
 # libc++ 14 has coroutines only as <experimental/coroutine>, which warns that it is deprecated.
 target_compile_options(throng_warnings INTERFACE -Wno-deprecated-experimental-coroutine)
 
@@ -54,25 +56,48 @@ function(throng_web_targets)
   # The browser host beside the desktop's; the renderer is the same library (its GL loader is the
   # desktop's only, WebGL 2 links directly).
   throng_layer(platform render SOURCE_DIRS platform/web)
-  add_executable(throng_web ${CMAKE_SOURCE_DIR}/src/app/web_main.cpp)
-  target_link_libraries(throng_web PRIVATE throng_app throng_platform throng_warnings)
+  # The game: throng_web.js, .wasm and .data (the page around it is the target throng_web below).
+  add_executable(throng_web_game ${CMAKE_SOURCE_DIR}/src/app/web_main.cpp)
+  set_target_properties(throng_web_game PROPERTIES OUTPUT_NAME throng_web)
+  target_link_libraries(throng_web_game PRIVATE throng_app throng_platform throng_warnings)
   set(font /usr/share/fonts/truetype/dejavu/DejaVuSans-Bold.ttf)
   # The page carries only the glyphs the game's texts use (see tools/font-subset), at the font's
   # usual path; a text added under data/ remakes it.
   throng_font_subset(${font} ${CMAKE_BINARY_DIR}/font/DejaVuSans-Bold.ttf subset)
   add_custom_target(throng_web_font DEPENDS ${subset})
-  add_dependencies(throng_web throng_web_font)
-  set_property(TARGET throng_web APPEND PROPERTY LINK_DEPENDS ${subset})
-  target_link_options(throng_web PRIVATE
-    -sMIN_WEBGL_VERSION=2 -sMAX_WEBGL_VERSION=2 -sALLOW_MEMORY_GROWTH=1 -sENVIRONMENT=web
+  add_dependencies(throng_web_game throng_web_font)
+  set_property(TARGET throng_web_game APPEND PROPERTY LINK_DEPENDS ${subset})
+  target_link_options(throng_web_game PRIVATE
+    -sMIN_WEBGL_VERSION=2 -sMAX_WEBGL_VERSION=2 -sGL_TRACK_ERRORS=0 -sALLOW_MEMORY_GROWTH=1 -sENVIRONMENT=web
     -sEXPORTED_RUNTIME_METHODS=[FS,IDBFS,addRunDependency,removeRunDependency,ccall] -lidbfs.js -lhtml5.js
     "SHELL:--preload-file ${CMAKE_SOURCE_DIR}/data@/data" "SHELL:--preload-file ${subset}@${font}")
-  # The page itself is ours (Emscripten's HTML minifier is not packaged): copy it beside throng_web.js.
-  add_custom_command(TARGET throng_web POST_BUILD
-    COMMAND ${CMAKE_COMMAND} -E copy_if_different ${CMAKE_SOURCE_DIR}/web/index.html ${CMAKE_SOURCE_DIR}/web/glue.js
-            ${CMAKE_BINARY_DIR})
-  set_property(TARGET throng_web APPEND PROPERTY LINK_DEPENDS ${CMAKE_SOURCE_DIR}/web/index.html
-                                                               ${CMAKE_SOURCE_DIR}/web/glue.js)
+  # The data package is written at link time: an edited data file links again.
+  file(GLOB_RECURSE data_files CONFIGURE_DEPENDS ${CMAKE_SOURCE_DIR}/data/*)
+  set_property(TARGET throng_web_game APPEND PROPERTY LINK_DEPENDS ${data_files})
+
+  # The app icons, painted by the game's icon code under node.
+  find_program(THRONG_NODE NAMES node nodejs REQUIRED)
+  add_executable(throng_app_icons ${CMAKE_SOURCE_DIR}/src/app/app_icons_main.cpp)
+  target_link_libraries(throng_app_icons PRIVATE throng_render throng_warnings)
+  target_link_options(throng_app_icons PRIVATE -sENVIRONMENT=node -sNODERAWFS=1 -sEXIT_RUNTIME=1)
+  set(icons_dir ${CMAKE_BINARY_DIR}/icons)
+  set(icons ${icons_dir}/icon-192.png ${icons_dir}/icon-512.png ${icons_dir}/icon-maskable-512.png)
+  add_custom_command(OUTPUT ${icons}
+    COMMAND ${CMAKE_COMMAND} -E make_directory ${icons_dir}
+    # (node 20's fetch() cannot read the local .wasm: Emscripten reads it from disk without it)
+    COMMAND ${THRONG_NODE} --no-experimental-fetch $<TARGET_FILE:throng_app_icons> ${icons_dir}
+    DEPENDS throng_app_icons VERBATIM)
+
+  # The page beside the game (Emscripten's HTML minifier is not packaged): web/ copied, the sizes of
+  # the downloads written into index.html and the cache list with the files' hashes into sw.js.
+  set(page_sources index.html glue.js offline.js phone.js sw.js manifest.webmanifest)
+  list(TRANSFORM page_sources PREPEND ${CMAKE_SOURCE_DIR}/web/ OUTPUT_VARIABLE page_inputs)
+  list(TRANSFORM page_sources PREPEND ${CMAKE_BINARY_DIR}/ OUTPUT_VARIABLE page_outputs)
+  add_custom_command(OUTPUT ${page_outputs}
+    COMMAND ${CMAKE_COMMAND} -DSOURCE_DIR=${CMAKE_SOURCE_DIR}/web -DOUT_DIR=${CMAKE_BINARY_DIR}
+            -P ${CMAKE_SOURCE_DIR}/cmake/web_page.cmake
+    DEPENDS throng_web_game ${icons} ${page_inputs} ${CMAKE_SOURCE_DIR}/cmake/web_page.cmake VERBATIM)
+  add_custom_target(throng_web ALL DEPENDS ${page_outputs})
 
   # The headless game under node, on the host's files: the same stage lines as build/throng.
   target_link_options(throng PRIVATE -sENVIRONMENT=node -sNODERAWFS=1 -sALLOW_MEMORY_GROWTH=1 -sEXIT_RUNTIME=1)

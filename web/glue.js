@@ -1,19 +1,40 @@
-// The page's side of the browser build: arguments from the address, the save folder on IndexedDB,
-// messages over the canvas, and timing of the first frame.
+// The page's side of the browser build: arguments from the address, the downloads behind the
+// loading bar, the save folder on IndexedDB, messages and the one banner over the canvas, and the
+// game's stage for offline.js and phone.js (window.throngPage).
 'use strict';
 
 (function () {
   const message = document.getElementById('message');
-  let fatalShown = false, loading = true;
+  const loading = document.getElementById('loading');
+  let fatalShown = false, started = false;  // started: the first frame is drawn
+  const notes = [];
+  let noteTimer = 0;
 
+  function showNext() {
+    noteTimer = 0;
+    if (fatalShown) return;
+    const text = notes.shift();
+    if (text === undefined) { message.hidden = true; return; }
+    message.textContent = text;
+    message.className = 'note';
+    message.hidden = false;
+    noteTimer = setTimeout(showNext, 6000);
+  }
+
+  // A fatal message stays; notes take turns at the bottom, six seconds each.
   function show(text, fatal) {
     if (fatalShown) return;
-    fatalShown = fatal;
-    loading = false;
+    if (!fatal) {
+      notes.push(text);
+      if (!noteTimer) showNext();
+      return;
+    }
+    fatalShown = true;
+    clearTimeout(noteTimer);
+    loading.hidden = true;
     message.textContent = text;
-    message.className = fatal ? '' : 'note';
+    message.className = '';
     message.hidden = false;
-    if (!fatal) setTimeout(() => { if (!fatalShown) message.hidden = true; }, 6000);
   }
 
   // ?demo&seed=3&frames=600 becomes --demo --seed 3 --frames 600; the game checks the values.
@@ -24,9 +45,12 @@
     if (value !== '') args.push(value);
   }
 
-  let syncing = false, again = false, saveWarned = false;
-  function save() {
-    if (!Module.throngStoragePersistent) return;
+  // Copies the save folder to IndexedDB; `done` runs once this copy (and any it queued behind) is
+  // over, whatever its outcome.
+  let syncing = false, again = false, saveWarned = false, waiters = [];
+  function save(done) {
+    if (done) waiters.push(done);
+    if (!Module.throngStoragePersistent || !Module.FS) { flushWaiters(); return; }
     if (syncing) { again = true; return; }
     syncing = true;
     Module.FS.syncfs(false, (err) => {
@@ -36,11 +60,78 @@
         console.warn('Saving to browser storage failed: ' + err);
         show('Progress cannot be saved in this browser (storage is full or refused). It is kept until the page closes.', false);
       }
-      if (again) { again = false; save(); }
+      if (again) { again = false; save(); return; }
+      flushWaiters();
     });
   }
+  function flushWaiters() {
+    const list = waiters;
+    waiters = [];
+    for (const done of list) done();
+  }
 
-  window.throngLoadFailed = () => show('The game could not be loaded. Check the connection and reload the page.', true);
+  // The game's stage, as web_main.cpp reports it (the names are the page's).
+  const Stage = { none: 0, start: 1, playing: 2, paused: 3, ended: 4 };
+  const stageListeners = [];
+  const page = {
+    Stage, stage: Stage.none, matchesFinished: 0,
+    note: (text) => show(text, false),
+    save,
+    onStage(listener) { stageListeners.push(listener); },
+    // The stage as it is now (also between frames, as when the page has just been hidden).
+    readStage() {
+      if (!started || !Module._throng_page_stage) return page.stage;
+      return Module._throng_page_stage();
+    },
+    setStage(stage) {
+      if (stage === page.stage) return;
+      const before = page.stage;
+      page.stage = stage;
+      if (before === Stage.ended) page.matchesFinished++;
+      for (const listener of stageListeners) {
+        try { listener(stage, before); } catch (e) { console.warn('stage listener: ' + e); }
+      }
+    },
+    // Run once every download is in and the game starts (offline.js registers its worker then,
+    // so that it does not compete with the game's own downloads).
+    afterDownloads: [],
+  };
+  window.throngPage = page;
+
+  // The one banner over the canvas (an update or the install offer); a later offer of the same
+  // owner replaces its own, another owner's waits until this one is gone.
+  const banner = document.getElementById('banner');
+  let bannerOwner = null;
+  page.banner = {
+    owner: () => bannerOwner,
+    show(owner, text, actions) {
+      if (bannerOwner && bannerOwner !== owner) return false;
+      bannerOwner = owner;
+      banner.replaceChildren();
+      if (text) {
+        const label = document.createElement('span');
+        label.textContent = text;
+        banner.append(label);
+      }
+      for (const [caption, act] of actions) {
+        const b = document.createElement('button');
+        b.type = 'button';
+        if (banner.querySelector('button')) b.className = 'quiet';  // the second choice is the quiet one
+        b.textContent = caption;
+        b.addEventListener('click', (e) => { e.stopPropagation(); page.banner.hide(owner); act(); });
+        banner.append(b);
+      }
+      banner.dataset.owner = owner;
+      banner.hidden = false;
+      return true;
+    },
+    hide(owner) {
+      if (bannerOwner !== owner) return;
+      bannerOwner = null;
+      banner.hidden = true;
+      delete banner.dataset.owner;
+    },
+  };
 
   window.Module = {
     canvas: document.getElementById('canvas'),
@@ -48,12 +139,18 @@
     throngStoragePersistent: false,
     print: (text) => console.log(text),
     printErr: (text) => console.warn(text),
+    // The downloads below are all relative to the page, wherever it is served.
+    locateFile: (path) => new URL(path, document.baseURI).href,
     throngShowMessage: show,
-    throngSaveChanged: save,
+    throngSaveChanged: () => save(),
+    throngStageChanged: (stage) => page.setStage(stage),
+    // Marks for measuring the start (tools/web_budgets.mjs): downloads in, runtime up, first frame.
+    onRuntimeInitialized: () => performance.mark('throng-runtime'),
     throngFirstFrame: () => {
+      performance.mark('throng-first-frame');
       window.throngFirstFrameMs = performance.now();
-      if (loading) message.hidden = true;
-      loading = false;
+      started = true;
+      loading.hidden = true;
       console.log('First frame ' + window.throngFirstFrameMs.toFixed(0) + ' ms after navigation');
     },
     preRun: [() => {
@@ -88,5 +185,113 @@
 
   // What the last frames wrote reaches IndexedDB before the tab goes away.
   document.addEventListener('visibilitychange', () => { if (document.hidden) save(); });
-  window.addEventListener('pagehide', save);
+  window.addEventListener('pagehide', () => save());
+
+  // The downloads, counted byte by byte for the bar. The build writes their sizes into the page;
+  // a server's own length stands in when they are missing.
+  const listed = Array.isArray(window.throngDownloads) ? window.throngDownloads
+    : [['throng_web.js', 0], ['throng_web.wasm', 0], ['throng_web.data', 0]];
+  const downloads = listed.map(([name, size]) => ({ name, size, got: 0, body: null }));
+  const fill = document.getElementById('loading-fill');
+  const status = document.getElementById('loading-text');
+  const retry = document.getElementById('loading-retry');
+  const mb = (bytes) => (bytes / 1048576).toFixed(1);
+
+  function progress() {
+    let got = 0, total = 0;
+    for (const d of downloads) { got += d.got; total += Math.max(d.size, d.got); }
+    const share = total > 0 ? got / total : 0;
+    fill.style.width = (share * 100).toFixed(1) + '%';
+    loading.setAttribute('aria-valuenow', String(Math.round(share * 100)));
+    status.textContent = total > 0 ? `Loading… ${Math.floor(share * 100)}% (${mb(got)} of ${mb(total)} MB)` : 'Loading…';
+  }
+
+  // Reads a body to its end, counting for the bar; `keep` false only counts (the bytes go elsewhere).
+  async function read(d, response, keep) {
+    if (!response.body || !response.body.getReader) {
+      const body = await response.arrayBuffer();
+      d.got = body.byteLength;
+      progress();
+      return body;
+    }
+    const reader = response.body.getReader();
+    const parts = [];
+    for (;;) {
+      const { done, value } = await reader.read();
+      if (done) break;
+      if (keep) parts.push(value);
+      d.got += value.length;
+      progress();
+    }
+    if (!keep) return null;
+    const body = new Uint8Array(d.got);
+    let at = 0;
+    for (const part of parts) { body.set(part, at); at += part.length; }
+    return body.buffer;
+  }
+
+  // A download's bytes; the wasm's as a compiled module. It compiles as it arrives, and from the
+  // cache the browser keeps its compiled code for the next visit; a server that does not send it
+  // as application/wasm gets it compiled once it is all in.
+  async function download(d) {
+    d.got = 0;
+    const response = await fetch(d.name, { credentials: 'same-origin' });
+    if (!response.ok) throw new Error(`${d.name}: the server answered ${response.status} ${response.statusText}`.trim());
+    if (!d.size) d.size = Number(response.headers.get('Content-Length')) || 0;
+    if (!d.name.endsWith('.wasm')) return read(d, response, true);
+    const streaming = typeof WebAssembly.compileStreaming === 'function' && !!response.body &&
+      /^application\/wasm\b/.test(response.headers.get('Content-Type') || '');
+    if (!streaming) return WebAssembly.compile(await read(d, response, true));
+    const counted = response.clone();
+    const [compiled] = await Promise.all([WebAssembly.compileStreaming(response), read(d, counted, false)]);
+    return compiled;
+  }
+
+  function failed(errors) {
+    const why = errors.map((e) => (e && e.message) || String(e)).join('; ');
+    console.warn('Download failed: ' + why);
+    loading.classList.add('failed');
+    status.textContent = 'The game could not be downloaded (' + why + '). Check the connection and try again.';
+    retry.hidden = false;
+    retry.focus();
+  }
+
+  function start() {
+    performance.mark('throng-downloaded');
+    const [js, wasm, data] = downloads;
+    status.textContent = 'Starting…';
+    const compiled = wasm.body;
+    Module.instantiateWasm = (imports, receive) => {
+      WebAssembly.instantiate(compiled, imports).then((instance) => receive(instance, compiled),
+        (e) => show('The game could not be started (' + ((e && e.message) || e) + '). Reload the page.', true));
+      return {};
+    };
+    Module.getPreloadedPackage = () => {
+      const body = data.body;
+      data.body = null;  // the file system has its own copy now
+      return body;
+    };
+    const script = document.createElement('script');
+    script.src = URL.createObjectURL(new Blob([js.body], { type: 'text/javascript' }));
+    js.body = null;
+    script.onerror = () => show('The game could not be started. Reload the page.', true);
+    document.body.appendChild(script);
+    for (const hook of page.afterDownloads) hook();
+  }
+
+  async function fetchAll() {
+    loading.classList.remove('failed');
+    retry.hidden = true;
+    progress();
+    // Parts already here are kept: a retry fetches only what is missing.
+    const results = await Promise.allSettled(downloads.map(async (d) => {
+      if (!d.body) d.body = await download(d);
+    }));
+    const errors = results.filter((r) => r.status === 'rejected').map((r) => r.reason);
+    if (errors.length) failed(errors); else start();
+  }
+
+  retry.addEventListener('click', fetchAll);
+  window.throngLoadFailed = () => show('The game could not be loaded. Check the connection and reload the page.', true);
+  fetchAll();
 })();

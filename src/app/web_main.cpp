@@ -1,7 +1,8 @@
 // The browser page's main(): the arguments come from the page's address (?demo&seed=3&frames=600),
-// the game runs through the same driver as the desktop's, and the probes below let the browser test
-// look inside. With frames given, the page steps fixed frames and prints the simulation's median
-// cost per frame after that many.
+// the game runs through the same driver as the desktop's, the page hears of the stage (web/glue.js:
+// wake lock, back gesture, offers between matches), and the probes below let the browser test look
+// inside. With frames given, the page steps fixed frames and prints the simulation's median cost per
+// frame after that many.
 #include <emscripten.h>
 
 #include <algorithm>
@@ -18,14 +19,21 @@
 #include "arena/enemy.h"
 #include "arena/player.h"
 #include "arena/stage_progress_manager.h"
+#include "engine/input.h"
 #include "engine/storage.h"
 #include "engine/world.h"
 #include "frame/game_manager.h"
+#include "frame/stage_manager.h"
 #include "platform/web/web_host.h"
+
+// clang-format off
+EM_JS(void, throng_stage_changed, (int stage), { Module.throngStageChanged(stage); });
+// clang-format on
 
 namespace {
 
 std::unique_ptr<GameDriver> g_game;
+double g_lastStepMs = 0;  // the last frame's simulation step (tools/web_budgets.mjs)
 
 double Median(std::vector<double> v) {
     if (v.empty()) return 0;
@@ -41,6 +49,16 @@ int LivingCrowds() {
     for (const auto& ref : registry->Enemies())
         if (Enemy* bot = ref.Get(); bot && !bot->IsDead()) ++n;
     return n;
+}
+
+// The stage as the page knows it (glue.js's Stage): 0 none yet, 1 the start screen, 2 a match
+// running, 3 paused, 4 the level has ended (its results).
+int PageStage() {
+    const StageManager* stage = GameManager::StageManager();
+    if (!stage) return 0;
+    if (stage->isLevelEnded()) return 4;
+    if (!stage->IsGameplayStarted()) return 1;
+    return stage->isGamePaused() ? 3 : 2;
 }
 
 // The stream's text as one line for the page.
@@ -104,12 +122,31 @@ int main(int argc, char** argv) {
         return false;
     };
     hooks.beforeFrame = [](engine::World& world) { g_game->BeforeFrame(world); };
-    hooks.afterStep = [costs](engine::World&, double stepMs) { costs->Add(stepMs); };
+    hooks.afterStep = [costs, reported = -1](engine::World&, double stepMs) mutable {
+        costs->Add(stepMs);
+        g_lastStepMs = stepMs;
+        if (const int stage = PageStage(); stage != reported) {
+            reported = stage;
+            throng_stage_changed(stage);
+        }
+    };
     return web::RunPage(page, std::move(hooks));
 }
 
-// Read-only probes for the browser test (called through Module.ccall).
 extern "C" {
+// The page's calls (web/glue.js, web/phone.js).
+EMSCRIPTEN_KEEPALIVE int throng_page_stage() {
+    return PageStage();
+}
+// The phone's back gesture: the game's back key, as Esc on the desktop (the pause panel).
+EMSCRIPTEN_KEEPALIVE void throng_page_back() {
+    engine::World* world = web::PageWorld();
+    if (!world) return;
+    world->GetInput().KeyDown(engine::Key::Escape);
+    world->GetInput().KeyUp(engine::Key::Escape);
+}
+
+// Read-only probes for the browser test (called through Module.ccall).
 EMSCRIPTEN_KEEPALIVE int throng_probe_setting(const char* key, int fallback) {
     return engine::Storage::Settings().GetInt(key).value_or(fallback);
 }
@@ -121,12 +158,17 @@ EMSCRIPTEN_KEEPALIVE double throng_probe_button(const char* name, int axis) {
     if (!world || !VisibleButtonCenter(*world, name, center)) return -1;
     return axis == 0 ? center.x : center.y;
 }
-// The world's clock: 0 frames stepped, 1 scaled seconds, 2 the last frame's unscaled step.
+// The world's clock: 0 frames stepped, 1 scaled seconds, 2 the last frame's unscaled step; 3 what
+// that step cost, in milliseconds.
 EMSCRIPTEN_KEEPALIVE double throng_probe_time(int which) {
     engine::World* world = web::PageWorld();
     if (!world) return -1;
     const engine::TimeState& t = world->Time();
+    if (which == 3) return g_lastStepMs;
     return which == 0 ? static_cast<double>(t.frameCount) : which == 1 ? t.time : t.unscaledDeltaTime;
+}
+EMSCRIPTEN_KEEPALIVE int throng_probe_crowds() {
+    return LivingCrowds();
 }
 EMSCRIPTEN_KEEPALIVE double throng_probe_player(int axis) {
     StageProgressManager* registry = GameManager::StageProgressManager();

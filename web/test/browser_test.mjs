@@ -5,60 +5,13 @@
 // the page. Any console error or uncaught
 // exception fails the run.
 // Usage: node web/test/browser_test.mjs <build dir with index.html and throng_web.*> [screenshot.png]
-import { execFileSync } from 'node:child_process';
-import { createServer } from 'node:http';
-import { mkdtempSync, readFileSync, rmSync, statSync } from 'node:fs';
-import { tmpdir } from 'node:os';
-import { extname, join, resolve } from 'node:path';
-import { chromium } from 'playwright-core';
+import { readFileSync } from 'node:fs';
+import { join, resolve } from 'node:path';
+import { button, check, clock, findChromium, finish, firstFrame, frames, hasBuild, launch, player, serve, setting, touch, watch } from './support.mjs';
 
 const dir = resolve(process.argv[2] || 'build-web');
 const shotPath = process.argv[3] || join(dir, 'browser_test.png');
 
-function findChromium() {
-  if (process.env.THRONG_CHROMIUM) return process.env.THRONG_CHROMIUM;
-  for (const name of ['chromium', 'chromium-browser']) {
-    try {
-      return execFileSync('which', [name], { encoding: 'utf8' }).trim();
-    } catch { /* next */ }
-  }
-  return null;
-}
-
-const types = { '.html': 'text/html', '.js': 'text/javascript', '.wasm': 'application/wasm', '.data': 'application/octet-stream' };
-function serve() {
-  const files = new Set(['/index.html', '/glue.js', '/throng_web.js', '/throng_web.wasm', '/throng_web.data']);
-  const server = createServer((req, res) => {
-    let path = new URL(req.url, 'http://localhost').pathname;
-    if (path === '/') path = '/index.html';
-    if (!files.has(path)) { res.writeHead(404); res.end(); return; }
-    res.writeHead(200, { 'Content-Type': types[extname(path)] || 'application/octet-stream', 'Cache-Control': 'no-store' });
-    res.end(readFileSync(join(dir, path)));
-  });
-  return new Promise((ok) => server.listen(0, '127.0.0.1', () => ok(server)));
-}
-
-let passed = 0, failed = 0;
-function check(name, ok, detail = '') {
-  if (ok) passed++; else failed++;
-  console.log(`${ok ? 'ok' : 'FAIL'} - ${name}${detail ? ': ' + detail : ''}`);
-}
-
-// Console errors and uncaught exceptions of a page; `allowed` lists expected error texts.
-function watch(page, problems) {
-  page.on('console', (m) => { if (m.type() === 'error') problems.push('console error: ' + m.text()); });
-  page.on('pageerror', (e) => problems.push('uncaught exception: ' + e.message));
-}
-
-async function firstFrame(page, url) {
-  await page.goto(url);
-  await page.waitForFunction(() => window.throngFirstFrameMs !== undefined, null, { timeout: 30000 });
-  return page.evaluate(() => window.throngFirstFrameMs);
-}
-
-const setting = (page, key) => page.evaluate((k) => Module.ccall('throng_probe_setting', 'number', ['string', 'number'], [k, -1]), key);
-const player = (page) => page.evaluate(() => [0, 2].map((a) => Module.ccall('throng_probe_player', 'number', ['number'], [a])));
-const clock = (page) => page.evaluate(() => [0, 1, 2].map((w) => Module.ccall('throng_probe_time', 'number', ['number'], [w])));
 const audioState = (page) => page.evaluate(() => Module.throngAudio ? Module.throngAudio.state : 'none');
 // Headless Chromium keeps every page visible (a minimised window or a second tab change nothing),
 // so the page is told it is hidden the way a browser tells it: the two properties and the event.
@@ -72,11 +25,6 @@ const setHidden = (page, hidden) => page.evaluate((h) => {
   }
   document.dispatchEvent(new Event('visibilitychange'));
 }, hidden);
-const frames = (page, n) => page.evaluate((count) => new Promise((done) => {
-  let left = count;
-  const step = () => (--left <= 0 ? done() : requestAnimationFrame(step));
-  requestAnimationFrame(step);
-}), n);
 
 // Pixels near the player's blue (#2F6BFF, any shade the lighting gives) in the canvas.
 const bluePixels = (page) => page.evaluate(() => {
@@ -94,22 +42,8 @@ const bluePixels = (page) => page.evaluate(() => {
   return n;
 });
 
-// A visible button's middle in page pixels, or null when it is not on screen.
-const button = (page, name) => page.evaluate((n) => {
-  const x = Module.ccall('throng_probe_button', 'number', ['string', 'number'], [n, 0]);
-  const y = Module.ccall('throng_probe_button', 'number', ['string', 'number'], [n, 1]);
-  if (x < 0 || y < 0) return null;
-  const c = document.getElementById('canvas');
-  const r = c.getBoundingClientRect();
-  return [r.left + x * r.width / c.width, r.top + (c.height - y) * r.height / c.height];
-}, name);
-
-async function touch(cdp, type, x, y) {
-  await cdp.send('Input.dispatchTouchEvent', { type, touchPoints: type === 'touchEnd' ? [] : [{ x, y, id: 1 }] });
-}
-
 async function main() {
-  try { statSync(join(dir, 'throng_web.wasm')); } catch {
+  if (!hasBuild(dir)) {
     console.log(`FAIL - no browser build in ${dir}`);
     process.exit(1);
   }
@@ -118,15 +52,10 @@ async function main() {
     console.log('Browser test skipped: no chromium on PATH (tools/ensure-web-deps installs it)');
     process.exit(0);
   }
-  const server = await serve();
-  const base = `http://127.0.0.1:${server.address().port}/`;
-  const profile = mkdtempSync(join(tmpdir(), 'throng-browser-'));
-  const args = ['--no-first-run', '--disable-background-networking', '--disable-component-update', '--disable-sync',
-    '--disable-quic', '--use-angle=swiftshader', '--enable-unsafe-swiftshader', '--ignore-gpu-blocklist'];
-  if (process.getuid?.() === 0) args.push('--no-sandbox');
-  const context = await chromium.launchPersistentContext(profile, {
-    executablePath: exe, headless: true, args, viewport: { width: 360, height: 640 }, deviceScaleFactor: 1.5, hasTouch: true,
-  });
+  const server = await serve(dir);
+  const origin = `http://127.0.0.1:${server.address().port}`;
+  const base = origin + '/game/';
+  const context = await launch(exe);
   const problems = [];
   try {
     const page = context.pages()[0] || await context.newPage();
@@ -198,8 +127,9 @@ async function main() {
     const wall = (await page.evaluate(() => performance.now()) - tapAt) / 1000;
     check('Resume: the match runs on', resumed[1] > back[1] && (await button(page, 'ResumeButton')) === null,
       `time ${back[1].toFixed(3)} -> ${resumed[1].toFixed(3)} s`);
-    // Only the time since the tap counts: the hidden gap is not made up in one step.
-    check('Resume: the hidden time is not made up', resumed[1] - back[1] <= wall && resumed[2] > 0 && resumed[2] <= 0.1,
+    // Only the time since the tap counts: the hidden gap is not made up in one step. A slow frame
+    // (a busy machine) may reach the driver's cap, 0.1f, which is a little over 0.1 as a double.
+    check('Resume: the hidden time is not made up', resumed[1] - back[1] <= wall && resumed[2] > 0 && resumed[2] <= 0.1 + 1e-6,
       `${(resumed[1] - back[1]).toFixed(3)} s played in ${wall.toFixed(3)} s since the tap, last step ${(resumed[2] * 1000).toFixed(1)} ms`);
 
     // 2. A won stage raises the stored level and is felt, its results screen pays the reward when
@@ -300,7 +230,8 @@ async function main() {
     await nogl.close();
 
     // 6. A damaged data file: its one-line message on the page. The package's first byte of
-    // data/game_config.json is replaced on the way to the page.
+    // data/game_config.json is replaced on the way to the page (served from a folder of its own,
+    // which no service worker controls yet: the request reaches the route).
     const js = readFileSync(join(dir, 'throng_web.js'), 'utf8');
     const entry = /"filename":\s*"\/data\/game_config\.json",\s*"start":\s*(\d+)/.exec(js);
     check('the data package lists data/game_config.json', !!entry);
@@ -313,7 +244,7 @@ async function main() {
         body[Number(entry[1])] = '#'.charCodeAt(0);
         await route.fulfill({ status: 200, contentType: 'application/octet-stream', body });
       });
-      await bad.goto(base);
+      await bad.goto(origin + '/damaged/');
       await bad.waitForFunction(() => /game_config/.test(document.getElementById('message').textContent), null, { timeout: 30000 }).catch(() => {});
       const shown = await bad.evaluate(() => document.getElementById('message').textContent);
       check('a damaged data file: its message on the page', /^data\/game_config\.json: /.test(shown) && !shown.includes('\n'), shown);
@@ -321,14 +252,12 @@ async function main() {
       await bad.close();
     }
   } finally {
-    await context.close();
+    await context.throngClose();
     server.close();
-    rmSync(profile, { recursive: true, force: true });
   }
   for (const p of problems) check('no console errors or exceptions', false, p);
   if (problems.length === 0) check('no console errors or exceptions', true);
-  console.log(`browser: ${passed} passed, ${failed} failed`);
-  process.exit(failed ? 1 : 0);
+  finish('browser');
 }
 
 main().catch((e) => { console.log('FAIL - ' + (e.stack || e)); process.exit(1); });

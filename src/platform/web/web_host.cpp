@@ -249,6 +249,8 @@ bool CreateContext() {
     attrs.depth = EM_TRUE;
     attrs.antialias = EM_TRUE;
     attrs.preserveDrawingBuffer = EM_TRUE;  // so a screenshot between frames sees the frame
+    // WebGL 2 has all the renderer needs; turning every extension on costs the start ~50 ms.
+    attrs.enableExtensionsByDefault = EM_FALSE;
     EMSCRIPTEN_WEBGL_CONTEXT_HANDLE context = emscripten_webgl_create_context(kCanvas, &attrs);
     return context > 0 && emscripten_webgl_make_context_current(context) == EMSCRIPTEN_RESULT_SUCCESS;
 }
