@@ -22,6 +22,7 @@ std::unique_ptr<GameSession> GameSession::Load(const AppOptions& options, std::o
         engine::Assets assets(LocateAssets());
         s->data_ = LoadGameData(assets);
         s->adSettings_ = LoadAdNetworkSettings(assets);
+        engine::SetTexts(s->data_->english);
     } catch (const engine::DataError& e) {
         err << e.what() << "\n";
         return nullptr;

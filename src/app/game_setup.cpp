@@ -15,6 +15,9 @@ std::shared_ptr<const GameData> LoadGameData(const engine::Assets& assets) {
     auto data = std::make_shared<GameData>();
     data->gameConfig = LoadGameConfig(assets, &LoadLevelTemplate);
     data->mainScene = LoadMainSceneSettings(assets);
+    const std::string texts = "i18n/en.json";
+    data->english = std::make_shared<const engine::TextTable>(
+        engine::TextTable::ParseEnglish(assets.ReadBytes(texts), engine::Assets::DisplayName(texts)));
     return data;
 }
 

@@ -7,6 +7,7 @@
 
 #include "content/main_scene.h"
 #include "engine/assets.h"
+#include "engine/text_table.h"
 #include "engine/world.h"
 
 struct GameConfig;
@@ -15,6 +16,7 @@ struct GameConfig;
 struct GameData {
     std::shared_ptr<const GameConfig> gameConfig;
     MainSceneSettings mainScene;
+    std::shared_ptr<const engine::TextTable> english;  // data/i18n/en.json, the base of every language
 };
 
 // The data/ folder: THRONG_ASSETS, then data/ next to the executable, then the source tree's.

@@ -114,6 +114,8 @@ TEST(DataFaults, EachMutatedFileStopsStartUpWithOneLineNamingFileAndField) {
         {"a player skin that is not there", "crowd/skins.json",
          EditJson([](Json& j) { j["charactersInsideContainers"].erase(0); }),
          "data/arena.json: player.skin: no skin \"Soldier\" in data/crowd/skins.json"},
+        {"an English text that is not a text", "i18n/en.json", Replace("\"PAUSED\"", "7"),
+         "data/i18n/en.json: pause.title: expected a string"},
     };
     for (const Mutation& c : cases) {
         SCOPED_TRACE(c.name);

@@ -2,6 +2,7 @@
 
 #include <functional>
 
+#include "engine/text_table.h"
 #include "engine/ui.h"
 #include "ui/hud/hud_sprites.h"
 #include "ui/hud/u_pause.h"
@@ -33,7 +34,8 @@ struct PanelButton {
 
 // A wide rounded button: the icon on the left, the text after it.
 PanelButton Button(engine::World& world, engine::GameObject& card, const char* name, float y, int iconSprite,
-                   const char* text, engine::Color color, std::function<void()> onClick, UPause& pause) {
+                   const std::string& text, engine::Color color, std::function<void()> onClick,
+                   UPause& pause) {
     engine::GameObject& b = Child(world, name, card);
     engine::AddRect(b, {0.5f, 1}, {0.5f, 1}, {0, y}, {kButtonWidth, kButtonHeight}, {0.5f, 1});
     Picture(b, color, sprites::kPanel, true);
@@ -77,21 +79,21 @@ void BuildPauseCanvas(engine::World& world, int sortOrder) {
         engine::GameObject& title = Child(world, "Title", card);
         engine::AddRect(title, {0.5f, 1}, {0.5f, 1}, {0, -40}, {700, 120}, {0.5f, 1});
         auto& titleText = title.AddComponent<engine::Label>();
-        titleText.text = "PAUSED";
+        titleText.text = engine::Tr("pause.title");
         titleText.fontSize = 84;
         titleText.color = {1, 1, 1, 1};
 
         Button(
-            world, card, "ResumeButton", -200, hud_sprites::kPlay, "RESUME", kButton,
+            world, card, "ResumeButton", -200, hud_sprites::kPlay, engine::Tr("pause.resume"), kButton,
             [&pause] { pause.Resume(); }, pause);
         const PanelButton sound = Button(
-            world, card, "SoundButton", -360, hud_sprites::kSoundOn, "SOUND: ON", kButton,
+            world, card, "SoundButton", -360, hud_sprites::kSoundOn, engine::Tr("pause.sound_on"), kButton,
             [&pause] { pause.ToggleSound(); }, pause);
         const PanelButton vibration = Button(
-            world, card, "VibrationButton", -520, hud_sprites::kVibration, "VIBRATION: ON", kButton,
-            [&pause] { pause.ToggleVibration(); }, pause);
+            world, card, "VibrationButton", -520, hud_sprites::kVibration, engine::Tr("pause.vibration_on"),
+            kButton, [&pause] { pause.ToggleVibration(); }, pause);
         Button(
-            world, card, "QuitButton", -700, hud_sprites::kHome, "QUIT", kQuitButton,
+            world, card, "QuitButton", -700, hud_sprites::kHome, engine::Tr("pause.quit"), kQuitButton,
             [&pause] { pause.QuitToStart(); }, pause);
 
         pause.panelObj = &panel;

@@ -4,6 +4,7 @@
 
 #include "arena/character_base.h"
 #include "arena/stage_progress_manager.h"
+#include "engine/text_table.h"
 #include "engine/ui.h"
 #include "frame/game_manager.h"
 
@@ -33,6 +34,10 @@ void UKillCounter::InitNiceSequence() {
         .Append(tweens.Scale(*nice, 0.0f, kPopSeconds))
         .SetAutoKill(false)
         .Pause();
+}
+
+std::string UKillCounter::KilledText(const std::string& name) {
+    return engine::Tr("hud.destroyed", {{"name", name}});
 }
 
 void UKillCounter::InitKilledTextSequence() {

@@ -2,6 +2,7 @@
 
 #include "engine/input.h"
 #include "engine/storage.h"
+#include "engine/text_table.h"
 #include "engine/world.h"
 #include "frame/game_manager.h"
 #include "frame/stage_manager.h"
@@ -76,8 +77,10 @@ void UPause::Refresh() {
         i->sprite = sound ? hud_sprites::kSoundOn : hud_sprites::kSoundOff;
     if (engine::Image* i = vibrationIcon.Get())
         i->sprite = vibration ? hud_sprites::kVibration : hud_sprites::kVibrationOff;
-    if (engine::Label* l = soundText.Get()) l->text = sound ? "SOUND: ON" : "SOUND: OFF";
-    if (engine::Label* l = vibrationText.Get()) l->text = vibration ? "VIBRATION: ON" : "VIBRATION: OFF";
+    if (engine::Label* l = soundText.Get())
+        l->text = engine::Tr(sound ? "pause.sound_on" : "pause.sound_off");
+    if (engine::Label* l = vibrationText.Get())
+        l->text = engine::Tr(vibration ? "pause.vibration_on" : "pause.vibration_off");
 }
 
 void UPause::Update() {

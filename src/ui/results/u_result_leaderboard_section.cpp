@@ -7,6 +7,7 @@
 
 #include "arena/stage_progress_manager.h"
 #include "engine/random.h"
+#include "engine/text_table.h"
 #include "engine/ui.h"
 #include "engine/world.h"
 #include "frame/game_manager.h"
@@ -41,7 +42,8 @@ void UResultLeaderboardSection::ActivateAnimation() {
 }
 
 void UResultLeaderboardSection::RefreshRankText() {
-    if (engine::Label* label = rankText.Get()) label->text = "#" + std::to_string(currentRank);
+    if (engine::Label* label = rankText.Get())
+        label->text = engine::Tr("results.place_number", {{"place", std::to_string(currentRank)}});
 }
 
 engine::Task UResultLeaderboardSection::ProcessUpdatingPosition() {
@@ -75,7 +77,8 @@ void UResultLeaderboardPlayerSection::ActivateAnimation() {
 }
 
 void UResultLeaderboardPlayerSection::ShowRank(int rank) {
-    if (engine::Label* label = rankText.Get()) label->text = "#" + std::to_string(rank);
+    if (engine::Label* label = rankText.Get())
+        label->text = engine::Tr("results.place_number", {{"place", std::to_string(rank)}});
 }
 
 engine::Task UResultLeaderboardPlayerSection::ProcessUpdatingRank() {

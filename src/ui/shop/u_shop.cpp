@@ -5,6 +5,7 @@
 
 #include "arena/player.h"
 #include "arena/stage_progress_manager.h"
+#include "engine/text_table.h"
 #include "engine/ui.h"
 #include "frame/game_config.h"
 #include "frame/game_manager.h"
@@ -85,9 +86,10 @@ void UUpgradeButton::UpdateInfo() {
     // Runs on every change of the money, each frame while it counts up: the stored level is read once.
     const int level = Level();
     const int price = PriceAt(level);
-    if (engine::Label* label = priceText.Get()) label->text = std::to_string(price) + " <sprite=0>";
+    if (engine::Label* label = priceText.Get())
+        label->text = engine::Tr("shop.price", {{"price", std::to_string(price)}});
     if (engine::Label* label = levelText.Get())
-        label->text = "LEVEL " + std::to_string(static_cast<int64_t>(level) + 1);
+        label->text = engine::Tr("shop.level", {{"level", std::to_string(static_cast<int64_t>(level) + 1)}});
     float brightness = 1;
     if (!money_ || money_->CurrentAmount() < price) {
         if (TryActivateRW()) return;

@@ -4,6 +4,7 @@
 
 #include "arena/player.h"
 #include "arena/stage_progress_manager.h"
+#include "engine/text_table.h"
 #include "engine/tween.h"
 #include "engine/ui.h"
 #include "frame/game_manager.h"
@@ -65,7 +66,8 @@ void UBaseVisualButton::UpdateAvailability() {
 
 void UBaseVisualButton::UpdateVisual() {
     if (engine::GameObject* lock = lockedVisualObj.Get()) lock->SetActive(!IsBought());
-    if (engine::Label* label = priceText.Get()) label->text = std::to_string(price) + " <sprite=0>";
+    if (engine::Label* label = priceText.Get())
+        label->text = engine::Tr("shop.price", {{"price", std::to_string(price)}});
     wasClickedOnBuy_ = false;
 }
 
@@ -97,7 +99,7 @@ void UBaseVisualButton::TryBuy() {
 
 void UBaseVisualButton::ProcessFirstClickOnBuy() {
     wasClickedOnBuy_ = true;
-    if (engine::Label* label = priceText.Get()) label->text = "BUY <sprite=0>";
+    if (engine::Label* label = priceText.Get()) label->text = engine::Tr("shop.buy");
     ProcessPreview();
 }
 
