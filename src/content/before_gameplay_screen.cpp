@@ -7,6 +7,7 @@
 #include "crowd/character_color_scheme.h"
 #include "crowd/characters_inside_controller.h"
 #include "crowd/group_circle.h"
+#include "engine/number_format.h"
 #include "engine/text_table.h"
 #include "engine/ui.h"
 #include "engine/world.h"
@@ -115,7 +116,7 @@ void BuildStartReward(Builder& b, engine::GameObject& panel) {
     b.MakeButton(button).onClick.AddListener(reward, [&reward] { reward.OnButtonClick(); });
     Builder::Picture(b.Node("startRewardIcon", button), sprites::kShopPower, {1, 1, 1, 1}, true);
     b.Text("startRewardText", button, "startReward",
-           engine::Tr("shop.start_reward", {{"power", std::to_string(b.shop.rewardPower)}}));
+           engine::Tr("shop.start_reward", {{"power", engine::FormatInteger(b.shop.rewardPower)}}));
     Builder::Picture(b.Node("startRewardPlay", button), sprites::kShopPlay, {1, 1, 1, 1}, true);
 }
 

@@ -7,6 +7,7 @@
 #include "engine/assets.h"
 #include "engine/json_reader.h"
 #include "engine/log.h"
+#include "engine/number_format.h"
 
 namespace engine {
 namespace {
@@ -208,7 +209,7 @@ std::string TextTable::Plural(const std::string& key, long long n,
     std::string formKey = key + "." + PluralFormName(PluralFormFor(code_, n));
     if (!Has(formKey)) formKey = key + ".other";
     std::string text = Fill(Get(formKey), args);
-    return Fill(text, {{"count", std::to_string(n)}});
+    return Fill(text, {{"count", FormatInteger(n, NumberFormatFor(code_))}});
 }
 
 namespace {

@@ -7,6 +7,7 @@
 #include "arena/enemy.h"
 #include "arena/pointer_indicator_core.h"
 #include "crowd/character_color_scheme.h"
+#include "engine/number_format.h"
 #include "engine/world.h"
 
 using engine::Vector3;
@@ -90,7 +91,7 @@ void UEnemyPointer::Refresh() {
                 if (auto* rect = GetGameObject().GetComponent<engine::RectTransform>())
                     rect->SetScreenPosition(edgePoint_);
                 if (engine::Label* label = enemyPowerText.Get())
-                    label->text = std::to_string(enemy->CurrentPower());
+                    label->text = engine::FormatInteger(enemy->CurrentPower());
                 return;
             }
         }

@@ -48,7 +48,7 @@ inline std::string PlaceText(int place) {
     return engine::Tr(key, {{"place", std::to_string(place)}});
 }
 
-// A number as plain text: whole values without a decimal point.
+// A number as plain text in the shown language: whole values without a decimal sign.
 std::string PlainNumber(double v);
 
 }  // namespace results

@@ -6,6 +6,7 @@
 #include <string>
 
 #include "arena/stage_progress_manager.h"
+#include "engine/number_format.h"
 #include "engine/random.h"
 #include "engine/text_table.h"
 #include "engine/ui.h"
@@ -15,7 +16,7 @@
 void UResultLeaderboardSection::Init(const LeaderboardPosition& position) {
     currentRank = position.rank;
     RefreshRankText();
-    if (engine::Label* label = ratingText.Get()) label->text = std::to_string(position.rating);
+    if (engine::Label* label = ratingText.Get()) label->text = engine::FormatInteger(position.rating);
     if (engine::Label* label = playerText.Get()) {
         StageProgressManager* registry = GameManager::StageProgressManager();
         label->text =

@@ -4,6 +4,7 @@
 #include <string>
 
 #include "arena/stage_progress_manager.h"
+#include "engine/number_format.h"
 #include "engine/random.h"
 #include "engine/text_table.h"
 #include "engine/ui.h"
@@ -21,9 +22,9 @@ void UYourPerformance::Activate(std::function<void()> onNext, int addedMoney) {
     onNextButtonClick = std::move(onNext);
     const StageProgressManager* registry = GameManager::StageProgressManager();
     if (engine::Label* label = killedNumberText.Get())
-        label->text = std::to_string(registry ? registry->KilledEnemiesByPlayer() : 0);
+        label->text = engine::FormatInteger(registry ? registry->KilledEnemiesByPlayer() : 0);
     if (engine::Label* label = addedMoneyText.Get())
-        label->text = engine::Tr("results.added_money", {{"amount", std::to_string(addedMoney)}});
+        label->text = engine::Tr("results.added_money", {{"amount", engine::FormatInteger(addedMoney)}});
     UpdatePerformance();
     earnedMoney_ = addedMoney;
 }

@@ -5,6 +5,7 @@
 
 #include "arena/player.h"
 #include "arena/stage_progress_manager.h"
+#include "engine/number_format.h"
 #include "engine/text_table.h"
 #include "engine/ui.h"
 #include "frame/game_config.h"
@@ -87,9 +88,10 @@ void UUpgradeButton::UpdateInfo() {
     const int level = Level();
     const int price = PriceAt(level);
     if (engine::Label* label = priceText.Get())
-        label->text = engine::Tr("shop.price", {{"price", std::to_string(price)}});
+        label->text = engine::Tr("shop.price", {{"price", engine::FormatInteger(price)}});
     if (engine::Label* label = levelText.Get())
-        label->text = engine::Tr("shop.level", {{"level", std::to_string(static_cast<int64_t>(level) + 1)}});
+        label->text =
+            engine::Tr("shop.level", {{"level", engine::FormatInteger(static_cast<long long>(level) + 1)}});
     float brightness = 1;
     if (!money_ || money_->CurrentAmount() < price) {
         if (TryActivateRW()) return;

@@ -4,6 +4,7 @@
 
 #include "arena/player.h"
 #include "arena/stage_progress_manager.h"
+#include "engine/number_format.h"
 #include "engine/text_table.h"
 #include "engine/tween.h"
 #include "engine/ui.h"
@@ -67,7 +68,7 @@ void UBaseVisualButton::UpdateAvailability() {
 void UBaseVisualButton::UpdateVisual() {
     if (engine::GameObject* lock = lockedVisualObj.Get()) lock->SetActive(!IsBought());
     if (engine::Label* label = priceText.Get())
-        label->text = engine::Tr("shop.price", {{"price", std::to_string(price)}});
+        label->text = engine::Tr("shop.price", {{"price", engine::FormatInteger(price)}});
     wasClickedOnBuy_ = false;
 }
 
