@@ -5,6 +5,7 @@
 #include "content/cheat_scene.h"
 #include "engine/data_dir.h"
 #include "engine/data_error.h"
+#include "engine/languages.h"
 #include "engine/log.h"
 #include "engine/random.h"
 #include "engine/storage.h"
@@ -23,6 +24,7 @@ std::unique_ptr<GameSession> GameSession::Load(const AppOptions& options, std::o
         s->data_ = LoadGameData(assets);
         s->adSettings_ = LoadAdNetworkSettings(assets);
         engine::SetTexts(s->data_->english);
+        engine::InitLanguages(assets.Root(), s->data_->english);
     } catch (const engine::DataError& e) {
         err << e.what() << "\n";
         return nullptr;
@@ -49,6 +51,7 @@ void GameSession::AddDeviceTuning(engine::World& world) {
 bool GameSession::Start(engine::World& world, std::ostream& err) {
     dataDir_ = OpenStorage(options_.dataDir);
     started_ = true;
+    StartLanguage(options_.lang);
     ServicesOptions services;
     services.dataDir = dataDir_;
     services.adsFill = options_.adsFill;

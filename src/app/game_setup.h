@@ -30,5 +30,9 @@ std::shared_ptr<const GameData> LoadGameData(const engine::Assets& assets);
 // default); returns the folder used.
 std::string OpenStorage(const std::optional<std::string>& dataDirFlag);
 
+// Installs the language of this run: --lang, else the stored pick, else the system's (see
+// engine/languages.h). Needs the storage open and InitLanguages done. Returns the code installed.
+std::string StartLanguage(const std::optional<std::string>& langFlag);
+
 // Registers every scene of the game on the world ("MainScene", "CheatScene").
 void RegisterScenes(engine::World& world, std::shared_ptr<const GameData> data);

@@ -55,6 +55,8 @@ const char* UsageText() {
            "  --dump-analytics        print the recorded analytics events as JSON lines, then exit\n"
            "  --ads-fill 0..1         fill rate of the simulated ad network\n"
            "  --state-hash            headless: each stage line also gives a hash of the world\n"
+           "  --lang CODE             language of this run: en, es, pt-BR, fr, de, it, ru, tr, pl, id\n"
+           "                          (default: the one picked in the pause panel, else the system's)\n"
            "  --verbose               info lines on stderr too\n"
            "  --help                  this text\n";
 }
@@ -148,6 +150,19 @@ const Flag kFlags[] = {
          return true;
      }},
     {"--size", "WxH", SetSize},
+    {"--lang", "a language code", [](const char* v, AppOptions& o, std::string& e) {
+         // Only the shape is checked here: an unknown language plays in English with a warning.
+         const std::string code = v;
+         const bool shaped = !code.empty() && code.size() <= 16 &&
+                             code.find_first_not_of("abcdefghijklmnopqrstuvwxyzABCDEFGHIJKLMNOPQRSTUVWXYZ-_") ==
+                                 std::string::npos;
+         if (!shaped) {
+             e = "--lang: expected a language code such as de or pt-BR, got '" + code + "'";
+             return false;
+         }
+         o.lang = code;
+         return true;
+     }},
 };
 // clang-format on
 

@@ -27,6 +27,7 @@ struct AppOptions {
     bool fullscreen = false;
     bool verbose = false;
     bool stateHash = false;  // --state-hash: headless stage lines also carry a hash of the world
+    std::optional<std::string> lang;  // --lang CODE: the language of this run
 };
 
 // Parses argv; on a bad or unknown flag returns false and puts the reason in `error`.
