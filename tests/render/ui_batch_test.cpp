@@ -88,3 +88,19 @@ TEST(UiBatchTest, SpriteNumbersPickTheirDrawnIcon) {
 }
 
 }  // namespace
+
+TEST(UiBatchTest, EveryLetterOfTheGamesLanguagesHasItsGlyph) {
+    render::UiAtlas atlas;
+    atlas.Build(render::kDefaultFontPath);
+    ASSERT_TRUE(atlas.HasFont());
+    const render::Glyph* unknown = atlas.Find('?');
+    // Polish, Turkish, Russian, the ellipsis and the no-break space of grouped numbers.
+    for (uint32_t cp : {0x105u, 0x142u, 0x17Cu, 0x130u, 0x131u, 0x15Fu, 0x11Fu, 0x416u, 0x451u, 0x44Fu,
+                        0x2026u, 0xA0u, 0xE9u}) {
+        const render::Glyph* g = atlas.Find(cp);
+        ASSERT_NE(g, nullptr);
+        EXPECT_NE(g, unknown) << std::hex << cp;
+        EXPECT_GT(g->advance, 0) << std::hex << cp;
+    }
+    EXPECT_EQ(atlas.Find(0x4E00), unknown);  // outside the baked ranges
+}
