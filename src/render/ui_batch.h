@@ -5,7 +5,9 @@
 // ... </color> changes the colour; any other tag is dropped; '\n' breaks the line.
 #pragma once
 
+#include <string>
 #include <string_view>
+#include <unordered_map>
 #include <vector>
 
 #include "engine/math.h"
@@ -13,6 +15,16 @@
 #include "render/ui_atlas.h"
 
 namespace render {
+
+// How a text is set in its box: as it is, shrunk (not below kMinTextScale of its size), wrapped
+// at spaces onto lines that fit the box's height, or at the smallest size on one line cut with an
+// ellipsis. Only a cut text does not fit.
+struct TextFit {
+    std::string text;  // with line breaks added, or cut and ended with '…'
+    float pixelSize = 0;
+    bool wrapped = false;
+    bool cut = false;
+};
 
 struct UiVertex {
     float x, y, u, v;
@@ -29,8 +41,8 @@ public:
     // sprite -1: plain rectangle, 0: coin, a drawn icon's number: that icon, other: rounded panel.
     void AddImage(const engine::Rect& r, engine::Color c, int sprite, float scale);
     void AddRoundedRect(const engine::Rect& r, engine::Color c, float radius);
-    // Text in a rect, vertically centred; shrinks to fit the rect's width. `outline` adds a dark
-    // shadow under the glyphs for text over the 3D view.
+    // Text in a rect, vertically centred, set as Fit() says. `outline` adds a dark shadow under the
+    // glyphs for text over the 3D view.
     void AddText(std::string_view text, const engine::Rect& r, float pixelSize, engine::Color c,
                  engine::Label::Align align, bool outline, bool bold = false);
     // Text centred on a point over the 3D view: on a rounded pill when the pill's alpha is above 0,
@@ -41,14 +53,25 @@ public:
     void AddRotatedIcon(const engine::Rect& r, engine::Color c, int sprite, float radians);
     // Width in pixels of the widest line at pixelSize.
     float MeasureWidth(std::string_view text, float pixelSize) const;
+    // Height in pixels of `lines` lines at pixelSize.
+    float BlockHeight(int lines, float pixelSize) const;
+    static constexpr float kMinTextScale = 0.6f;
+    // How the text fits a box of width x height pixels (height 0: any height, one line only).
+    TextFit Fit(std::string_view text, float width, float height, float pixelSize) const;
 
 private:
     template <class Emit>
     void Layout(std::string_view text, float scale, engine::Color base, Emit&& emit) const;
+    std::string Wrap(std::string_view text, float pixelSize, float width) const;
+    std::string Cut(std::string_view text, float pixelSize, float width) const;
+    void DrawText(std::string_view text, const engine::Rect& r, float pixelSize, engine::Color c,
+                  engine::Label::Align align, bool outline, bool bold);
 
     const UiAtlas& atlas_;
     std::vector<UiVertex> vertices_;
     std::vector<float> lineWidths_;
+    // Wrapped and cut texts are worked out once, not every frame.
+    mutable std::unordered_map<std::string, TextFit> fits_;
 };
 
 }  // namespace render

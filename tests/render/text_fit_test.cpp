@@ -1,0 +1,209 @@
+// Every text of every language fits its box on a small and a tall phone screen: shrunk no further
+// than the smallest size, wrapped where the box has room for lines, never cut. The boxes are the
+// real ones of the game's screens, built headless; measuring needs the font only, no GPU.
+#include <gtest/gtest.h>
+
+#include <map>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "app/game_session.h"
+#include "content/results_screen.h"
+#include "engine/languages.h"
+#include "engine/log.h"
+#include "engine/number_format.h"
+#include "engine/sqlite_storage.h"
+#include "engine/ui.h"
+#include "engine/world.h"
+#include "persistence/player_account.h"
+#include "render/ui_atlas.h"
+#include "render/ui_batch.h"
+#include "services/ad_overlay_view.h"
+#include "support/temp_dir.h"
+#include "ui/shop/shop_data.h"
+
+namespace {
+
+using engine::TextArg;
+
+struct Box {
+    float width = 0, height = 0, pixelSize = 0;
+};
+
+// Every label of the built screens by its path ("/HUD/Gameplay/.../Text").
+void CollectBoxes(const engine::Transform& t, const std::string& path, std::map<std::string, Box>& out) {
+    const engine::GameObject& o = t.GetGameObject();
+    const std::string here = path + "/" + o.Name();
+    const auto* label = o.GetComponent<engine::Label>();
+    const auto* rt = o.GetComponent<engine::RectTransform>();
+    if (label && rt) {
+        const engine::Rect r = rt->ScreenRect();
+        const engine::Canvas* canvas = rt->GetCanvas();
+        out[here] = {r.width, r.height, label->fontSize * (canvas ? canvas->ScaleFactor() : 1)};
+    }
+    for (const engine::Transform* child : t.Children()) CollectBoxes(*child, here, out);
+}
+
+// Where each key is shown: label paths ending so, or a box given in canvas units (for rows made
+// from templates later and for screens the shop replaces).
+struct Place {
+    const char* key;
+    std::vector<const char*> labels;
+    std::vector<TextArg> args = {};
+    const char* resultsElement = nullptr;  // an element of the results layout
+    const char* shopRect = nullptr;        // a rect of the shop layout, with the text style of the same name
+    Box units = {};                        // a box built in code, in canvas units
+};
+
+std::vector<Place> Places() {
+    const std::string big = engine::FormatInteger(123456);
+    return {
+        {"hud.level", {"/BeforeGameplay/levelNumber", "/Gameplay/LevelNumber"}, {{"level", "1234"}}},
+        {"hud.nice", {"/KillCounter/Nice"}},
+        {"hud.destroyed", {"/KilledAnnouncer/KilledText"}, {{"name", "Maverick"}}},
+        {"hud.zone_shrinking", {"/ZoneTimerText"}},
+        {"hud.zone_shrinks_in", {"/ZoneTimerText"}, {{"time", "9:59"}}},
+        {"hud.leaderboard_row", {"/LeaderboardRow0/Root/Text"}, {{"place", "12"}, {"name", "Maverick"}}},
+        {"pause.title", {"/PausePanel/Card/Title"}},
+        {"pause.resume", {"/ResumeButton/Text"}},
+        {"pause.sound_on", {"/SoundButton/Text"}},
+        {"pause.sound_off", {"/SoundButton/Text"}},
+        {"pause.vibration_on", {"/VibrationButton/Text"}},
+        {"pause.vibration_off", {"/VibrationButton/Text"}},
+        {"pause.quit", {"/QuitButton/Text"}},
+        {"shop.hint", {"/hintText"}},
+        {"shop.start_reward", {}, {{"power", "10"}}, nullptr, "startRewardText"},
+        {"shop.upgrade_speed", {"/UpgradeSpeed/upgradeTitle"}},
+        {"shop.upgrade_radius", {"/UpgradeRadius/upgradeTitle"}},
+        {"shop.upgrade_power", {"/UpgradeStart/upgradeTitle"}},
+        {"shop.level", {"/UpgradeSpeed/upgradeLevel"}, {{"level", "123"}}},
+        {"shop.price", {"/UpgradeSpeed/upgradeCost/Price", "/itemPrice"}, {{"price", big}}},
+        {"shop.buy", {"/itemPrice"}},
+        {"shop.tab_skins", {"/TabSkins/Text"}},
+        {"shop.tab_colors", {"/TabColors/Text"}},
+        {"shop.open_skins", {"/openShopText"}},
+        {"results.title", {"/RatingTitle"}},
+        {"results.place", {"/PlaceCaption", "/PerfPlaceCaption"}},
+        {"results.rating", {"/AddedRatingCaption"}},
+        {"results.next", {"/RatingNextText"}},
+        {"results.you", {}, {}, "PlayerRowName"},
+        {"hud.tap_to_start", {}, {}, nullptr, nullptr, {1000, 84 * 1.6f, 84}},  // the screen without a shop
+        {"results.performance", {"/PerformanceTitle"}},
+        {"results.defeated", {"/KillsCaption"}},
+        {"results.stop_watch_ad", {"/RewardBarCaption"}},
+        {"results.reward", {"/EarnedCaption"}},
+        {"results.rate_title", {"/RateUsTitle"}},
+        {"results.rate_text", {"/RateUsText"}},
+        {"results.no_thanks", {"/NoThanksText"}},
+        {"results.continue", {"/OldNextText"}},
+        {"results.victory", {"/OldTitle"}},
+        {"results.defeat", {"/OldTitle"}},
+        {"results.place_1st", {"/PlaceText"}, {{"place", "1"}}},
+        {"results.place_2nd", {"/PlaceText"}, {{"place", "2"}}},
+        {"results.place_3rd", {"/PlaceText"}, {{"place", "3"}}},
+        {"results.place_nth", {"/PlaceText"}, {{"place", "12"}}},
+        {"results.place_number", {"/PerfPlaceText"}, {{"place", "12"}}},
+        {"results.percent", {"/PercentText"}, {{"percent", "100"}}},
+        {"results.added_money", {"/AddedMoneyText"}, {{"amount", big}}},
+        {"results.claim_amount", {"/ClaimAmountText"}, {{"amount", big}}},
+        {"results.multiplier", {"/DialLabel5"}, {{"n", "5"}}},
+        {"ad.title", {"/Advert/Title"}},
+        {"ad.banner", {"/BannerText"}},
+    };
+}
+
+class TextFitTest : public ::testing::Test {
+protected:
+    static void SetUpTestSuite() { atlas_.Build(render::kDefaultFontPath); }
+
+    // The game's screens at this size, as the real session builds them (the shop from level 5 on),
+    // with the older results pair and the advert overlay beside them.
+    std::map<std::string, Box> BuildScreens(int width, int height, float& canvasScale) {
+        test_support::TempDir data;
+        engine::SqliteStorage::Open(data.Path())->Settings().SetInt(PlayerAccount::kCurrentLevelKey, 5);
+        AppOptions options;
+        options.headless = true;
+        options.dataDir = data.Path();
+        options.lang = "en";
+        std::ostringstream err;
+        auto session = GameSession::Load(options, err);
+        EXPECT_TRUE(session) << err.str();
+        engine::World world;
+        world.SetScreenSize(width, height);
+        EXPECT_TRUE(session->Start(world, err)) << err.str();
+        world.Step(1.0f / 60);
+        BuildOldResultsScreen(world, session->Data().mainScene.results);
+        AdOverlayView::Create(world, {});
+        world.Step(1.0f / 60);
+        std::map<std::string, Box> boxes;
+        for (engine::GameObject* root : world.Roots()) CollectBoxes(root->GetTransform(), "", boxes);
+        canvasScale = static_cast<float>(height) / 1920;
+        results_ = session->Data().mainScene.results;
+        shop_ = session->Data().mainScene.shop;
+        return boxes;
+    }
+
+    static render::UiAtlas atlas_;
+    std::shared_ptr<const ResultsScreenSettings> results_;
+    std::shared_ptr<const ShopData> shop_;
+};
+render::UiAtlas TextFitTest::atlas_;
+
+TEST_F(TextFitTest, EveryKeyOfEveryLanguageFitsItsBoxOnSmallAndTallScreens) {
+    ASSERT_TRUE(atlas_.HasFont());
+    const render::UiBatch batch(atlas_);
+    for (auto [width, height] : {std::pair{540, 960}, std::pair{1080, 2340}}) {
+        float scale = 1;
+        const std::map<std::string, Box> boxes = BuildScreens(width, height, scale);
+        std::vector<std::string> placed;
+        for (const engine::LanguageInfo& language : engine::Languages()) {
+            engine::UseLanguage(language.code, "test");
+            for (const Place& place : Places()) {
+                placed.push_back(place.key);
+                std::vector<Box> where;
+                for (const char* suffix : place.labels) {
+                    const std::string s = suffix;
+                    int found = 0;
+                    for (const auto& [path, box] : boxes)
+                        if (path.size() >= s.size() &&
+                            path.compare(path.size() - s.size(), s.size(), s) == 0) {
+                            where.push_back(box);
+                            ++found;
+                        }
+                    EXPECT_GT(found, 0) << "no label " << suffix;
+                }
+                if (place.resultsElement) {
+                    const ResultsElement& e = results_->layout.at(place.resultsElement);
+                    ASSERT_TRUE(e.text);
+                    where.push_back({e.rect.size.x * scale, e.rect.size.y * scale, e.text->fontSize * scale});
+                }
+                if (place.shopRect) {
+                    const engine::Vector2 size = shop_->Rect(place.shopRect).size;
+                    where.push_back(
+                        {size.x * scale, size.y * scale, shop_->Text("startReward").fontSize * scale});
+                }
+                if (place.units.pixelSize > 0)
+                    where.push_back({place.units.width * scale, place.units.height * scale,
+                                     place.units.pixelSize * scale});
+                std::string text = engine::Texts().Get(place.key);
+                for (const TextArg& arg : place.args) text = engine::TextTable::Fill(text, {arg});
+                for (const Box& box : where) {
+                    const render::TextFit fit = batch.Fit(text, box.width, box.height, box.pixelSize);
+                    EXPECT_FALSE(fit.cut)
+                        << language.code << " " << width << "x" << height << " " << place.key << ": '" << text
+                        << "' in " << box.width << "x" << box.height << " at " << box.pixelSize << " px";
+                }
+            }
+        }
+        engine::UseLanguage("en", "test");
+        // Every text of the game has its place here (counted texts live on the advert, fitted below).
+        for (const auto& [key, text] : engine::Texts().Entries()) {
+            if (key.rfind("ad.reward_in", 0) == 0 || key.rfind("ad.ends_in", 0) == 0) continue;
+            EXPECT_NE(std::find(placed.begin(), placed.end(), key), placed.end())
+                << key << " has no box in this test";
+        }
+    }
+}
+
+}  // namespace
