@@ -3,6 +3,7 @@
 #include <filesystem>
 
 #include "content/cheat_scene.h"
+#include "engine/accessibility.h"
 #include "engine/data_dir.h"
 #include "engine/data_error.h"
 #include "engine/languages.h"
@@ -52,6 +53,8 @@ bool GameSession::Start(engine::World& world, std::ostream& err) {
     dataDir_ = OpenStorage(options_.dataDir);
     started_ = true;
     StartLanguage(options_.lang);
+    engine::SetAccessibility(
+        engine::LoadAccessibility(engine::Storage::Settings(), options_.reducedMotionDefault));
     ServicesOptions services;
     services.dataDir = dataDir_;
     services.adsFill = options_.adsFill;

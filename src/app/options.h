@@ -28,6 +28,7 @@ struct AppOptions {
     bool verbose = false;
     bool stateHash = false;  // --state-hash: headless stage lines also carry a hash of the world
     std::optional<std::string> lang;  // --lang CODE: the language of this run
+    bool reducedMotionDefault = false;  // until the player sets it (the page: prefers-reduced-motion)
 };
 
 // Parses argv; on a bad or unknown flag returns false and puts the reason in `error`.

@@ -86,6 +86,9 @@ int main(int argc, char** argv) {
         "''])"
         ".join(':')");
     if (languages && *languages) setenv("LANGUAGE", languages, 1);
+    options.reducedMotionDefault =
+        emscripten_run_script_int(
+            "window.matchMedia && matchMedia('(prefers-reduced-motion: reduce)').matches ? 1 : 0") != 0;
     if (!options.dataDir) options.dataDir = web::kSaveDir;
 
     // Data first: a faulty file is one line on the page, as on the desktop's stderr.

@@ -7,6 +7,7 @@
 #include "crowd/character_color_scheme.h"
 #include "crowd/characters_inside_controller.h"
 #include "crowd/group_circle.h"
+#include "engine/accessibility.h"
 #include "engine/number_format.h"
 #include "engine/text_table.h"
 #include "engine/ui.h"
@@ -262,7 +263,7 @@ void BuildShop(Builder& b, engine::GameObject& panel) {
             button.GetGameObject().SetName(std::string("Color") + ToString(button.colorName));
             const CharacterColorScheme* scheme =
                 schemes ? schemes->GetColorScheme(button.colorName) : nullptr;
-            engine::Color c = scheme ? scheme->characterMaterial.color : engine::Color{};
+            engine::Color c = scheme ? engine::DisplayColor(scheme->characterMaterial) : engine::Color{};
             button.insideImg = &Builder::Picture(picture, sprites::kShopSwatch, c, true);
         });
     auto& visualShop = visual.AddComponent<UVisualShop>();

@@ -8,6 +8,7 @@
 #include <typeinfo>
 #include <vector>
 
+#include "engine/accessibility.h"
 #include "engine/animator.h"
 #include "engine/camera.h"
 #include "engine/log.h"
@@ -298,7 +299,7 @@ enum class Kind { Other, Mesh, Particles, Label, Image, Camera };
 
 Color MaterialColor(const engine::MeshRenderer& mr, size_t slot, Color fallback) {
     const engine::Material* m = mr.MaterialAt(slot);
-    return m ? m->color : fallback;
+    return m ? engine::DisplayColor(*m) : fallback;
 }
 
 // By hash, so the names are compared once per change of state, not every frame.
@@ -841,9 +842,11 @@ void SceneRenderer::Impl::DrawUiTree(const engine::GameObject& object, float sca
         // Text grows and shrinks with its rect's scale (pop-ups, punches); at zero it is not drawn.
         const engine::Vector3 ls = object.GetTransform().LossyScale();
         const float textScale = std::min(std::fabs(ls.x), std::fabs(ls.y));
-        if (label && label->IsActiveAndEnabled() && textScale > 1e-3f)
-            ui.AddText(label->text, rt->ScreenRect(), label->fontSize * scale * textScale, label->color, label->align,
-                       false);
+        if (label && label->IsActiveAndEnabled() && textScale > 1e-3f) {
+            const float authored = label->fontSize * scale * textScale;
+            ui.AddText(label->text, rt->ScreenRect(), authored * engine::TextScale(), label->color,
+                       label->align, false, false, authored * render::UiBatch::kMinTextScale);
+        }
     }
     for (const engine::Transform* child : object.GetTransform().Children()) DrawUiTree(child->GetGameObject(), scale);
 }
@@ -861,7 +864,7 @@ void SceneRenderer::Impl::BuildUi(int width, int height, std::string_view overla
         if (cw <= 1e-4f) continue;  // behind the camera
         float sx = (cx / cw * 0.5f + 0.5f) * static_cast<float>(width);
         float sy = (cy / cw * 0.5f + 0.5f) * static_cast<float>(height);
-        float px = label->fontSize * screenScale;
+        float px = label->fontSize * screenScale * engine::TextScale();
         sx += label->screenOffset.x * screenScale;
         sy += label->screenOffset.y * screenScale;
         ui.AddBadge(label->text, {sx, sy}, px, label->color, label->pill, label->bold);

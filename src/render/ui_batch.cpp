@@ -211,39 +211,42 @@ std::string UiBatch::Cut(std::string_view text, float pixelSize, float width) co
     return s + ellipsis;
 }
 
-TextFit UiBatch::Fit(std::string_view text, float width, float height, float pixelSize) const {
+TextFit UiBatch::Fit(std::string_view text, float width, float height, float pixelSize,
+                     float minPixelSize) const {
     TextFit fit{std::string(text), pixelSize, false, false};
     if (!atlas_.HasFont() || width <= 0 || pixelSize <= 0) return fit;
+    const float minScale = minPixelSize > 0 ? std::min(minPixelSize / pixelSize, 1.0f) : kMinTextScale;
     const float widest = MeasureWidth(text, pixelSize);
     if (widest <= width) return fit;
-    if (width / widest >= kMinTextScale) {
+    if (width / widest >= minScale) {
         fit.pixelSize = pixelSize * width / widest;
         return fit;
     }
     std::string key = fit.text;
-    for (float v : {width, height, pixelSize}) key += "\x1F" + std::to_string(v);
+    for (float v : {width, height, pixelSize, minScale}) key += "\x1F" + std::to_string(v);
     if (auto it = fits_.find(key); it != fits_.end()) return it->second;
     if (fits_.size() > 256) fits_.clear();
     // Lines at the largest size from the full one down to the smallest at which they fit both ways.
     constexpr int kSteps = 8;
     for (int step = 0; step <= kSteps && height > 0; ++step) {
-        const float size = pixelSize * (1 - (1 - kMinTextScale) * static_cast<float>(step) / kSteps);
+        const float size = pixelSize * (1 - (1 - minScale) * static_cast<float>(step) / kSteps);
         std::string lines = Wrap(text, size, width);
         const int count = 1 + static_cast<int>(std::count(lines.begin(), lines.end(), '\n'));
         if (count > 1 && MeasureWidth(lines, size) <= width && BlockHeight(count, size) <= height)
             return fits_[key] = {std::move(lines), size, true, false};
     }
-    const float size = pixelSize * kMinTextScale;
+    const float size = pixelSize * minScale;
     return fits_[key] = {Cut(text, size, width), size, false, true};
 }
 
 void UiBatch::AddText(std::string_view text, const engine::Rect& r, float pixelSize, engine::Color c,
-                      engine::Label::Align align, bool outline, bool bold) {
+                      engine::Label::Align align, bool outline, bool bold, float minPixelSize) {
     if (!atlas_.HasFont() || text.empty() || pixelSize <= 0 || c.a <= 0) return;
     if (r.width > 0) {
+        const float minScale = minPixelSize > 0 ? std::min(minPixelSize / pixelSize, 1.0f) : kMinTextScale;
         const float widest = MeasureWidth(text, pixelSize);
-        if (widest > r.width && r.width / widest < kMinTextScale) {
-            const TextFit fit = Fit(text, r.width, r.height, pixelSize);
+        if (widest > r.width && r.width / widest < minScale) {
+            const TextFit fit = Fit(text, r.width, r.height, pixelSize, minPixelSize);
             DrawText(fit.text, r, fit.pixelSize, c, align, outline, bold);
             return;
         }

@@ -44,7 +44,7 @@ public:
     // Text in a rect, vertically centred, set as Fit() says. `outline` adds a dark shadow under the
     // glyphs for text over the 3D view.
     void AddText(std::string_view text, const engine::Rect& r, float pixelSize, engine::Color c,
-                 engine::Label::Align align, bool outline, bool bold = false);
+                 engine::Label::Align align, bool outline, bool bold = false, float minPixelSize = 0);
     // Text centred on a point over the 3D view: on a rounded pill when the pill's alpha is above 0,
     // otherwise with the dark shadow; `bold` thickens the strokes.
     void AddBadge(std::string_view text, engine::Vector2 centre, float pixelSize, engine::Color c,
@@ -56,8 +56,11 @@ public:
     // Height in pixels of `lines` lines at pixelSize.
     float BlockHeight(int lines, float pixelSize) const;
     static constexpr float kMinTextScale = 0.6f;
-    // How the text fits a box of width x height pixels (height 0: any height, one line only).
-    TextFit Fit(std::string_view text, float width, float height, float pixelSize) const;
+    // How the text fits a box of width x height pixels (height 0: any height, one line only), shrunk
+    // to minPixelSize at the least (0: kMinTextScale of pixelSize). Text made larger for reading
+    // gives the larger size where it fits and the authored size's minimum where it does not.
+    TextFit Fit(std::string_view text, float width, float height, float pixelSize,
+                float minPixelSize = 0) const;
 
 private:
     template <class Emit>

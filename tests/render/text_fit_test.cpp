@@ -1,6 +1,6 @@
-// Every text of every language fits its box on a small and a tall phone screen: shrunk no further
-// than the smallest size, wrapped where the box has room for lines, never cut. The boxes are the
-// real ones of the game's screens, built headless; measuring needs the font only, no GPU.
+// Every text of every language fits its box on a small and a tall phone screen, at every text size:
+// shrunk no further than the smallest size, wrapped where the box has room for lines, never cut. The boxes
+// are the real ones of the game's screens, built headless; measuring needs the font only, no GPU.
 #include <gtest/gtest.h>
 
 #include <map>
@@ -10,6 +10,7 @@
 
 #include "app/game_session.h"
 #include "content/results_screen.h"
+#include "engine/accessibility.h"
 #include "engine/languages.h"
 #include "engine/log.h"
 #include "engine/number_format.h"
@@ -21,6 +22,7 @@
 #include "render/ui_batch.h"
 #include "services/ad_overlay_view.h"
 #include "support/temp_dir.h"
+#include "ui/hud/u_pause.h"
 #include "ui/shop/shop_data.h"
 
 namespace {
@@ -72,6 +74,12 @@ std::vector<Place> Places() {
         {"pause.vibration_on", {"/VibrationButton/Text"}},
         {"pause.vibration_off", {"/VibrationButton/Text"}},
         {"pause.quit", {"/QuitButton/Text"}},
+        {"pause.language", {"/LanguageButton/Text"}, {{"language", "Bahasa Indonesia"}}},
+        {"pause.text_size", {"/TextSizeButton/Text"}, {{"percent", "150"}}},
+        {"pause.color_vision_on", {"/ColorVisionButton/Text"}},
+        {"pause.color_vision_off", {"/ColorVisionButton/Text"}},
+        {"pause.reduced_motion_on", {"/MotionButton/Text"}},
+        {"pause.reduced_motion_off", {"/MotionButton/Text"}},
         {"shop.hint", {"/hintText"}},
         {"shop.start_reward", {}, {{"power", "10"}}, nullptr, "startRewardText"},
         {"shop.upgrade_speed", {"/UpgradeSpeed/upgradeTitle"}},
@@ -133,6 +141,7 @@ protected:
         world.SetScreenSize(width, height);
         EXPECT_TRUE(session->Start(world, err)) << err.str();
         world.Step(1.0f / 60);
+        world.FindByName("PauseCanvas")->GetComponent<UPause>()->EnsureSettingsRows();
         BuildOldResultsScreen(world, session->Data().mainScene.results);
         AdOverlayView::Create(world, {});
         world.Step(1.0f / 60);
@@ -189,10 +198,14 @@ TEST_F(TextFitTest, EveryKeyOfEveryLanguageFitsItsBoxOnSmallAndTallScreens) {
                 std::string text = engine::Texts().Get(place.key);
                 for (const TextArg& arg : place.args) text = engine::TextTable::Fill(text, {arg});
                 for (const Box& box : where) {
-                    const render::TextFit fit = batch.Fit(text, box.width, box.height, box.pixelSize);
-                    EXPECT_FALSE(fit.cut)
-                        << language.code << " " << width << "x" << height << " " << place.key << ": '" << text
-                        << "' in " << box.width << "x" << box.height << " at " << box.pixelSize << " px";
+                    for (int percent : engine::kTextSizes) {  // the larger text sizes must fit too
+                        const float px = box.pixelSize * static_cast<float>(percent) / 100;
+                        const render::TextFit fit = batch.Fit(text, box.width, box.height, px,
+                                                              box.pixelSize * render::UiBatch::kMinTextScale);
+                        EXPECT_FALSE(fit.cut) << language.code << " " << width << "x" << height << " "
+                                              << percent << "% " << place.key << ": '" << text << "' in "
+                                              << box.width << "x" << box.height << " at " << px << " px";
+                    }
                 }
             }
         }

@@ -7,6 +7,7 @@
 
 #include "arena/battle_circle.h"
 #include "arena/stage_progress_manager.h"
+#include "engine/accessibility.h"
 #include "engine/text_table.h"
 #include "engine/world.h"
 #include "frame/audio_player.h"
@@ -78,7 +79,7 @@ void UZoneTimer::LateUpdate() {
         label->color = warning ? kWarningColor : kCalmColor;
     }
     float scale = 1;
-    if (warning && s.pulseDuration > 0) {
+    if (warning && s.pulseDuration > 0 && !engine::Accessibility().reducedMotion) {
         // One swell to pulseScale and back per pulseDuration.
         const double phase =
             std::fmod(now - pulseStartedAt_, static_cast<double>(s.pulseDuration)) / s.pulseDuration;

@@ -4,6 +4,7 @@
 
 #include "arena/player.h"
 #include "arena/stage_progress_manager.h"
+#include "engine/accessibility.h"
 #include "engine/number_format.h"
 #include "engine/text_table.h"
 #include "engine/tween.h"
@@ -249,7 +250,7 @@ void UOpenVisualShopButton::ActivateCanBuyVisual(bool activate) {
     engine::Transform& t = button->GetTransform();
     engine::Tweens().Kill(t);
     t.SetLocalScale({1, 1, 1});  // a pulse stopped halfway would leave the button out of size
-    if (!activate) return;
+    if (!activate || engine::Accessibility().reducedMotion) return;  // the badge alone says it
     engine::Tweens().PunchScale(t, {0.1f, 0.1f, 0.1f}, 0.7f, 0, 1).SetLoops(-1);
     isPulsing_ = true;
 }
