@@ -12,8 +12,6 @@
 namespace engine {
 namespace {
 
-constexpr PluralForm kAllForms[] = {PluralForm::One, PluralForm::Few, PluralForm::Many, PluralForm::Other};
-
 std::string_view LanguagePart(std::string_view code) {
     return code.substr(0, code.find('-'));
 }
@@ -28,8 +26,11 @@ bool SplitPluralKey(const std::string& key, std::string& base, std::string& form
     if (dot == std::string::npos) return false;
     form = key.substr(dot + 1);
     base = key.substr(0, dot);
-    return std::any_of(std::begin(kAllForms), std::end(kAllForms),
-                       [&](PluralForm f) { return form == PluralFormName(f); });
+    // Every form name of the plural rules in use anywhere, so "zero" and "two" read as a plural form
+    // this game's languages do not use rather than as an unknown key.
+    static const char* const kFormNames[] = {"zero", "one", "two", "few", "many", "other"};
+    return std::any_of(std::begin(kFormNames), std::end(kFormNames),
+                       [&](const char* f) { return form == f; });
 }
 
 bool LanguageUsesForm(std::string_view code, const std::string& form) {

@@ -5,6 +5,8 @@
 #include <algorithm>
 #include <cstdint>
 
+#include "engine/log.h"
+
 namespace render {
 namespace {
 
@@ -236,6 +238,10 @@ TextFit UiBatch::Fit(std::string_view text, float width, float height, float pix
             return fits_[key] = {std::move(lines), size, true, false};
     }
     const float size = pixelSize * minScale;
+    // Once per text: a translation or a setting that outgrows its box should be heard of.
+    if (cutWarned_.size() < 64 && cutWarned_.insert(std::string(text)).second)
+        engine::Log::Warning("a text does not fit its box even at the smallest size and is cut: \"" +
+                             std::string(text) + "\"");
     return fits_[key] = {Cut(text, size, width), size, false, true};
 }
 

@@ -8,6 +8,7 @@
 #include <string>
 #include <string_view>
 #include <unordered_map>
+#include <unordered_set>
 #include <vector>
 
 #include "engine/math.h"
@@ -75,6 +76,7 @@ private:
     std::vector<float> lineWidths_;
     // Wrapped and cut texts are worked out once, not every frame.
     mutable std::unordered_map<std::string, TextFit> fits_;
+    mutable std::unordered_set<std::string> cutWarned_;
 };
 
 }  // namespace render

@@ -195,6 +195,7 @@ TEST_F(TextFitTest, EveryKeyOfEveryLanguageFitsItsBoxOnSmallAndTallScreens) {
                 if (place.units.pixelSize > 0)
                     where.push_back({place.units.width * scale, place.units.height * scale,
                                      place.units.pixelSize * scale});
+                EXPECT_TRUE(engine::Texts().Has(place.key)) << place.key << " is used but has no text";
                 std::string text = engine::Texts().Get(place.key);
                 for (const TextArg& arg : place.args) text = engine::TextTable::Fill(text, {arg});
                 for (const Box& box : where) {

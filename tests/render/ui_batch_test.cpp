@@ -4,7 +4,9 @@
 
 #include <algorithm>
 #include <string>
+#include <vector>
 
+#include "engine/log.h"
 #include "render/ui_atlas.h"
 #include "ui/sprites.h"
 
@@ -134,8 +136,13 @@ TEST(UiBatchTest, TextThatWillNotFitShrinksThenWrapsThenEndsWithAnEllipsis) {
     EXPECT_LE(batch.MeasureWidth(fit.text, fit.pixelSize), wide * 0.45f);
     EXPECT_GE(fit.pixelSize, px * render::UiBatch::kMinTextScale);
 
+    engine::LogCapture log;
     fit = batch.Fit(text, wide * 0.45f, line, px);  // one line only: cut at the smallest size
     EXPECT_TRUE(fit.cut);
+    batch.Fit(text, wide * 0.45f, line, px);
+    EXPECT_EQ(log.Warnings(),
+              std::vector<std::string>{"a text does not fit its box even at the smallest size "
+                                       "and is cut: \"SPEED AND POWER\""});
     EXPECT_EQ(fit.pixelSize, px * render::UiBatch::kMinTextScale);
     EXPECT_EQ(fit.text.substr(fit.text.size() - 3), "\xE2\x80\xA6");
     EXPECT_LE(batch.MeasureWidth(fit.text, fit.pixelSize), wide * 0.45f);
