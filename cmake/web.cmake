@@ -57,7 +57,9 @@ function(throng_web_targets)
   # The page itself is ours (Emscripten's HTML minifier is not packaged): copy it beside throng_web.js.
   add_custom_command(TARGET throng_web POST_BUILD
     COMMAND ${CMAKE_COMMAND} -E copy_if_different ${CMAKE_SOURCE_DIR}/web/index.html ${CMAKE_SOURCE_DIR}/web/glue.js
-            ${CMAKE_BINARY_DIR})
+            ${CMAKE_BINARY_DIR}
+    # The page's own messages, read before the game is loaded (and when it cannot be).
+    COMMAND ${CMAKE_COMMAND} -E copy_directory ${CMAKE_SOURCE_DIR}/data/i18n ${CMAKE_BINARY_DIR}/i18n)
   set_property(TARGET throng_web APPEND PROPERTY LINK_DEPENDS ${CMAKE_SOURCE_DIR}/web/index.html
                                                                ${CMAKE_SOURCE_DIR}/web/glue.js)
 

@@ -6,14 +6,52 @@
   const message = document.getElementById('message');
   let fatalShown = false, loading = true;
 
+  // The page's own messages in the player's language (?lang=, else the browser's), from the game's
+  // language files beside the page; until they arrive, or when they cannot, the English below.
+  const LANGUAGES = ['en', 'es', 'pt-BR', 'fr', 'de', 'it', 'ru', 'tr', 'pl', 'id'];
+  function matchLanguage(tag) {
+    const lang = String(tag || '').toLowerCase().split(/[-_.@]/)[0];
+    if (lang === 'pt') return 'pt-BR';
+    if (lang === 'in') return 'id';
+    return LANGUAGES.includes(lang) ? lang : null;
+  }
+  const asked = new URLSearchParams(location.search).get('lang');
+  const preferred = [asked].concat(navigator.languages || [navigator.language]);
+  const language = preferred.map(matchLanguage).find((code) => code) || 'en';
+  document.documentElement.lang = language;
+  const texts = {
+    'web.loading': 'Loading…',
+    'web.save_failed': 'Progress cannot be saved in this browser (storage is full or refused). It is kept until the page closes.',
+    'web.load_failed': 'The game could not be loaded. Check the connection and reload the page.',
+    'web.storage_refused': 'This browser refuses storage: progress is kept only until the page closes.',
+    'web.stopped': 'The game stopped: {what}',
+  };
+  // A function as the replacement: the text of an error may hold '$' patterns.
+  const say = (key, what) => texts[key].replace('{what}', () => (what === undefined ? '' : String(what)));
+  const readTexts = (code) => fetch('i18n/' + code + '.json').then((r) => (r.ok ? r.json() : {})).catch(() => ({}));
+  Promise.all([readTexts('en'), language === 'en' ? {} : readTexts(language)]).then(([en, own]) => {
+    for (const source of [en, own])
+      for (const key of Object.keys(texts)) if (typeof source[key] === 'string') texts[key] = source[key];
+    if (shownKey) message.textContent = say(shownKey.key, shownKey.what);
+    else if (loading && !fatalShown) message.textContent = say('web.loading');
+  });
+  // The page's own message on screen now, shown again in the player's language once that arrives.
+  let shownKey = null;
+  function showText(key, fatal, what) {
+    if (fatalShown) return;
+    show(say(key, what), fatal);
+    shownKey = { key, what };
+  }
+
   function show(text, fatal) {
     if (fatalShown) return;
+    shownKey = null;
     fatalShown = fatal;
     loading = false;
     message.textContent = text;
     message.className = fatal ? '' : 'note';
     message.hidden = false;
-    if (!fatal) setTimeout(() => { if (!fatalShown) message.hidden = true; }, 6000);
+    if (!fatal) setTimeout(() => { if (!fatalShown) { message.hidden = true; shownKey = null; } }, 6000);
   }
 
   // ?demo&seed=3&frames=600 becomes --demo --seed 3 --frames 600; the game checks the values.
@@ -34,13 +72,13 @@
       if (err && !saveWarned) {
         saveWarned = true;
         console.warn('Saving to browser storage failed: ' + err);
-        show('Progress cannot be saved in this browser (storage is full or refused). It is kept until the page closes.', false);
+        showText('web.save_failed', false);
       }
       if (again) { again = false; save(); }
     });
   }
 
-  window.throngLoadFailed = () => show('The game could not be loaded. Check the connection and reload the page.', true);
+  window.throngLoadFailed = () => showText('web.load_failed', true);
 
   window.Module = {
     canvas: document.getElementById('canvas'),
@@ -63,7 +101,7 @@
       FS.mkdir('/save');
       const refused = (why) => {
         console.warn('Browser storage refused (' + why + '): progress is kept in memory only');
-        show('This browser refuses storage: progress is kept only until the page closes.', false);
+        showText('web.storage_refused', false);
       };
       let available = false;
       try { available = !!window.indexedDB; } catch (e) { /* a blocked property throws */ }
@@ -83,7 +121,7 @@
         Module.removeRunDependency('throng-save');
       });
     }],
-    onAbort: (what) => show('The game stopped: ' + what, true),
+    onAbort: (what) => showText('web.stopped', true, what),
   };
 
   // What the last frames wrote reaches IndexedDB before the tab goes away.

@@ -3,6 +3,7 @@
 // are the real ones of the game's screens, built headless; measuring needs the font only, no GPU.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <map>
 #include <sstream>
 #include <string>
@@ -159,62 +160,82 @@ protected:
 };
 render::UiAtlas TextFitTest::atlas_;
 
+// The boxes a place's text is set in at this screen size.
+std::vector<Box> BoxesOf(const Place& place, const std::map<std::string, Box>& boxes, float scale,
+                         const ResultsScreenSettings& results, const ShopData& shop) {
+    std::vector<Box> where;
+    for (const char* suffix : place.labels) {
+        const std::string s = suffix;
+        int found = 0;
+        for (const auto& [path, box] : boxes)
+            if (path.size() >= s.size() && path.compare(path.size() - s.size(), s.size(), s) == 0) {
+                where.push_back(box);
+                ++found;
+            }
+        EXPECT_GT(found, 0) << "no label " << suffix;
+    }
+    if (place.resultsElement) {
+        const ResultsElement& e = results.layout.at(place.resultsElement);
+        EXPECT_TRUE(e.text);
+        if (e.text) where.push_back({e.rect.size.x * scale, e.rect.size.y * scale, e.text->fontSize * scale});
+    }
+    if (place.shopRect) {
+        const engine::Vector2 size = shop.Rect(place.shopRect).size;
+        where.push_back({size.x * scale, size.y * scale, shop.Text("startReward").fontSize * scale});
+    }
+    if (place.units.pixelSize > 0)
+        where.push_back(
+            {place.units.width * scale, place.units.height * scale, place.units.pixelSize * scale});
+    return where;
+}
+
+// The texts that depend on a count, at counts that pick every form of every language.
+std::vector<std::pair<std::string, std::string>> CountedTexts() {
+    std::vector<std::pair<std::string, std::string>> out;
+    for (const char* key : {"ad.reward_in", "ad.ends_in"})
+        for (long long n : {1, 3, 5, 22, 30}) out.emplace_back(key, engine::Texts().Plural(key, n));
+    return out;
+}
+
 TEST_F(TextFitTest, EveryKeyOfEveryLanguageFitsItsBoxOnSmallAndTallScreens) {
     ASSERT_TRUE(atlas_.HasFont());
     const render::UiBatch batch(atlas_);
     for (auto [width, height] : {std::pair{540, 960}, std::pair{1080, 2340}}) {
         float scale = 1;
         const std::map<std::string, Box> boxes = BuildScreens(width, height, scale);
-        std::vector<std::string> placed;
+        auto expectFits = [&](const std::string& what, const std::string& text,
+                              const std::vector<Box>& where) {
+            for (const Box& box : where) {
+                for (int percent : engine::kTextSizes) {  // the larger text sizes must fit too
+                    const float px = box.pixelSize * static_cast<float>(percent) / 100;
+                    const render::TextFit fit = batch.Fit(text, box.width, box.height, px,
+                                                          box.pixelSize * render::UiBatch::kMinTextScale);
+                    EXPECT_FALSE(fit.cut) << engine::Texts().Code() << " " << width << "x" << height << " "
+                                          << percent << "% " << what << ": '" << text << "' in " << box.width
+                                          << "x" << box.height << " at " << px << " px";
+                }
+            }
+        };
         for (const engine::LanguageInfo& language : engine::Languages()) {
             engine::UseLanguage(language.code, "test");
             for (const Place& place : Places()) {
-                placed.push_back(place.key);
-                std::vector<Box> where;
-                for (const char* suffix : place.labels) {
-                    const std::string s = suffix;
-                    int found = 0;
-                    for (const auto& [path, box] : boxes)
-                        if (path.size() >= s.size() &&
-                            path.compare(path.size() - s.size(), s.size(), s) == 0) {
-                            where.push_back(box);
-                            ++found;
-                        }
-                    EXPECT_GT(found, 0) << "no label " << suffix;
-                }
-                if (place.resultsElement) {
-                    const ResultsElement& e = results_->layout.at(place.resultsElement);
-                    ASSERT_TRUE(e.text);
-                    where.push_back({e.rect.size.x * scale, e.rect.size.y * scale, e.text->fontSize * scale});
-                }
-                if (place.shopRect) {
-                    const engine::Vector2 size = shop_->Rect(place.shopRect).size;
-                    where.push_back(
-                        {size.x * scale, size.y * scale, shop_->Text("startReward").fontSize * scale});
-                }
-                if (place.units.pixelSize > 0)
-                    where.push_back({place.units.width * scale, place.units.height * scale,
-                                     place.units.pixelSize * scale});
                 EXPECT_TRUE(engine::Texts().Has(place.key)) << place.key << " is used but has no text";
                 std::string text = engine::Texts().Get(place.key);
                 for (const TextArg& arg : place.args) text = engine::TextTable::Fill(text, {arg});
-                for (const Box& box : where) {
-                    for (int percent : engine::kTextSizes) {  // the larger text sizes must fit too
-                        const float px = box.pixelSize * static_cast<float>(percent) / 100;
-                        const render::TextFit fit = batch.Fit(text, box.width, box.height, px,
-                                                              box.pixelSize * render::UiBatch::kMinTextScale);
-                        EXPECT_FALSE(fit.cut) << language.code << " " << width << "x" << height << " "
-                                              << percent << "% " << place.key << ": '" << text << "' in "
-                                              << box.width << "x" << box.height << " at " << px << " px";
-                    }
-                }
+                expectFits(place.key, text, BoxesOf(place, boxes, scale, *results_, *shop_));
             }
+            const Place countdown{"", {"/Advert/Countdown"}};
+            for (const auto& [key, text] : CountedTexts())
+                expectFits(key, text, BoxesOf(countdown, boxes, scale, *results_, *shop_));
         }
         engine::UseLanguage("en", "test");
-        // Every text of the game has its place here (counted texts live on the advert, fitted below).
+        // Every text the game draws has its place here.
         for (const auto& [key, text] : engine::Texts().Entries()) {
-            if (key.rfind("ad.reward_in", 0) == 0 || key.rfind("ad.ends_in", 0) == 0) continue;
-            EXPECT_NE(std::find(placed.begin(), placed.end(), key), placed.end())
+            if (key.rfind("ad.reward_in.", 0) == 0 || key.rfind("ad.ends_in.", 0) == 0) continue;  // counted
+            if (key.rfind("web.", 0) == 0) continue;  // the page's own messages, set by the browser
+            const std::vector<Place> places = Places();
+            EXPECT_TRUE(
+                std::any_of(places.begin(), places.end(), [&](const Place& p) { return key == p.key; }))
                 << key << " has no box in this test";
         }
     }

@@ -25,9 +25,13 @@ function findChromium() {
   return null;
 }
 
-const types = { '.html': 'text/html', '.js': 'text/javascript', '.wasm': 'application/wasm', '.data': 'application/octet-stream' };
+const types = { '.html': 'text/html', '.js': 'text/javascript', '.wasm': 'application/wasm', '.data': 'application/octet-stream',
+                '.json': 'application/json' };
+// The page's own messages per language, beside it.
+const languages = ['en', 'es', 'pt-BR', 'fr', 'de', 'it', 'ru', 'tr', 'pl', 'id'];
 function serve() {
-  const files = new Set(['/index.html', '/glue.js', '/throng_web.js', '/throng_web.wasm', '/throng_web.data']);
+  const files = new Set(['/index.html', '/glue.js', '/throng_web.js', '/throng_web.wasm', '/throng_web.data',
+                         ...languages.map((code) => `/i18n/${code}.json`)]);
   const server = createServer((req, res) => {
     let path = new URL(req.url, 'http://localhost').pathname;
     if (path === '/') path = '/index.html';
@@ -283,6 +287,16 @@ async function main() {
     const note = await refused.evaluate(() => { const m = document.getElementById('message'); return m.hidden ? '' : m.textContent; });
     check('refused storage: plays on and says so', /refuses storage/.test(note), note);
     await refused.close();
+
+    // 4b. The page's own messages speak the asked language too (?lang=de).
+    const german = await context.newPage();
+    watch(german, problems);
+    await german.addInitScript(() => { Object.defineProperty(window, 'indexedDB', { get: () => undefined }); });
+    await firstFrame(german, base + '?lang=de');
+    await german.waitForFunction(() => /Speicher/.test(document.getElementById('message').textContent), null, { timeout: 10000 }).catch(() => {});
+    const germanNote = await german.evaluate(() => document.getElementById('message').textContent);
+    check('?lang=de: the page says it in German', /verweigert Speicher/.test(germanNote), germanNote);
+    await german.close();
 
     // 5. No WebGL 2: a readable message instead of a blank canvas.
     const nogl = await context.newPage();
