@@ -5,8 +5,10 @@
 #include <filesystem>
 
 #include "content/cheat_scene.h"
+#include "engine/accessibility.h"
 #include "engine/data_dir.h"
 #include "engine/data_error.h"
+#include "engine/languages.h"
 #include "engine/log.h"
 #include "engine/memory_storage.h"
 #include "engine/random.h"
@@ -30,6 +32,8 @@ std::unique_ptr<GameSession> GameSession::Load(const AppOptions& options, std::o
         s->data_ = LoadGameData(assets);
         s->adSettings_ = LoadAdNetworkSettings(assets);
         s->adSettings_.banner = LoadAdBannerCreative(assets);
+        engine::SetTexts(s->data_->english);
+        engine::InitLanguages(assets.Root(), s->data_->english);
     } catch (const engine::DataError& e) {
         err << e.what() << "\n";
         return nullptr;
@@ -78,6 +82,9 @@ bool GameSession::Start(engine::World& world, std::ostream& err) {
         engine::Log::Error("another game is using this save (" + save +
                            "); playing from a copy of it, changes will not be kept");
     }
+    StartLanguage(options_.lang);
+    engine::SetAccessibility(
+        engine::LoadAccessibility(engine::Storage::Settings(), options_.reducedMotionDefault));
     ServicesOptions services;
     services.dataDir = dataDir_;
     services.filesUntouched = snapshot_.has_value();

@@ -8,6 +8,7 @@
 
 #include "content/main_scene.h"
 #include "engine/assets.h"
+#include "engine/text_table.h"
 #include "engine/world.h"
 
 struct GameConfig;
@@ -16,6 +17,7 @@ struct GameConfig;
 struct GameData {
     std::shared_ptr<const GameConfig> gameConfig;
     MainSceneSettings mainScene;
+    std::shared_ptr<const engine::TextTable> english;  // data/i18n/en.json, the base of every language
 };
 
 // The data/ folder: THRONG_ASSETS, then data/ next to the executable, then the source tree's.
@@ -29,6 +31,10 @@ std::shared_ptr<const GameData> LoadGameData(const engine::Assets& assets);
 // default); returns the folder used. `taken` is set when another game is using it (the storage then
 // plays from an in-memory copy).
 std::string OpenStorage(const std::optional<std::string>& dataDirFlag, bool& taken);
+
+// Installs the language of this run: --lang, else the stored pick, else the system's (see
+// engine/languages.h). Needs the storage open and InitLanguages done. Returns the code installed.
+std::string StartLanguage(const std::optional<std::string>& langFlag);
 
 // Registers every scene of the game on the world ("MainScene", "CheatScene"); `stageStart` runs
 // before each build of the main scene.

@@ -77,6 +77,8 @@ const char* UsageText() {
            "  --record FILE           headless: write the run's last match as a replay\n"
            "  --replay FILE           headless: play that replay's match; its stage line is the\n"
            "                          recording's, without what the results screens changed\n"
+           "  --lang CODE             language of this run: en, es, pt-BR, fr, de, it, ru, tr, pl, id\n"
+           "                          (default: the one picked in the pause panel, else the system's)\n"
            "  --verbose               info lines on stderr too\n"
            "  --help                  this text\n";
 }
@@ -184,6 +186,19 @@ const Flag kFlags[] = {
              return false;
          }
          o.replay = v;
+         return true;
+     }},
+    {"--lang", "a language code", [](const char* v, AppOptions& o, std::string& e) {
+         // Only the shape is checked here: an unknown language plays in English with a warning.
+         const std::string code = v;
+         const bool shaped = !code.empty() && code.size() <= 16 &&
+                             code.find_first_not_of("abcdefghijklmnopqrstuvwxyzABCDEFGHIJKLMNOPQRSTUVWXYZ-_") ==
+                                 std::string::npos;
+         if (!shaped) {
+             e = "--lang: expected a language code such as de or pt-BR, got '" + code + "'";
+             return false;
+         }
+         o.lang = code;
          return true;
      }},
 };

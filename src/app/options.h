@@ -29,6 +29,8 @@ struct AppOptions {
     bool stateHash = false;  // --state-hash: headless stage lines also carry a hash of the world
     std::string record;      // --record FILE: the run's last match is written there
     std::string replay;      // --replay FILE: plays that match instead
+    std::optional<std::string> lang;  // --lang CODE: the language of this run
+    bool reducedMotionDefault = false;  // until the player sets it (the page: prefers-reduced-motion)
 };
 
 // Parses argv; on a bad or unknown flag returns false and puts the reason in `error`.

@@ -98,6 +98,15 @@ int main(int argc, char** argv) {
     }
     web::InstallConsoleLog(options.verbose);
     setenv("THRONG_ASSETS", web::kAssetsDir, 1);
+    // The browser's languages, best first, stand for the desktop's locale variables.
+    const char* languages = emscripten_run_script_string(
+        "(navigator.languages && navigator.languages.length ? navigator.languages : [navigator.language || "
+        "''])"
+        ".join(':')");
+    if (languages && *languages) setenv("LANGUAGE", languages, 1);
+    options.reducedMotionDefault =
+        emscripten_run_script_int(
+            "window.matchMedia && matchMedia('(prefers-reduced-motion: reduce)').matches ? 1 : 0") != 0;
     if (!options.dataDir) options.dataDir = web::kSaveDir;
 
     // Data first: a faulty file is one line on the page, as on the desktop's stderr.

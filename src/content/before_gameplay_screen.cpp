@@ -7,6 +7,9 @@
 #include "crowd/character_color_scheme.h"
 #include "crowd/characters_inside_controller.h"
 #include "crowd/group_circle.h"
+#include "engine/accessibility.h"
+#include "engine/number_format.h"
+#include "engine/text_table.h"
 #include "engine/ui.h"
 #include "engine/world.h"
 #include "frame/game_config.h"
@@ -102,7 +105,7 @@ void BuildHint(Builder& b, engine::GameObject& panel) {
     const RectLayout& track = b.shop.Rect("hintTrack");
     motion.center = track.pos;
     motion.halfSize = track.size * 0.5f;
-    b.Text("hintText", hint, "hint", "DRAG TO MOVE");
+    b.Text("hintText", hint, "hint", engine::Tr("shop.hint"));
 }
 
 void BuildStartReward(Builder& b, engine::GameObject& panel) {
@@ -113,7 +116,8 @@ void BuildStartReward(Builder& b, engine::GameObject& panel) {
     reward.rewardPower = b.shop.rewardPower;
     b.MakeButton(button).onClick.AddListener(reward, [&reward] { reward.OnButtonClick(); });
     Builder::Picture(b.Node("startRewardIcon", button), sprites::kShopPower, {1, 1, 1, 1}, true);
-    b.Text("startRewardText", button, "startReward", "+" + std::to_string(b.shop.rewardPower));
+    b.Text("startRewardText", button, "startReward",
+           engine::Tr("shop.start_reward", {{"power", engine::FormatInteger(b.shop.rewardPower)}}));
     Builder::Picture(b.Node("startRewardPlay", button), sprites::kShopPlay, {1, 1, 1, 1}, true);
 }
 
@@ -127,7 +131,7 @@ UUpgradeButton& BuildUpgradeButton(Builder& b, engine::GameObject& panel, const 
     b.MakeButton(o).onClick.AddListener(button, [&button] { button.TryBuyUpgrade(); });
     Builder::Picture(b.Node("upgradeIconBg", o), sprites::kCircle, b.shop.Color("upgradeIconBg"), true);
     Builder::Picture(b.Node("upgradeIcon", o), icon, {1, 1, 1, 1}, true);
-    b.Text("upgradeTitle", o, "upgradeTitle", data.title);
+    b.Text("upgradeTitle", o, "upgradeTitle", engine::Tr(data.title));
     engine::Label& level = b.Text("upgradeLevel", o, "upgradeLevel");
     engine::GameObject& cost = b.Node("upgradeCost", o);
     button.costImg = &Builder::Picture(cost, sprites::kPanel, b.shop.Color("upgradeCost"), true);
@@ -189,7 +193,7 @@ void BuildItemGrid(Builder& b, engine::GameObject& tab, UBaseShopVisualTab& tabB
 }
 
 UVisualShopTabButton& BuildTabSelector(Builder& b, engine::GameObject& panel, const char* rectName,
-                                       const char* objectName, const char* text) {
+                                       const char* objectName, const std::string& text) {
     engine::GameObject& o = b.Node(rectName, panel);
     o.SetName(objectName);
     engine::Image& bg = Builder::Picture(o, sprites::kPanel, b.shop.Color("tabInactiveBg"), true);
@@ -253,7 +257,7 @@ UColorShopTab& BuildColorTab(Builder& b, engine::GameObject& visual) {
             button.GetGameObject().SetName(std::string("Color") + ToString(button.colorName));
             const CharacterColorScheme* scheme =
                 schemes ? schemes->GetColorScheme(button.colorName) : nullptr;
-            engine::Color c = scheme ? scheme->characterMaterial.color : engine::Color{};
+            engine::Color c = scheme ? engine::DisplayColor(scheme->characterMaterial) : engine::Color{};
             button.insideImg = &Builder::Picture(picture, sprites::kShopSwatch, c, true);
         });
     return colorTab;
@@ -264,8 +268,8 @@ UVisualShop& BuildVisualShop(Builder& b, engine::GameObject& root, UShop& shop) 
     engine::GameObject& visual = b.Node("visualPanel", root);
     visual.SetName("VisualShop");
     Builder::Picture(visual, sprites::kPanel, b.shop.Color("panel"));
-    UVisualShopTabButton& skinsSelector = BuildTabSelector(b, visual, "tabSkins", "TabSkins", "SKINS");
-    UVisualShopTabButton& colorsSelector = BuildTabSelector(b, visual, "tabColors", "TabColors", "COLORS");
+    UVisualShopTabButton& skinsSelector = BuildTabSelector(b, visual, "tabSkins", "TabSkins", engine::Tr("shop.tab_skins"));
+    UVisualShopTabButton& colorsSelector = BuildTabSelector(b, visual, "tabColors", "TabColors", engine::Tr("shop.tab_colors"));
     engine::GameObject& back = b.Node("backButton", visual);
     back.SetName("BackToUpgrades");
     Builder::Picture(back, sprites::kPanel, b.shop.Color("back"), true);
@@ -291,7 +295,7 @@ void BuildOpenShopButton(Builder& b, engine::GameObject& upgrades, UShop& shop, 
     auto& opener = open.AddComponent<UOpenVisualShopButton>();
     b.MakeButton(open).onClick.AddListener(opener, [&opener] { opener.OnButtonClick(); });
     Builder::Picture(b.Node("openShopIcon", open), sprites::kShopShirt, {1, 1, 1, 1}, true);
-    b.Text("openShopText", open, "openShop", "SKINS");
+    b.Text("openShopText", open, "openShop", engine::Tr("shop.open_skins"));
     engine::GameObject& badge = b.Node("openShopBadge", open);
     Builder::Picture(badge, sprites::kCircle, b.shop.Color("badge"), true);
     engine::GameObject& badgeText = b.world.CreateObject("Text", &badge.GetTransform());

@@ -10,6 +10,7 @@
 #include "content/level_builder.h"
 #include "content/results_screen.h"
 #include "engine/audio_source.h"
+#include "engine/text_table.h"
 #include "engine/ui.h"
 #include "frame/audio_player.h"
 #include "frame/game_config.h"
@@ -92,7 +93,8 @@ void BuildHud(engine::World& world, const HudLayout& layout, const ShopData* sho
             engine::GameObject& tap =
                 FullScreenButton(world, "TapToStart", before.GetTransform(), {1, 1, 1, 0});
             tap.AddComponent<UTapToStart>();
-            Text(world, "TapToStartText", before.GetTransform(), "TAP TO START", 84, {0.5f, 0.3f}, {0, 0});
+            Text(world, "TapToStartText", before.GetTransform(), engine::Tr("hud.tap_to_start"), 84,
+                 {0.5f, 0.3f}, {0, 0});
             Text(world, "LevelNumber", before.GetTransform(), "", 72, {0.5f, 1}, {0, -140})
                 .GetGameObject()
                 .AddComponent<ULevelNumber>();

@@ -6,6 +6,7 @@
 #include <set>
 #include <type_traits>
 
+#include "engine/text_table.h"
 #include "engine/ui.h"
 #include "engine/url_opener.h"
 #include "engine/world.h"
@@ -185,7 +186,7 @@ public:
             image.color = e.color;
             image.raycastTarget = false;
         }
-        if (e.text) AddLabel(o, *e.text).text = e.label;
+        if (e.text) AddLabel(o, *e.text).text = e.label.empty() ? std::string() : engine::Tr(e.label);
         return o;
     }
     engine::GameObject& Stretch(engine::GameObject& parent, const std::string& name) {
@@ -317,7 +318,8 @@ public:
             engine::GameObject& label = Node(dialObj, "DialLabel", "DialLabel" + std::to_string(5 - i));
             label.GetComponent<engine::RectTransform>()->anchoredPosition =
                 UWinRWBarDial::PointAt((edges[i] + edges[i + 1]) * 0.5f, radius * 1.2f);
-            label.GetComponent<engine::Label>()->text = "x" + std::to_string(5 - i);
+            label.GetComponent<engine::Label>()->text =
+                engine::Tr("results.multiplier", {{"n", std::to_string(5 - i)}});
         }
         engine::GameObject& needle = Stretch(dialObj, "DialNeedle");
         bar.arrowTransform = &needle.GetTransform();
@@ -422,7 +424,7 @@ public:
         engine::GameObject& root = Backdrop(obj, "OldRoot");
         root.SetActive(false);
         auto& panel = obj.AddComponent<Panel>();
-        Text(root, "OldTitle").text = title;
+        Text(root, "OldTitle").text = engine::Tr(title);
         Button(
             root, "OldNext", "OldNextText", panel,
             [&panel] {
@@ -454,7 +456,7 @@ void BuildResultsScreen(engine::World& world, std::shared_ptr<const ResultsScree
 void BuildOldResultsScreen(engine::World& world, std::shared_ptr<const ResultsScreenSettings> settings) {
     ResultsBuilder b(world, std::move(settings));
     engine::InstantiateCanvas(world, "OldResults", 20, [&b](engine::GameObject& canvas) {
-        b.OldPanel<UWin>(canvas, "UWin", "VICTORY!", "WinNext");
-        b.OldPanel<ULose>(canvas, "ULose", "DEFEAT", "LoseNext");
+        b.OldPanel<UWin>(canvas, "UWin", "results.victory", "WinNext");
+        b.OldPanel<ULose>(canvas, "ULose", "results.defeat", "LoseNext");
     });
 }

@@ -11,6 +11,9 @@ struct CharacterColorScheme {
     ColorSchemeName schemeName = ColorSchemeName::Blue;
     engine::Material characterMaterial;
     engine::Color indicatorPointerColor{1, 1, 1, 1};
+    // Worn in the colour-vision mode: the schemes' colours of that mode stay apart under
+    // protanopia, deuteranopia and tritanopia too. Defaults to the material's colour.
+    engine::Color colorVisionColor{1, 1, 1, 1};
 };
 
 // Perceived difference of two colours (CIE76 distance in L*a*b* of their sRGB values): about 2.3 is

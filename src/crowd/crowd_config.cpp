@@ -1,7 +1,9 @@
 #include "crowd/crowd_config.h"
 
+#include <map>
 #include <string>
 
+#include "engine/accessibility.h"
 #include "engine/log.h"
 
 namespace {
@@ -19,7 +21,15 @@ const CrowdConfig& Defaults() {
 }
 }  // namespace
 
-void SetCrowdConfig(std::shared_ptr<const CrowdConfig> config) { Installed() = std::move(config); }
+void SetCrowdConfig(std::shared_ptr<const CrowdConfig> config) {
+    // The renderer draws each scheme's material in its colour-vision colour when that mode is on.
+    std::map<std::string, engine::Color> palette;
+    if (config && config->characterColorSchemeContainer)
+        for (const CharacterColorScheme& s : config->characterColorSchemeContainer->characterColorSchemes)
+            palette[s.characterMaterial.name] = s.colorVisionColor;
+    engine::SetColorVisionPalette(std::move(palette));
+    Installed() = std::move(config);
+}
 
 const CrowdConfig& CurrentCrowdConfig() { return Installed() ? *Installed() : Defaults(); }
 

@@ -35,6 +35,7 @@ std::shared_ptr<const CharacterColorSchemeContainer> ReadCharacterColorSchemes(
         scheme.characterMaterial.color = material.Color("color");
         material.Finish();
         scheme.indicatorPointerColor = row.Color("indicatorPointerColor");
+        scheme.colorVisionColor = row.ColorOr("colorVisionColor", scheme.characterMaterial.color);
         row.Finish();
         for (const auto& other : container->characterColorSchemes)
             if (other.schemeName == scheme.schemeName)

@@ -129,6 +129,36 @@ Rgba Home(float x, float y) {
     return Paint(kWhite, Cov(d));
 }
 
+// A globe: a ring, its equator and one meridian.
+Rgba Globe(float x, float y) {
+    float d = Stroke(Circle(x, y, 0, 0, 0.68f), 0.08f);
+    d = std::min(d, Segment(x, y, -0.68f, 0, 0.68f, 0, 0.07f));
+    d = std::min(d, Stroke(std::hypot(x * 2.2f, y) - 0.68f, 0.08f));
+    return Paint(kWhite, Cov(d));
+}
+
+// A small and a large "T": the text size.
+Rgba TextSize(float x, float y) {
+    const float small =
+        std::min(Box(x, y, -0.42f, 0.05f, 0.22f, 0.06f), Box(x, y, -0.42f, -0.22f, 0.06f, 0.27f));
+    const float large =
+        std::min(Box(x, y, 0.25f, 0.55f, 0.42f, 0.08f), Box(x, y, 0.25f, -0.05f, 0.09f, 0.6f));
+    return Paint(kWhite, Cov(std::min(small, large)));
+}
+
+// An eye: the colour vision.
+Rgba Eye(float x, float y) {
+    const float lid = std::max(Circle(x, y, 0, -0.45f, 0.8f), Circle(x, y, 0, 0.45f, 0.8f));
+    const float outline = Stroke(lid, 0.07f);
+    return Paint(kWhite, Cov(std::min(outline, Circle(x, y, 0, 0, 0.2f))));
+}
+
+// A wave: the motion.
+Rgba Wave(float x, float y) {
+    const float d = std::fabs(y - 0.3f * std::sin(x * 4.2f)) - 0.08f;
+    return Paint(kWhite, Cov(std::max(d, std::fabs(x) - 0.75f)));
+}
+
 }  // namespace
 
 void AddHudIcons(std::vector<IconDef>& out) {
@@ -144,6 +174,10 @@ void AddHudIcons(std::vector<IconDef>& out) {
     out.push_back({hud_sprites::kArrow, Arrow});
     out.push_back({hud_sprites::kPlay, Play});
     out.push_back({hud_sprites::kHome, Home});
+    out.push_back({hud_sprites::kLanguage, Globe});
+    out.push_back({hud_sprites::kTextSize, TextSize});
+    out.push_back({hud_sprites::kColorVision, Eye});
+    out.push_back({hud_sprites::kMotion, Wave});
 }
 
 }  // namespace render

@@ -3,6 +3,7 @@
 
 #include <cstring>
 
+#include "engine/accessibility.h"
 #include "engine/animator.h"
 #include "engine/mesh_renderer.h"
 #include "engine/model.h"
@@ -18,7 +19,7 @@ constexpr Color kGrey{0.6f, 0.6f, 0.62f, 1};
 
 Color MaterialColor(const engine::MeshRenderer& mr, size_t slot, Color fallback) {
     const engine::Material* m = mr.MaterialAt(slot);
-    return m ? m->color : fallback;
+    return m ? engine::DisplayColor(*m) : fallback;
 }
 
 void PushFlat(std::vector<FlatInstance>& out, Vector3 p, float y, float inner, float outer, Color c,

@@ -4,6 +4,7 @@
 #include <cmath>
 #include <iterator>
 
+#include "engine/accessibility.h"
 #include "engine/animator.h"
 #include "engine/log.h"
 #include "engine/mesh_renderer.h"
@@ -137,7 +138,7 @@ bool ModelPass::Add(const engine::MeshRenderer& mr, Vector3 p, Vector3 s, double
     const ClipFrames f = MemberFrames(*g->model, animator, now, phase, runSeconds);
     const engine::Quaternion q = mr.GetTransform().Rotation();
     const engine::Material* m = mr.MaterialAt(0);
-    const engine::Color c = m ? m->color : engine::Color{0.6f, 0.6f, 0.62f, 1};
+    const engine::Color c = m ? engine::DisplayColor(*m) : engine::Color{0.6f, 0.6f, 0.62f, 1};
     g->pending.push_back({{p.x, p.y, p.z},
                           {q.x, q.y, q.z, q.w},
                           {s.x, s.y, s.z},

@@ -3,6 +3,7 @@
 
 #include <cmath>
 
+#include "engine/accessibility.h"
 #include "engine/ui.h"
 
 namespace render::scene {
@@ -91,7 +92,7 @@ void UiPass::AddWorldLabels(const SceneView& view, int width, int height, float 
         if (cw <= 1e-4f) continue;  // behind the camera
         float sx = (cx / cw * 0.5f + 0.5f) * static_cast<float>(width);
         float sy = (cy / cw * 0.5f + 0.5f) * static_cast<float>(height);
-        const float px = label->fontSize * labelScale;
+        const float px = label->fontSize * labelScale * engine::TextScale();
         sx += label->screenOffset.x * labelScale;
         sy += label->screenOffset.y * labelScale;
         const engine::Vector2 size = batch_.BadgeSize(label->text, px, label->bold);
@@ -131,9 +132,12 @@ void UiPass::AddTree(const engine::GameObject& object, float scale) {
         // Text grows and shrinks with its rect's scale (pop-ups, punches); at zero it is not drawn.
         const engine::Vector3 ls = object.GetTransform().LossyScale();
         const float textScale = std::min(std::fabs(ls.x), std::fabs(ls.y));
-        if (label && label->IsActiveAndEnabled() && textScale > 1e-3f)
-            batch_.AddText(label->text, rt->ScreenRect(), label->fontSize * scale * textScale, label->color,
-                           label->align, false);
+        if (label && label->IsActiveAndEnabled() && textScale > 1e-3f) {
+            // The player's text size, down to what the box still holds (the batch shrinks and wraps).
+            const float authored = label->fontSize * scale * textScale;
+            batch_.AddText(label->text, rt->ScreenRect(), authored * engine::TextScale(), label->color, label->align,
+                           false, false, authored * UiBatch::kMinTextScale);
+        }
     }
     for (const engine::Transform* child : object.GetTransform().Children())
         AddTree(child->GetGameObject(), scale);

@@ -13,10 +13,20 @@
 
 namespace render {
 namespace {
-constexpr int kGlyphRows = 640;  // atlas rows given to glyphs; icons sit below
-constexpr int kIconRowsStart = 768;  // first row of the drawn icons' cells
-constexpr uint32_t kAsciiFirst = 32, kAsciiCount = 95;      // ' ' .. '~'
-constexpr uint32_t kLatinFirst = 160, kLatinCount = 96;     // NBSP .. 'ÿ'
+constexpr int kGlyphRows = 672;      // atlas rows given to glyphs; icons sit below
+constexpr int kIconRowsStart = 800;  // first row of the drawn icons' cells
+// The baked codepoints: every letter of the game's languages, and the ellipsis of cut texts.
+struct GlyphRange {
+    uint32_t first, count;
+};
+constexpr GlyphRange kRanges[] = {
+    {32, 95},      // ' ' .. '~'
+    {160, 96},     // NBSP .. 'ÿ'
+    {0x100, 128},  // Latin Extended-A: Polish, Turkish
+    {0x400, 96},   // Cyrillic
+    {0x2026, 1},   // '…'
+};
+constexpr size_t kRangeCount = sizeof kRanges / sizeof kRanges[0];
 }  // namespace
 
 void UiAtlas::Build(const std::string& fontPath) {
@@ -90,17 +100,19 @@ bool UiAtlas::BakeFont(const std::string& path) {
     stbtt_pack_context pc;
     if (!stbtt_PackBegin(&pc, alpha.data(), kSize, kGlyphRows, 0, 2, nullptr)) return false;
     stbtt_PackSetOversampling(&pc, 1, 1);
-    std::vector<stbtt_packedchar> chars(kAsciiCount + kLatinCount);
-    stbtt_pack_range ranges[2] = {};
-    ranges[0].font_size = kBakePixels;
-    ranges[0].first_unicode_codepoint_in_range = static_cast<int>(kAsciiFirst);
-    ranges[0].num_chars = static_cast<int>(kAsciiCount);
-    ranges[0].chardata_for_range = chars.data();
-    ranges[1].font_size = kBakePixels;
-    ranges[1].first_unicode_codepoint_in_range = static_cast<int>(kLatinFirst);
-    ranges[1].num_chars = static_cast<int>(kLatinCount);
-    ranges[1].chardata_for_range = chars.data() + kAsciiCount;
-    int ok = stbtt_PackFontRanges(&pc, ttf.data(), 0, ranges, 2);
+    size_t total = 0;
+    for (const GlyphRange& r : kRanges) total += r.count;
+    std::vector<stbtt_packedchar> chars(total);
+    stbtt_pack_range ranges[kRangeCount] = {};
+    size_t at = 0;
+    for (size_t i = 0; i < kRangeCount; ++i) {
+        ranges[i].font_size = kBakePixels;
+        ranges[i].first_unicode_codepoint_in_range = static_cast<int>(kRanges[i].first);
+        ranges[i].num_chars = static_cast<int>(kRanges[i].count);
+        ranges[i].chardata_for_range = chars.data() + at;
+        at += kRanges[i].count;
+    }
+    int ok = stbtt_PackFontRanges(&pc, ttf.data(), 0, ranges, static_cast<int>(kRangeCount));
     stbtt_PackEnd(&pc);
     if (!ok) return false;
 
@@ -127,9 +139,12 @@ bool UiAtlas::BakeFont(const std::string& path) {
 
 const Glyph* UiAtlas::Find(uint32_t cp) const {
     if (glyphs_.empty()) return nullptr;
-    if (cp >= kAsciiFirst && cp < kAsciiFirst + kAsciiCount) return &glyphs_[cp - kAsciiFirst];
-    if (cp >= kLatinFirst && cp < kLatinFirst + kLatinCount) return &glyphs_[kAsciiCount + cp - kLatinFirst];
-    return &glyphs_['?' - kAsciiFirst];
+    size_t at = 0;
+    for (const GlyphRange& r : kRanges) {
+        if (cp >= r.first && cp < r.first + r.count) return &glyphs_[at + cp - r.first];
+        at += r.count;
+    }
+    return &glyphs_['?' - kRanges[0].first];
 }
 
 void UiAtlas::DrawIcons() {

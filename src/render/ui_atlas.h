@@ -1,7 +1,8 @@
-// The one texture the UI draws from: the glyphs of DejaVu Sans Bold baked with stb_truetype, a
-// coin icon, a rounded panel, a white texel for plain rectangles, and the icons of icons.h in cells
-// of kIconPixels below them. Glyph metrics are at the
-// baked pixel size; callers scale them to the size they draw.
+// The one texture the UI draws from: the glyphs of DejaVu Sans Bold baked with stb_truetype (Latin
+// with Latin-1 and Extended-A, and Cyrillic: every letter of the game's languages), a coin icon, a
+// rounded panel, a white texel for plain rectangles, and the icons of icons.h in cells of
+// kIconPixels below them. Glyph metrics are at the baked pixel size; callers scale them to the
+// size they draw.
 #pragma once
 
 #include <cstdint>
@@ -53,7 +54,7 @@ private:
     void DrawIconCells();
 
     std::vector<uint8_t> pixels_;
-    std::vector<Glyph> glyphs_;  // codepoints kFirst.. contiguous, then Latin-1
+    std::vector<Glyph> glyphs_;  // the baked ranges one after another
     bool hasFont_ = false;
     float ascent_ = 0, descent_ = 0;
     UvRect white_, coin_, panel_;

@@ -5,6 +5,8 @@
 #include <algorithm>
 #include <cstdint>
 
+#include "engine/log.h"
+
 namespace render {
 namespace {
 
@@ -166,9 +168,101 @@ float UiBatch::MeasureWidth(std::string_view text, float pixelSize) const {
     return widest;
 }
 
+float UiBatch::BlockHeight(int lines, float pixelSize) const {
+    const float em = (atlas_.Ascent() + atlas_.Descent()) * pixelSize / UiAtlas::kBakePixels;
+    return em + static_cast<float>(std::max(lines, 1) - 1) * em * 1.15f;
+}
+
+std::string UiBatch::Wrap(std::string_view text, float pixelSize, float width) const {
+    std::string out, line;
+    size_t i = 0;
+    while (i <= text.size()) {
+        const size_t end = std::min(text.find_first_of(" \n", i), text.size());
+        const std::string_view word = text.substr(i, end - i);
+        std::string candidate = line.empty() ? std::string(word) : line + " " + std::string(word);
+        if (!line.empty() && MeasureWidth(candidate, pixelSize) > width) {
+            out += line + "\n";
+            line = std::string(word);
+        } else {
+            line = std::move(candidate);
+        }
+        if (end < text.size() && text[end] == '\n') {
+            out += line + "\n";
+            line.clear();
+        }
+        i = end + 1;
+    }
+    return out + line;
+}
+
+std::string UiBatch::Cut(std::string_view text, float pixelSize, float width) const {
+    const std::string ellipsis = "\xE2\x80\xA6";
+    std::string s(text);
+    for (char& ch : s)
+        if (ch == '\n') ch = ' ';
+    while (!s.empty() && MeasureWidth(s + ellipsis, pixelSize) > width) {
+        // Drop a whole tag or a whole UTF-8 character from the end.
+        const size_t open = s.rfind('<');
+        if (s.back() == '>' && open != std::string::npos) {
+            s.erase(open);
+            continue;
+        }
+        while (!s.empty() && (static_cast<unsigned char>(s.back()) & 0xC0) == 0x80) s.pop_back();
+        if (!s.empty()) s.pop_back();
+    }
+    while (!s.empty() && s.back() == ' ') s.pop_back();
+    return s + ellipsis;
+}
+
+TextFit UiBatch::Fit(std::string_view text, float width, float height, float pixelSize,
+                     float minPixelSize) const {
+    TextFit fit{std::string(text), pixelSize, false, false};
+    if (!atlas_.HasFont() || width <= 0 || pixelSize <= 0) return fit;
+    const float minScale = minPixelSize > 0 ? std::min(minPixelSize / pixelSize, 1.0f) : kMinTextScale;
+    const float widest = MeasureWidth(text, pixelSize);
+    if (widest <= width) return fit;
+    if (width / widest >= minScale) {
+        fit.pixelSize = pixelSize * width / widest;
+        return fit;
+    }
+    std::string key = fit.text;
+    for (float v : {width, height, pixelSize, minScale}) key += "\x1F" + std::to_string(v);
+    if (auto it = fits_.find(key); it != fits_.end()) return it->second;
+    if (fits_.size() > 256) fits_.clear();
+    // Lines at the largest size from the full one down to the smallest at which they fit both ways.
+    constexpr int kSteps = 8;
+    for (int step = 0; step <= kSteps && height > 0; ++step) {
+        const float size = pixelSize * (1 - (1 - minScale) * static_cast<float>(step) / kSteps);
+        std::string lines = Wrap(text, size, width);
+        const int count = 1 + static_cast<int>(std::count(lines.begin(), lines.end(), '\n'));
+        if (count > 1 && MeasureWidth(lines, size) <= width && BlockHeight(count, size) <= height)
+            return fits_[key] = {std::move(lines), size, true, false};
+    }
+    const float size = pixelSize * minScale;
+    // Once per text: a translation or a setting that outgrows its box should be heard of.
+    if (cutWarned_.size() < 64 && cutWarned_.insert(std::string(text)).second)
+        engine::Log::Warning("a text does not fit its box even at the smallest size and is cut: \"" +
+                             std::string(text) + "\"");
+    return fits_[key] = {Cut(text, size, width), size, false, true};
+}
+
 void UiBatch::AddText(std::string_view text, const engine::Rect& r, float pixelSize, engine::Color c,
-                      engine::Label::Align align, bool outline, bool bold) {
+                      engine::Label::Align align, bool outline, bool bold, float minPixelSize) {
     if (!atlas_.HasFont() || text.empty() || pixelSize <= 0 || c.a <= 0) return;
+    if (r.width > 0) {
+        const float minScale = minPixelSize > 0 ? std::min(minPixelSize / pixelSize, 1.0f) : kMinTextScale;
+        const float widest = MeasureWidth(text, pixelSize);
+        if (widest > r.width && r.width / widest < minScale) {
+            const TextFit fit = Fit(text, r.width, r.height, pixelSize, minPixelSize);
+            DrawText(fit.text, r, fit.pixelSize, c, align, outline, bold);
+            return;
+        }
+    }
+    DrawText(text, r, pixelSize, c, align, outline, bold);
+}
+
+void UiBatch::DrawText(std::string_view text, const engine::Rect& r, float pixelSize, engine::Color c,
+                       engine::Label::Align align, bool outline, bool bold) {
     float scale = pixelSize / UiAtlas::kBakePixels;
     lineWidths_.clear();
     float widest = 0;

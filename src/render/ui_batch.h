@@ -6,7 +6,10 @@
 // ... </color> changes the colour; any other tag is dropped; '\n' breaks the line.
 #pragma once
 
+#include <string>
 #include <string_view>
+#include <unordered_map>
+#include <unordered_set>
 #include <vector>
 
 #include "engine/math.h"
@@ -14,6 +17,16 @@
 #include "render/ui_atlas.h"
 
 namespace render {
+
+// How a text is set in its box: as it is, shrunk (not below kMinTextScale of its size), wrapped
+// at spaces onto lines that fit the box's height, or at the smallest size on one line cut with an
+// ellipsis. Only a cut text does not fit.
+struct TextFit {
+    std::string text;  // with line breaks added, or cut and ended with '…'
+    float pixelSize = 0;
+    bool wrapped = false;
+    bool cut = false;
+};
 
 struct UiVertex {
     float x, y, u, v;
@@ -30,10 +43,10 @@ public:
     // sprite -1: plain rectangle, 0: coin, a drawn icon's number: that icon, other: rounded panel.
     void AddImage(const engine::Rect& r, engine::Color c, int sprite, float scale);
     void AddRoundedRect(const engine::Rect& r, engine::Color c, float radius);
-    // Text in a rect, vertically centred; shrinks to fit the rect's width. `outline` adds a dark
-    // shadow under the glyphs for text over the 3D view.
+    // Text in a rect, vertically centred, set as Fit() says. `outline` adds a dark shadow under the
+    // glyphs for text over the 3D view.
     void AddText(std::string_view text, const engine::Rect& r, float pixelSize, engine::Color c,
-                 engine::Label::Align align, bool outline, bool bold = false);
+                 engine::Label::Align align, bool outline, bool bold = false, float minPixelSize = 0);
     // Text centred on a point over the 3D view: on a rounded pill when the pill's alpha is above 0,
     // otherwise with the dark shadow; `bold` thickens the strokes.
     void AddBadge(std::string_view text, engine::Vector2 centre, float pixelSize, engine::Color c,
@@ -45,14 +58,29 @@ public:
     void AddRotatedIcon(const engine::Rect& r, engine::Color c, int sprite, float radians);
     // Width in pixels of the widest line at pixelSize.
     float MeasureWidth(std::string_view text, float pixelSize) const;
+    // Height in pixels of `lines` lines at pixelSize.
+    float BlockHeight(int lines, float pixelSize) const;
+    static constexpr float kMinTextScale = 0.6f;
+    // How the text fits a box of width x height pixels (height 0: any height, one line only), shrunk
+    // to minPixelSize at the least (0: kMinTextScale of pixelSize). Text made larger for reading
+    // gives the larger size where it fits and the authored size's minimum where it does not.
+    TextFit Fit(std::string_view text, float width, float height, float pixelSize,
+                float minPixelSize = 0) const;
 
 private:
     template <class Emit>
     void Layout(std::string_view text, float scale, engine::Color base, Emit&& emit) const;
+    std::string Wrap(std::string_view text, float pixelSize, float width) const;
+    std::string Cut(std::string_view text, float pixelSize, float width) const;
+    void DrawText(std::string_view text, const engine::Rect& r, float pixelSize, engine::Color c,
+                  engine::Label::Align align, bool outline, bool bold);
 
     const UiAtlas& atlas_;
     std::vector<UiVertex> vertices_;
     std::vector<float> lineWidths_;
+    // Wrapped and cut texts are worked out once, not every frame.
+    mutable std::unordered_map<std::string, TextFit> fits_;
+    mutable std::unordered_set<std::string> cutWarned_;
 };
 
 }  // namespace render

@@ -4,6 +4,7 @@
 #include <cmath>
 #include <string>
 
+#include "engine/text_table.h"
 #include "engine/world.h"
 #include "services/ad_network.h"
 
@@ -84,7 +85,7 @@ AdOverlayView& AdOverlayView::Create(engine::World& world, std::weak_ptr<AdNetwo
 
     engine::GameObject& title = world.CreateObject("Title", &panel.GetTransform());
     engine::AddRect(title, kMid, kMid, {0, 120}, {900, 160});
-    AddLabel(title, "Advertisement", 96, {1, 1, 1, 1});
+    AddLabel(title, engine::Tr("ad.title"), 96, {1, 1, 1, 1});
 
     engine::GameObject& count = world.CreateObject("Countdown", &panel.GetTransform());
     engine::AddRect(count, kMid, kMid, {0, -60}, {900, 120});
@@ -126,6 +127,6 @@ void AdOverlayView::LateUpdate() {
     int seconds = static_cast<int>(std::ceil(std::max(0.0f, overlay.secondsLeft)));
     if (seconds == shownSeconds_) return;
     shownSeconds_ = seconds;
-    countdown_->text = (overlay.kind == AdOverlay::Kind::Rewarded ? "Reward in " : "Ends in ") +
-                       std::to_string(seconds) + " s";
+    countdown_->text = engine::Texts().Plural(
+        overlay.kind == AdOverlay::Kind::Rewarded ? "ad.reward_in" : "ad.ends_in", seconds);
 }

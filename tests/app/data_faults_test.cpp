@@ -141,6 +141,8 @@ TEST(DataFaults, EachMutatedFileStopsStartUpWithOneLineNamingFileAndField) {
         {"a statue naming a model that is not there", "arena_looks.json", Replace("\"lanky\"", "\"lank\""),
          "data/arena_looks.json: sections.Meadow.props[2].meshes[1]: expected cube or a model: "
          "data/models/lank.glb: file not found"},
+        {"an English text that is not a text", "i18n/en.json", Replace("\"PAUSED\"", "7"),
+         "data/i18n/en.json: pause.title: expected a string"},
     };
     for (const Mutation& c : cases) {
         SCOPED_TRACE(c.name);

@@ -2,6 +2,11 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <string>
+#include <vector>
+
+#include "engine/log.h"
 #include "render/ui_atlas.h"
 #include "ui/sprites.h"
 
@@ -88,3 +93,63 @@ TEST(UiBatchTest, SpriteNumbersPickTheirDrawnIcon) {
 }
 
 }  // namespace
+
+TEST(UiBatchTest, EveryLetterOfTheGamesLanguagesHasItsGlyph) {
+    render::UiAtlas atlas;
+    atlas.Build(render::kDefaultFontPath);
+    ASSERT_TRUE(atlas.HasFont());
+    const render::Glyph* unknown = atlas.Find('?');
+    // Polish, Turkish, Russian, the ellipsis and the no-break space of grouped numbers.
+    for (uint32_t cp : {0x105u, 0x142u, 0x17Cu, 0x130u, 0x131u, 0x15Fu, 0x11Fu, 0x416u, 0x451u, 0x44Fu,
+                        0x2026u, 0xA0u, 0xE9u}) {
+        const render::Glyph* g = atlas.Find(cp);
+        ASSERT_NE(g, nullptr);
+        EXPECT_NE(g, unknown) << std::hex << cp;
+        EXPECT_GT(g->advance, 0) << std::hex << cp;
+    }
+    EXPECT_EQ(atlas.Find(0x4E00), unknown);  // outside the baked ranges
+}
+
+TEST(UiBatchTest, TextThatWillNotFitShrinksThenWrapsThenEndsWithAnEllipsis) {
+    render::UiAtlas atlas;
+    atlas.Build(render::kDefaultFontPath);
+    ASSERT_TRUE(atlas.HasFont());
+    const render::UiBatch batch(atlas);
+    const float px = 40;
+    const std::string text = "SPEED AND POWER";
+    const float wide = batch.MeasureWidth(text, px);
+    const float line = batch.BlockHeight(1, px);
+
+    render::TextFit fit = batch.Fit(text, wide + 1, line, px);  // fits as it is
+    EXPECT_EQ(fit.text, text);
+    EXPECT_EQ(fit.pixelSize, px);
+
+    fit = batch.Fit(text, wide * 0.8f, line, px);  // shrinks, still one line
+    EXPECT_EQ(fit.text, text);
+    EXPECT_NEAR(fit.pixelSize, px * 0.8f, 0.01f);
+    EXPECT_FALSE(fit.wrapped || fit.cut);
+
+    fit = batch.Fit(text, wide * 0.45f, batch.BlockHeight(2, px) + 1, px);  // room for two lines
+    EXPECT_TRUE(fit.wrapped);
+    EXPECT_FALSE(fit.cut);
+    EXPECT_EQ(std::count(fit.text.begin(), fit.text.end(), '\n'), 1) << fit.text;
+    EXPECT_LE(batch.MeasureWidth(fit.text, fit.pixelSize), wide * 0.45f);
+    EXPECT_GE(fit.pixelSize, px * render::UiBatch::kMinTextScale);
+
+    engine::LogCapture log;
+    fit = batch.Fit(text, wide * 0.45f, line, px);  // one line only: cut at the smallest size
+    EXPECT_TRUE(fit.cut);
+    batch.Fit(text, wide * 0.45f, line, px);
+    EXPECT_EQ(log.Warnings(),
+              std::vector<std::string>{"a text does not fit its box even at the smallest size "
+                                       "and is cut: \"SPEED AND POWER\""});
+    EXPECT_EQ(fit.pixelSize, px * render::UiBatch::kMinTextScale);
+    EXPECT_EQ(fit.text.substr(fit.text.size() - 3), "\xE2\x80\xA6");
+    EXPECT_LE(batch.MeasureWidth(fit.text, fit.pixelSize), wide * 0.45f);
+
+    // Cutting keeps whole characters and whole tags.
+    fit = batch.Fit("ЖЖЖЖЖЖЖЖЖЖЖЖ <sprite=0>", 60, 0, px);
+    EXPECT_TRUE(fit.cut);
+    EXPECT_EQ(fit.text.find("<sprite"), std::string::npos);
+    EXPECT_EQ(fit.text.rfind("Ж\xE2\x80\xA6"), fit.text.size() - 5) << fit.text;
+}

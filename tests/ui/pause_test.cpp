@@ -2,7 +2,11 @@
 // it writes, Esc and the background opening it, and quitting to the start screen.
 #include <gtest/gtest.h>
 
+#include "engine/accessibility.h"
+#include "engine/assets.h"
 #include "engine/input.h"
+#include "engine/languages.h"
+#include "engine/memory_storage.h"
 #include "engine/storage.h"
 #include "engine/ui.h"
 #include "frame/frame_fixture.h"
@@ -129,6 +133,78 @@ TEST_F(PauseTest, SoundAndVibrationTogglesAreStoredSettingsThatDefaultToOn) {
     // A damaged value (another type) reads as on.
     engine::Storage::Settings().SetString("IsSoundOn", "loud");
     EXPECT_TRUE(UPause::IsSoundOn());
+}
+
+TEST_F(PauseTest, AccessibilitySettingsAndTheLanguageAreStoredAndTakeEffectAtOnce) {
+    const engine::Assets assets(engine::Assets::Locate(""));
+    auto english = std::make_shared<const engine::TextTable>(
+        engine::TextTable::ParseEnglish(assets.ReadBytes("i18n/en.json"), "data/i18n/en.json"));
+    engine::InitLanguages(assets.Root(), english);
+    engine::SetTexts(english);
+    engine::SetAccessibility({});
+    StartMatch();
+    PressEscape();
+    auto text = [this](const char* button) {
+        return Find(button)
+            ->GetTransform()
+            .Children()[1]
+            ->GetGameObject()
+            .GetComponent<engine::Label>()
+            ->text;
+    };
+    EXPECT_EQ(text("TextSizeButton"), "TEXT SIZE: 100%");
+    EXPECT_EQ(text("ColorVisionButton"), "COLOR VISION: OFF");
+    EXPECT_EQ(text("MotionButton"), "REDUCED MOTION: OFF");
+    EXPECT_EQ(text("LanguageButton"), "LANGUAGE: English");
+
+    TapOn("TextSizeButton");
+    EXPECT_EQ(engine::Accessibility().textSizePercent, 125);
+    EXPECT_EQ(Stored(engine::kTextSizeKey), 125);
+    TapOn("TextSizeButton");
+    TapOn("TextSizeButton");
+    EXPECT_EQ(Stored(engine::kTextSizeKey), 100) << "150 % goes round to 100 %";
+    TapOn("ColorVisionButton");
+    EXPECT_TRUE(engine::Accessibility().colorVision);
+    EXPECT_EQ(Stored(engine::kColorVisionKey), 1);
+    EXPECT_EQ(text("ColorVisionButton"), "COLOR VISION: ON");
+    TapOn("MotionButton");
+    EXPECT_TRUE(engine::Accessibility().reducedMotion);
+    EXPECT_EQ(Stored(engine::kReducedMotionKey), 1);
+
+    TapOn("LanguageButton");
+    EXPECT_EQ(engine::Storage::Settings().GetString(engine::kLanguageSettingKey).value_or(""), "es");
+    EXPECT_EQ(text("LanguageButton"), "IDIOMA: Español");
+    EXPECT_EQ(Find("Title")->GetComponent<engine::Label>()->text, "PAUSA") << "the panel speaks it at once";
+    EXPECT_TRUE(Pause().IsOpen());
+
+    // What was stored is what the next start reads.
+    const engine::AccessibilityOptions read = engine::LoadAccessibility(engine::Storage::Settings(), false);
+    EXPECT_TRUE(read.colorVision);
+    EXPECT_TRUE(read.reducedMotion);
+    EXPECT_EQ(read.textSizePercent, 100);
+    engine::SetAccessibility({});
+    engine::SetTexts(nullptr);
+    engine::InitLanguages("", nullptr);
+}
+
+TEST(AccessibilitySettings, StoredValuesReadBackAndAnythingElseIsTheDefault) {
+    engine::MemoryStorage storage;
+    engine::SettingsStore& s = storage.Settings();
+    engine::AccessibilityOptions o = engine::LoadAccessibility(s, false);
+    EXPECT_FALSE(o.colorVision || o.reducedMotion);
+    EXPECT_EQ(o.textSizePercent, 100);
+    EXPECT_TRUE(engine::LoadAccessibility(s, true).reducedMotion) << "the host's default stands until set";
+    s.SetInt(engine::kReducedMotionKey, 0);
+    EXPECT_FALSE(engine::LoadAccessibility(s, true).reducedMotion) << "the player's choice beats it";
+    s.SetInt(engine::kTextSizeKey, 300);
+    s.SetString(engine::kColorVisionKey, "yes");
+    o = engine::LoadAccessibility(s, false);
+    EXPECT_EQ(o.textSizePercent, 100);
+    EXPECT_FALSE(o.colorVision);
+    s.SetInt(engine::kTextSizeKey, 150);
+    EXPECT_EQ(engine::LoadAccessibility(s, false).textSizePercent, 150);
+    EXPECT_EQ(engine::NextTextSize(150), 100);
+    EXPECT_EQ(engine::NextTextSize(77), 100);
 }
 
 TEST_F(PauseTest, QuitReloadsTheStageWithoutCountingALoss) {

@@ -8,6 +8,7 @@
 
 #include "arena/arena_fixture.h"
 #include "arena/battle_circle.h"
+#include "engine/accessibility.h"
 #include "engine/audio_source.h"
 #include "engine/camera.h"
 #include "engine/ui.h"
@@ -142,6 +143,32 @@ TEST_F(ZoneIndicatorsTest, TheTimerPulsesOnWhileTheMatchIsFrozen) {
     EXPECT_LT(lo, 1.05f);
     EXPECT_GT(hi, 1.15f);
     engine::Time::SetTimeScale(1);
+}
+
+TEST_F(ZoneIndicatorsTest, WithReducedMotionNothingPulsesOrFlashes) {
+    engine::AccessibilityOptions reduced;
+    reduced.reducedMotion = true;
+    engine::SetAccessibility(reduced);
+    StartMatch();
+    Player* player = SpawnPlayer({0, 0, 0}, {25, 25});
+    Stage().StartGameplay();
+    Seconds(8);
+    ASSERT_TRUE(Timer().IsWarning());
+    EXPECT_EQ(Timer().timerText->color, UZoneTimer::kWarningColor) << "still red";
+    player->GetTransform().SetPosition({15, 0, 0});
+    for (int i = 0; i < 12 && !DangerShown(); ++i) Frames(1);
+    ASSERT_TRUE(DangerShown());
+    float lo = 1, hi = 0;
+    for (int i = 0; i < 60; ++i) {
+        Frames(1);
+        EXPECT_EQ(TimerScale(), 1.0f);
+        const float a = Find("DangerZone")->GetComponentsInChildren<engine::Image>()[0]->color.a;
+        lo = std::min(lo, a);
+        hi = std::max(hi, a);
+    }
+    EXPECT_EQ(lo, hi) << "a steady edge";
+    EXPECT_GT(lo, 0.2f) << "still shown";
+    engine::SetAccessibility({});
 }
 
 TEST_F(ZoneIndicatorsTest, WithoutADangerZoneThereIsNoTimer) {

@@ -15,6 +15,7 @@
 #include "engine/haptics.h"
 #include "engine/input.h"
 #include "engine/log.h"
+#include "engine/text_table.h"
 #include "engine/url_opener.h"
 #include "engine/world.h"
 #include "platform/web/save_watch.h"
@@ -236,7 +237,7 @@ EM_BOOL OnVisibility(int, const EmscriptenVisibilityChangeEvent* e, void*) {
 
 EM_BOOL OnContextLost(int, const void*, void*) {
     emscripten_cancel_main_loop();
-    throng_show_message("The graphics context was lost. Reload the page to play on.", 1);
+    throng_show_message(engine::Tr("web.context_lost").c_str(), 1);
     return EM_TRUE;
 }
 
@@ -305,7 +306,7 @@ int RunPage(const PageConfig& config, PageHooks hooks) {
     a.config = config;
     a.hooks = std::move(hooks);
     if (!CreateContext()) {
-        Fatal("This browser cannot show the game: it needs WebGL 2, which is missing or turned off.");
+        Fatal(engine::Tr("web.no_webgl2"));
         return 1;
     }
     a.persistent = throng_storage_persistent() != 0;
@@ -315,7 +316,7 @@ int RunPage(const PageConfig& config, PageHooks hooks) {
     }
     a.renderer = std::make_unique<render::SceneRenderer>();
     if (!a.renderer->Init(render::kDefaultFontPath)) {
-        Fatal("The graphics could not be set up (see the console).");
+        Fatal(engine::Tr("web.graphics_failed"));
         return 1;
     }
     a.world = std::make_unique<engine::World>();

@@ -17,5 +17,9 @@ inline constexpr int kArrow = sprites::kHudFirst + 8;          // white arrow po
 inline constexpr int kPlay = sprites::kHudFirst + 9;           // resume triangle
 inline constexpr int kHome = sprites::kHudFirst + 10;          // quit to the start screen
 inline constexpr int kVibrationOff = sprites::kHudFirst + 11;  // phone crossed out
+inline constexpr int kLanguage = sprites::kHudFirst + 12;      // globe
+inline constexpr int kTextSize = sprites::kHudFirst + 13;      // a small and a large letter bar
+inline constexpr int kColorVision = sprites::kHudFirst + 14;   // eye
+inline constexpr int kMotion = sprites::kHudFirst + 15;        // wave
 
 }  // namespace hud_sprites

@@ -1,7 +1,9 @@
 #include "ui/hud/pause_panel_builder.h"
 
 #include <functional>
+#include <iterator>
 
+#include "engine/text_table.h"
 #include "engine/ui.h"
 #include "ui/hud/hud_sprites.h"
 #include "ui/hud/u_pause.h"
@@ -33,7 +35,8 @@ struct PanelButton {
 
 // A wide rounded button: the icon on the left, the text after it.
 PanelButton Button(engine::World& world, engine::GameObject& card, const char* name, float y, int iconSprite,
-                   const char* text, engine::Color color, std::function<void()> onClick, UPause& pause) {
+                   const std::string& text, engine::Color color, std::function<void()> onClick,
+                   UPause& pause) {
     engine::GameObject& b = Child(world, name, card);
     engine::AddRect(b, {0.5f, 1}, {0.5f, 1}, {0, y}, {kButtonWidth, kButtonHeight}, {0.5f, 1});
     Picture(b, color, sprites::kPanel, true);
@@ -50,7 +53,40 @@ PanelButton Button(engine::World& world, engine::GameObject& card, const char* n
     return {&image, &l};
 }
 
+// The panel's rows, top to bottom, 160 units apart below the title; quit stands a little apart.
+struct RowDef {
+    const char* name;
+    int icon;
+    engine::Color color;
+    void (UPause::*action)();
+};
+const RowDef kRows[] = {
+    {"ResumeButton", hud_sprites::kPlay, kButton, &UPause::Resume},
+    {"SoundButton", hud_sprites::kSoundOn, kButton, &UPause::ToggleSound},
+    {"VibrationButton", hud_sprites::kVibration, kButton, &UPause::ToggleVibration},
+    {"LanguageButton", hud_sprites::kLanguage, kButton, &UPause::NextLanguage},
+    {"TextSizeButton", hud_sprites::kTextSize, kButton, &UPause::NextTextSize},
+    {"ColorVisionButton", hud_sprites::kColorVision, kButton, &UPause::ToggleColorVision},
+    {"MotionButton", hud_sprites::kMotion, kButton, &UPause::ToggleReducedMotion},
+    {"QuitButton", hud_sprites::kHome, kQuitButton, &UPause::QuitToStart},
+};
+
+PanelButton Row(engine::World& world, engine::GameObject& card, const RowDef& row, UPause& pause) {
+    const size_t i = static_cast<size_t>(&row - kRows);
+    const float y = -180 - 160 * static_cast<float>(i) - (i + 1 == std::size(kRows) ? 30 : 0);
+    auto action = row.action;
+    return Button(
+        world, card, row.name, y, row.icon, "", row.color, [&pause, action] { (pause.*action)(); }, pause);
+}
+
 }  // namespace
+
+void BuildPauseSettingsRows(engine::World& world, engine::GameObject& card, UPause& pause) {
+    pause.languageText = Row(world, card, kRows[3], pause).text;
+    pause.textSizeText = Row(world, card, kRows[4], pause).text;
+    pause.colorVisionText = Row(world, card, kRows[5], pause).text;
+    pause.motionText = Row(world, card, kRows[6], pause).text;
+}
 
 void BuildPauseCanvas(engine::World& world, int sortOrder) {
     engine::InstantiateCanvas(world, "PauseCanvas", sortOrder, [&world](engine::GameObject& canvas) {
@@ -72,33 +108,30 @@ void BuildPauseCanvas(engine::World& world, int sortOrder) {
         Picture(panel, {0, 0, 0, 0.55f}, sprites::kPlain, true);
         panel.AddComponent<engine::Button>();
         engine::GameObject& card = Child(world, "Card", panel);
-        engine::AddRect(card, {0.5f, 0.5f}, {0.5f, 0.5f}, {0, 0}, {760, 900});
+        engine::AddRect(card, {0.5f, 0.5f}, {0.5f, 0.5f}, {0, 0}, {760, 1500});
         Picture(card, kCard, sprites::kPanel);
         engine::GameObject& title = Child(world, "Title", card);
         engine::AddRect(title, {0.5f, 1}, {0.5f, 1}, {0, -40}, {700, 120}, {0.5f, 1});
         auto& titleText = title.AddComponent<engine::Label>();
-        titleText.text = "PAUSED";
+        titleText.text = engine::Tr("pause.title");
         titleText.fontSize = 84;
         titleText.color = {1, 1, 1, 1};
 
-        Button(
-            world, card, "ResumeButton", -200, hud_sprites::kPlay, "RESUME", kButton,
-            [&pause] { pause.Resume(); }, pause);
-        const PanelButton sound = Button(
-            world, card, "SoundButton", -360, hud_sprites::kSoundOn, "SOUND: ON", kButton,
-            [&pause] { pause.ToggleSound(); }, pause);
-        const PanelButton vibration = Button(
-            world, card, "VibrationButton", -520, hud_sprites::kVibration, "VIBRATION: ON", kButton,
-            [&pause] { pause.ToggleVibration(); }, pause);
-        Button(
-            world, card, "QuitButton", -700, hud_sprites::kHome, "QUIT", kQuitButton,
-            [&pause] { pause.QuitToStart(); }, pause);
+        // The rows the panel always has; the settings rows join them when it first opens.
+        const PanelButton resume = Row(world, card, kRows[0], pause);
+        const PanelButton sound = Row(world, card, kRows[1], pause);
+        const PanelButton vibration = Row(world, card, kRows[2], pause);
+        const PanelButton quit = Row(world, card, kRows[std::size(kRows) - 1], pause);
 
         pause.panelObj = &panel;
         pause.pauseButtonObj = &button;
+        pause.cardObj = &card;
+        pause.titleText = &titleText;
+        pause.resumeText = resume.text;
         pause.soundIcon = sound.icon;
         pause.soundText = sound.text;
         pause.vibrationIcon = vibration.icon;
         pause.vibrationText = vibration.text;
+        pause.quitText = quit.text;
     });
 }

@@ -1,5 +1,6 @@
 #include "ui/hud/u_currency_text.h"
 
+#include "engine/number_format.h"
 #include "engine/ui.h"
 #include "frame/game_manager.h"
 #include "persistence/player_account.h"
@@ -18,7 +19,7 @@ void UCurrencyText::OnEnable() {
 void UCurrencyText::UpdateText(int current, int /*previous*/, int /*delta*/) { Show(current); }
 
 void UCurrencyText::Show(int amount) {
-    if (engine::Label* label = text.Get()) label->text = prefix + std::to_string(amount);
+    if (engine::Label* label = text.Get()) label->text = prefix + engine::FormatInteger(amount);
 }
 
 SavedCurrency& UCurrencyMoney::Currency(PlayerAccount& account) const { return account.Money(); }

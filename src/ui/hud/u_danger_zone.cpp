@@ -6,6 +6,7 @@
 #include "arena/player.h"
 #include "arena/stage_progress_manager.h"
 #include "engine/trig.h"
+#include "engine/accessibility.h"
 #include "engine/world.h"
 #include "frame/game_manager.h"
 
@@ -41,8 +42,11 @@ void UDangerZone::Update() {
     engine::GameObject* root = rootObj.Get();
     if (!root) return;
     const double t = pulseSeconds > 0 ? (GetWorld().Time().unscaledTime - shownAt_) / pulseSeconds : 0.0;
+    // Reduced motion: a steady edge instead of a flashing one.
     const float wave =
-        0.5f - 0.5f * engine::Cos(static_cast<float>(std::fmod(t, 1.0)) * 2 * std::numbers::pi_v<float>);
+        engine::Accessibility().reducedMotion
+            ? 0.5f
+            : 0.5f - 0.5f * engine::Cos(static_cast<float>(std::fmod(t, 1.0)) * 2 * std::numbers::pi_v<float>);
     const float alpha = minAlpha + (maxAlpha - minAlpha) * wave;
     for (engine::Image* image : root->GetComponentsInChildren<engine::Image>(true)) image->color.a = alpha;
 }

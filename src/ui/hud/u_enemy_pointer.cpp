@@ -7,6 +7,8 @@
 #include "arena/enemy.h"
 #include "arena/pointer_indicator_core.h"
 #include "crowd/character_color_scheme.h"
+#include "engine/accessibility.h"
+#include "engine/number_format.h"
 #include "engine/world.h"
 
 using engine::Vector3;
@@ -38,10 +40,12 @@ void UEnemyPointer::ApplyTint(const Enemy& enemy) {
     // A bot is registered (and so gets its pointer) before it picks its colour on its first frame,
     // and it may change colour later: the tint follows whatever scheme the bot wears now.
     const CharacterColorScheme* scheme = enemy.CharacterColorScheme();
-    if (!scheme || scheme == tintedWith_) return;
+    const bool colorVision = engine::Accessibility().colorVision;
+    if (!scheme || (scheme == tintedWith_ && colorVision == tintedForColorVision_)) return;
     if (engine::Image* image = arrowImage.Get()) {
-        image->color = scheme->indicatorPointerColor;
+        image->color = colorVision ? scheme->colorVisionColor : scheme->indicatorPointerColor;
         tintedWith_ = scheme;
+        tintedForColorVision_ = colorVision;
     }
 }
 
@@ -90,7 +94,7 @@ void UEnemyPointer::Refresh() {
                 if (auto* rect = GetGameObject().GetComponent<engine::RectTransform>())
                     rect->SetScreenPosition(edgePoint_);
                 if (engine::Label* label = enemyPowerText.Get())
-                    label->text = std::to_string(enemy->CurrentPower());
+                    label->text = engine::FormatInteger(enemy->CurrentPower());
                 return;
             }
         }

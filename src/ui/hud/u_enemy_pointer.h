@@ -49,4 +49,5 @@ private:
     engine::Vector3 screenBounds_{};
     engine::Vector2 edgePoint_{};
     const CharacterColorScheme* tintedWith_ = nullptr;
+    bool tintedForColorVision_ = false;
 };

@@ -1,11 +1,13 @@
 #include "ui/hud/u_game_leaderboard_section.h"
 
 #include "arena/character_base.h"
+#include "engine/text_table.h"
 #include "engine/tween.h"
 #include "engine/ui.h"
 
 std::string UGameLeaderboardSection::RowText(int place, const std::string& name) {
-    return "#" + std::to_string(static_cast<long long>(place) + 1) + " " + name;
+    return engine::Tr("hud.leaderboard_row",
+                      {{"place", std::to_string(static_cast<long long>(place) + 1)}, {"name", name}});
 }
 
 void UGameLeaderboardSection::UpdateSection(int place, engine::Vector2 targetPos, CharacterBase& character) {

@@ -4,6 +4,8 @@
 
 #include "arena/character_base.h"
 #include "arena/stage_progress_manager.h"
+#include "engine/number_format.h"
+#include "engine/text_table.h"
 #include "engine/ui.h"
 #include "frame/game_manager.h"
 
@@ -19,7 +21,7 @@ void UKillCounter::Start() {
 void UKillCounter::UpdateCountText() {
     engine::Label* label = text.Get();
     StageProgressManager* registry = stageProgressManager_.Get();
-    if (label && registry) label->text = prefix + std::to_string(registry->KilledEnemiesByPlayer());
+    if (label && registry) label->text = prefix + engine::FormatInteger(registry->KilledEnemiesByPlayer());
 }
 
 void UKillCounter::InitNiceSequence() {
@@ -33,6 +35,10 @@ void UKillCounter::InitNiceSequence() {
         .Append(tweens.Scale(*nice, 0.0f, kPopSeconds))
         .SetAutoKill(false)
         .Pause();
+}
+
+std::string UKillCounter::KilledText(const std::string& name) {
+    return engine::Tr("hud.destroyed", {{"name", name}});
 }
 
 void UKillCounter::InitKilledTextSequence() {

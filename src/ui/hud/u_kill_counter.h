@@ -32,7 +32,7 @@ public:
     engine::Ref<engine::RectTransform> killedAnnouncerTransform;  // the sliding announcer
 
     void OnKilledEnemy(CharacterBase* character);
-    static std::string KilledText(const std::string& name) { return name + " destroyed!"; }
+    static std::string KilledText(const std::string& name);
 
     const engine::Tween& NiceSequence() const { return niceSequence_; }
     const engine::Tween& KilledTextSequence() const { return killedTextSequence_; }

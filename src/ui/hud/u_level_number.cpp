@@ -3,6 +3,8 @@
 #include <climits>
 #include <string>
 
+#include "engine/number_format.h"
+#include "engine/text_table.h"
 #include "engine/ui.h"
 #include "frame/game_manager.h"
 #include "persistence/player_account.h"
@@ -13,5 +15,5 @@ void ULevelNumber::Awake() {
     if (!txt || !account) return;
     int stored = account->CurrentLevel().Value();
     long long shown = static_cast<long long>(stored < 0 ? 0 : stored) + 1;  // stored is zero-based
-    txt->text = "LEVEL " + std::to_string(shown);
+    txt->text = engine::Tr("hud.level", {{"level", engine::FormatInteger(shown)}});
 }

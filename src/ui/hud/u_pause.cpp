@@ -1,11 +1,15 @@
 #include "ui/hud/u_pause.h"
 
+#include "engine/accessibility.h"
 #include "engine/input.h"
+#include "engine/languages.h"
 #include "engine/storage.h"
+#include "engine/text_table.h"
 #include "engine/world.h"
 #include "frame/game_manager.h"
 #include "frame/stage_manager.h"
 #include "ui/hud/hud_sprites.h"
+#include "ui/hud/pause_panel_builder.h"
 
 namespace {
 
@@ -41,9 +45,18 @@ void UPause::Open() {
     resumeScale_ = GetWorld().Time().timeScale > 0 ? GetWorld().Time().timeScale : 1.0f;
     GetWorld().Time().timeScale = 0;
     if (StageManager* stage = GameManager::StageManager()) stage->PauseGame(true);
+    EnsureSettingsRows();
     Refresh();
     if (engine::GameObject* panel = panelObj.Get()) panel->SetActive(true);
     if (engine::GameObject* button = pauseButtonObj.Get()) button->SetActive(false);
+}
+
+void UPause::EnsureSettingsRows() {
+    engine::GameObject* card = cardObj.Get();
+    if (settingsRows_ || !card) return;
+    settingsRows_ = true;
+    BuildPauseSettingsRows(GetWorld(), *card, *this);
+    Refresh();
 }
 
 void UPause::Resume() {
@@ -64,6 +77,41 @@ void UPause::ToggleVibration() {
     Refresh();
 }
 
+void UPause::NextLanguage() {
+    const auto& languages = engine::Languages();
+    const std::string current = engine::Texts().Code();
+    size_t next = 0;
+    for (size_t i = 0; i < languages.size(); ++i)
+        if (current == languages[i].code) next = (i + 1) % languages.size();
+    const std::string code = engine::UseLanguage(languages[next].code, "the picked language");
+    engine::Storage::Settings().SetString(engine::kLanguageSettingKey, code);
+    Refresh();
+}
+
+void UPause::NextTextSize() {
+    engine::AccessibilityOptions o = engine::Accessibility();
+    o.textSizePercent = engine::NextTextSize(o.textSizePercent);
+    engine::SetAccessibility(o);
+    engine::SaveAccessibility(engine::Storage::Settings(), o);
+    Refresh();
+}
+
+void UPause::ToggleColorVision() {
+    engine::AccessibilityOptions o = engine::Accessibility();
+    o.colorVision = !o.colorVision;
+    engine::SetAccessibility(o);
+    engine::SaveAccessibility(engine::Storage::Settings(), o);
+    Refresh();
+}
+
+void UPause::ToggleReducedMotion() {
+    engine::AccessibilityOptions o = engine::Accessibility();
+    o.reducedMotion = !o.reducedMotion;
+    engine::SetAccessibility(o);
+    engine::SaveAccessibility(engine::Storage::Settings(), o);
+    Refresh();
+}
+
 void UPause::QuitToStart() {
     Resume();
     // A reload of the stage as it is: no result was set, so it is neither a win nor a loss.
@@ -76,8 +124,25 @@ void UPause::Refresh() {
         i->sprite = sound ? hud_sprites::kSoundOn : hud_sprites::kSoundOff;
     if (engine::Image* i = vibrationIcon.Get())
         i->sprite = vibration ? hud_sprites::kVibration : hud_sprites::kVibrationOff;
-    if (engine::Label* l = soundText.Get()) l->text = sound ? "SOUND: ON" : "SOUND: OFF";
-    if (engine::Label* l = vibrationText.Get()) l->text = vibration ? "VIBRATION: ON" : "VIBRATION: OFF";
+    const engine::AccessibilityOptions& a = engine::Accessibility();
+    auto set = [](engine::Ref<engine::Label>& label, std::string text) {
+        if (engine::Label* l = label.Get()) l->text = std::move(text);
+    };
+    set(titleText, engine::Tr("pause.title"));
+    set(resumeText, engine::Tr("pause.resume"));
+    set(soundText, engine::Tr(sound ? "pause.sound_on" : "pause.sound_off"));
+    set(vibrationText, engine::Tr(vibration ? "pause.vibration_on" : "pause.vibration_off"));
+    set(languageText, engine::Tr("pause.language", {{"language", LanguageName()}}));
+    set(textSizeText, engine::Tr("pause.text_size", {{"percent", std::to_string(a.textSizePercent)}}));
+    set(colorVisionText, engine::Tr(a.colorVision ? "pause.color_vision_on" : "pause.color_vision_off"));
+    set(motionText, engine::Tr(a.reducedMotion ? "pause.reduced_motion_on" : "pause.reduced_motion_off"));
+    set(quitText, engine::Tr("pause.quit"));
+}
+
+std::string UPause::LanguageName() {
+    for (const engine::LanguageInfo& l : engine::Languages())
+        if (engine::Texts().Code() == l.code) return l.name;
+    return engine::Texts().Code();
 }
 
 void UPause::Update() {

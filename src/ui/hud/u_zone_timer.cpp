@@ -8,6 +8,8 @@
 #include "arena/battle_circle.h"
 #include "arena/stage_progress_manager.h"
 #include "engine/trig.h"
+#include "engine/accessibility.h"
+#include "engine/text_table.h"
 #include "engine/world.h"
 #include "frame/audio_player.h"
 #include "frame/game_config.h"
@@ -15,14 +17,14 @@
 #include "frame/stage_manager.h"
 
 std::string UZoneTimer::TimerText(float secondsToShrink, bool shrinking) {
-    if (shrinking) return "ZONE SHRINKING!";
+    if (shrinking) return engine::Tr("hud.zone_shrinking");
     // Clamped before the cast: a huge or broken delay must not overflow the int.
     const float clamped =
         std::isfinite(secondsToShrink) ? std::clamp(secondsToShrink, 0.0f, 359999.0f) : 0.0f;
     const int whole = static_cast<int>(std::ceil(clamped));
-    char buffer[40];
-    std::snprintf(buffer, sizeof buffer, "ZONE SHRINKS IN %d:%02d", whole / 60, whole % 60);
-    return buffer;
+    char time[24];
+    std::snprintf(time, sizeof time, "%d:%02d", whole / 60, whole % 60);
+    return engine::Tr("hud.zone_shrinks_in", {{"time", time}});
 }
 
 void UZoneTimer::Awake() {
@@ -78,7 +80,7 @@ void UZoneTimer::LateUpdate() {
         label->color = warning ? kWarningColor : kCalmColor;
     }
     float scale = 1;
-    if (warning && s.pulseDuration > 0) {
+    if (warning && s.pulseDuration > 0 && !engine::Accessibility().reducedMotion) {
         // One swell to pulseScale and back per pulseDuration.
         const double phase =
             std::fmod(now - pulseStartedAt_, static_cast<double>(s.pulseDuration)) / s.pulseDuration;

@@ -1,5 +1,6 @@
 #include "ui/motion/u_button_animation.h"
 
+#include "engine/accessibility.h"
 #include "engine/tween.h"
 #include "engine/ui.h"
 #include "frame/game_config.h"
@@ -24,12 +25,14 @@ void UButtonAnimation::OnEnable() {
     t.SetLocalScale({0, 0, 0});
     tweens
         .Scale(t, startScale_ * buttonAnimSettings.maxAppearanceScaleMult,
-               buttonAnimSettings.appearenceDuration)
+               buttonAnimSettings.appearenceDuration * engine::MotionScale())
         .SetUnscaled()
         .OnComplete([this] { EnableButtonPunching(); });
 }
 
 void UButtonAnimation::EnableButtonPunching() {
+    isInitialized_ = true;
+    if (engine::Accessibility().reducedMotion) return;  // no endless punching
     const ButtonAnimationSettings& s = buttonAnimSettings;
     engine::TweenManager& tweens = engine::Tweens();
     engine::Tween pulse = tweens.Sequence();
@@ -39,7 +42,6 @@ void UButtonAnimation::EnableButtonPunching() {
         .AppendInterval(s.punchInterval)
         .SetLoops(-1)
         .SetUnscaled();
-    isInitialized_ = true;
 }
 
 void UButtonAnimation::OnButtonClick() {
@@ -49,7 +51,9 @@ void UButtonAnimation::OnButtonClick() {
     tweens.Kill(t);
     const engine::Vector3 scale = t.LocalScale();
     const engine::Vector2 mult = buttonAnimSettings.clickScaleMult;
-    tweens.Scale(t, {scale.x * mult.x, scale.y * mult.y, scale.z}, buttonAnimSettings.clickDuration)
+    tweens
+        .Scale(t, {scale.x * mult.x, scale.y * mult.y, scale.z},
+               buttonAnimSettings.clickDuration * engine::MotionScale())
         .SetUnscaled()
         .OnComplete([this] { OnButtonClickEvent.Invoke(); });
 }

@@ -6,6 +6,8 @@
 #include <cstdint>
 #include <string>
 
+#include "engine/text_table.h"
+
 namespace results {
 
 inline int ClampToInt(int64_t v) {
@@ -36,13 +38,17 @@ inline int AddedRating(int enemiesLeft) {
     return ClampToInt(10 * (d < 0 ? -d : d));
 }
 
-// "1st", "2nd", "3rd", every other place "th" (so 11th, 12th, 13th and 21th).
+// The place as an ordinal: the first three have texts of their own, every other place shares one
+// (so English reads 11th, 12th, 13th and 21th).
 inline std::string PlaceText(int place) {
-    const char* suffix = place == 1 ? "st" : place == 2 ? "nd" : place == 3 ? "rd" : "th";
-    return std::to_string(place) + suffix;
+    const char* key = place == 1   ? "results.place_1st"
+                      : place == 2 ? "results.place_2nd"
+                      : place == 3 ? "results.place_3rd"
+                                   : "results.place_nth";
+    return engine::Tr(key, {{"place", std::to_string(place)}});
 }
 
-// A number as plain text: whole values without a decimal point.
+// A number as plain text in the shown language: whole values without a decimal sign.
 std::string PlainNumber(double v);
 
 }  // namespace results

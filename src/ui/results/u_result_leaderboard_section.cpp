@@ -6,7 +6,9 @@
 #include <string>
 
 #include "arena/stage_progress_manager.h"
+#include "engine/number_format.h"
 #include "engine/random.h"
+#include "engine/text_table.h"
 #include "engine/ui.h"
 #include "engine/world.h"
 #include "frame/game_manager.h"
@@ -14,7 +16,7 @@
 void UResultLeaderboardSection::Init(const LeaderboardPosition& position) {
     currentRank = position.rank;
     RefreshRankText();
-    if (engine::Label* label = ratingText.Get()) label->text = std::to_string(position.rating);
+    if (engine::Label* label = ratingText.Get()) label->text = engine::FormatInteger(position.rating);
     if (engine::Label* label = playerText.Get()) {
         StageProgressManager* registry = GameManager::StageProgressManager();
         label->text =
@@ -41,7 +43,8 @@ void UResultLeaderboardSection::ActivateAnimation() {
 }
 
 void UResultLeaderboardSection::RefreshRankText() {
-    if (engine::Label* label = rankText.Get()) label->text = "#" + std::to_string(currentRank);
+    if (engine::Label* label = rankText.Get())
+        label->text = engine::Tr("results.place_number", {{"place", std::to_string(currentRank)}});
 }
 
 engine::Task UResultLeaderboardSection::ProcessUpdatingPosition() {
@@ -85,7 +88,8 @@ void UResultLeaderboardPlayerSection::ActivateAnimation() {
 }
 
 void UResultLeaderboardPlayerSection::ShowRank(int rank) {
-    if (engine::Label* label = rankText.Get()) label->text = "#" + std::to_string(rank);
+    if (engine::Label* label = rankText.Get())
+        label->text = engine::Tr("results.place_number", {{"place", std::to_string(rank)}});
 }
 
 engine::Task UResultLeaderboardPlayerSection::ProcessUpdatingRank() {

@@ -3,6 +3,7 @@
 #include <string>
 
 #include "arena/stage_progress_manager.h"
+#include "engine/number_format.h"
 #include "engine/ui.h"
 #include "engine/world.h"
 #include "frame/game_manager.h"
@@ -17,7 +18,7 @@ void UResultRating::Awake() {
 void UResultRating::Activate(std::function<void()> onNext, int addedRating) {
     GetGameObject().SetActive(true);
     onNextButtonClick = std::move(onNext);
-    if (engine::Label* label = addedRatingText.Get()) label->text = std::to_string(addedRating);
+    if (engine::Label* label = addedRatingText.Get()) label->text = engine::FormatInteger(addedRating);
     const StageProgressManager* registry = GameManager::StageProgressManager();
     const int enemies = registry ? registry->CurrentEnemyAmount() : 0;
     UpdatePlaceText(results::SaturatingAdd(enemies, 1));

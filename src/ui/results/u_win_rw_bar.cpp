@@ -3,6 +3,7 @@
 #include <cmath>
 #include <string>
 
+#include "engine/text_table.h"
 #include "engine/ui.h"
 #include "engine/world.h"
 #include "services/ads_controller.h"
@@ -25,7 +26,7 @@ void UWinRWBar::Update() {
     if (engine::Label* label = claimAmountText.Get()) {
         const UYourPerformance* tab = yourPerformanceTab.Get();
         const double amount = static_cast<double>(GetCurrentMultiplier()) * (tab ? tab->EarnedMoney() : 0);
-        label->text = "+" + results::PlainNumber(amount) + "  " + moneyCodeText;
+        label->text = engine::Tr("results.claim_amount", {{"amount", results::PlainNumber(amount)}});
     }
 }
 

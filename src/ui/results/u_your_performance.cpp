@@ -4,7 +4,9 @@
 #include <string>
 
 #include "arena/stage_progress_manager.h"
+#include "engine/number_format.h"
 #include "engine/random.h"
+#include "engine/text_table.h"
 #include "engine/ui.h"
 #include "engine/world.h"
 #include "frame/game_manager.h"
@@ -20,9 +22,9 @@ void UYourPerformance::Activate(std::function<void()> onNext, int addedMoney) {
     onNextButtonClick = std::move(onNext);
     const StageProgressManager* registry = GameManager::StageProgressManager();
     if (engine::Label* label = killedNumberText.Get())
-        label->text = std::to_string(registry ? registry->KilledEnemiesByPlayer() : 0);
+        label->text = engine::FormatInteger(registry ? registry->KilledEnemiesByPlayer() : 0);
     if (engine::Label* label = addedMoneyText.Get())
-        label->text = "+" + std::to_string(addedMoney) + " <sprite=0>";
+        label->text = engine::Tr("results.added_money", {{"amount", engine::FormatInteger(addedMoney)}});
     UpdatePerformance();
     earnedMoney_ = addedMoney;
 }
@@ -30,10 +32,13 @@ void UYourPerformance::Activate(std::function<void()> onNext, int addedMoney) {
 void UYourPerformance::UpdatePerformance() {
     const StageProgressManager* registry = GameManager::StageProgressManager();
     const int place = results::SaturatingAdd(registry ? registry->CurrentEnemyAmount() : 0, 1);
-    if (engine::Label* label = placeText.Get()) label->text = "#" + std::to_string(place);
+    if (engine::Label* label = placeText.Get())
+        label->text = engine::Tr("results.place_number", {{"place", std::to_string(place)}});
     const float shownCoef = GetPerformanceCoef(place);  // with its jitter
     if (engine::Label* label = percentText.Get())
-        label->text = std::to_string(results::TruncToInt(static_cast<double>(shownCoef * 100))) + "%";
+        label->text = engine::Tr(
+            "results.percent",
+            {{"percent", std::to_string(results::TruncToInt(static_cast<double>(shownCoef * 100)))}});
     if (engine::RectTransform* pointer = pointerTransform.Get()) {
         const float c = std::clamp(shownCoef, 0.0f, 1.0f);
         const float a = minMaxBarPointerYPos.x;

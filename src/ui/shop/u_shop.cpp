@@ -5,6 +5,8 @@
 
 #include "arena/player.h"
 #include "arena/stage_progress_manager.h"
+#include "engine/number_format.h"
+#include "engine/text_table.h"
 #include "engine/ui.h"
 #include "frame/game_config.h"
 #include "frame/game_manager.h"
@@ -96,9 +98,11 @@ void UUpgradeButton::UpdateInfo() {
         return;
     }
     const int price = PriceAt(level);
-    if (engine::Label* label = priceText.Get()) label->text = std::to_string(price) + " <sprite=0>";
+    if (engine::Label* label = priceText.Get())
+        label->text = engine::Tr("shop.price", {{"price", engine::FormatInteger(price)}});
     if (engine::Label* label = levelText.Get())
-        label->text = "LEVEL " + std::to_string(static_cast<int64_t>(level) + 1);
+        label->text =
+            engine::Tr("shop.level", {{"level", engine::FormatInteger(static_cast<long long>(level) + 1)}});
     float brightness = 1;
     if (!money_ || money_->CurrentAmount() < price) {
         if (TryActivateRW()) return;

@@ -4,6 +4,9 @@
 
 #include "arena/player.h"
 #include "arena/stage_progress_manager.h"
+#include "engine/accessibility.h"
+#include "engine/number_format.h"
+#include "engine/text_table.h"
 #include "engine/tween.h"
 #include "engine/ui.h"
 #include "frame/game_manager.h"
@@ -65,7 +68,8 @@ void UBaseVisualButton::UpdateAvailability() {
 
 void UBaseVisualButton::UpdateVisual() {
     if (engine::GameObject* lock = lockedVisualObj.Get()) lock->SetActive(!IsBought());
-    if (engine::Label* label = priceText.Get()) label->text = std::to_string(price) + " <sprite=0>";
+    if (engine::Label* label = priceText.Get())
+        label->text = engine::Tr("shop.price", {{"price", engine::FormatInteger(price)}});
     wasClickedOnBuy_ = false;
 }
 
@@ -97,7 +101,7 @@ void UBaseVisualButton::TryBuy() {
 
 void UBaseVisualButton::ProcessFirstClickOnBuy() {
     wasClickedOnBuy_ = true;
-    if (engine::Label* label = priceText.Get()) label->text = "BUY <sprite=0>";
+    if (engine::Label* label = priceText.Get()) label->text = engine::Tr("shop.buy");
     ProcessPreview();
 }
 
@@ -246,7 +250,7 @@ void UOpenVisualShopButton::ActivateCanBuyVisual(bool activate) {
     engine::Transform& t = button->GetTransform();
     engine::Tweens().Kill(t);
     t.SetLocalScale({1, 1, 1});  // a pulse stopped halfway would leave the button out of size
-    if (!activate) return;
+    if (!activate || engine::Accessibility().reducedMotion) return;  // the badge alone says it
     engine::Tweens().PunchScale(t, {0.1f, 0.1f, 0.1f}, 0.7f, 0, 1).SetLoops(-1);
     isPulsing_ = true;
 }
