@@ -3,6 +3,10 @@
 // colour follows the mode.
 #include <gtest/gtest.h>
 
+#include "content/level_builder.h"
+#include "frame/game_config.h"
+#include "frame/game_config_loader.h"
+
 #include <cmath>
 #include <string>
 #include <vector>
@@ -52,7 +56,8 @@ float ClosestPair(const std::vector<engine::Color>& colours, const Matrix* m) {
 
 TEST(ColorVision, TheModesColoursStayApartForEveryKindOfColourVision) {
     const engine::Assets assets(engine::Assets::Locate(""));
-    const auto schemes = LoadCharacterColorSchemes(assets);
+    const auto schemes =
+        LoadGameConfig(assets, &LoadLevelTemplate)->additionalAssetsContainer.characterColorSchemeContainer;
     std::vector<engine::Color> usual, mode;
     for (const CharacterColorScheme& s : schemes->characterColorSchemes) {
         usual.push_back(s.characterMaterial.color);
@@ -76,7 +81,8 @@ TEST(ColorVision, TheModesColoursStayApartForEveryKindOfColourVision) {
 TEST(ColorVision, TheDrawnColourFollowsTheMode) {
     const engine::Assets assets(engine::Assets::Locate(""));
     auto config = std::make_shared<CrowdConfig>();
-    config->characterColorSchemeContainer = LoadCharacterColorSchemes(assets);
+    config->characterColorSchemeContainer =
+        LoadGameConfig(assets, &LoadLevelTemplate)->additionalAssetsContainer.characterColorSchemeContainer;
     SetCrowdConfig(config);
     const CharacterColorScheme& red =
         *config->characterColorSchemeContainer->GetColorScheme(ColorSchemeName::Red);
