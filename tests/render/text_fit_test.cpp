@@ -118,7 +118,7 @@ std::vector<Place> Places() {
         {"results.claim_amount", {"/ClaimAmountText"}, {{"amount", big}}},
         {"results.multiplier", {"/DialLabel5"}, {{"n", "5"}}},
         {"ad.title", {"/Advert/Title"}},
-        {"ad.banner", {"/BannerText"}},
+        {"results.performance_caption", {"/PerfBarCaption"}},
     };
 }
 

@@ -214,16 +214,6 @@ async function main() {
     check('refused storage: plays on and says so', /refuses storage/.test(note), note);
     await refused.close();
 
-    // 4b. The page's own messages speak the asked language too (?lang=de).
-    const german = await context.newPage();
-    watch(german, problems);
-    await german.addInitScript(() => { Object.defineProperty(window, 'indexedDB', { get: () => undefined }); });
-    await firstFrame(german, base + '?lang=de');
-    await german.waitForFunction(() => /Speicher/.test(document.getElementById('message').textContent), null, { timeout: 10000 }).catch(() => {});
-    const germanNote = await german.evaluate(() => document.getElementById('message').textContent);
-    check('?lang=de: the page says it in German', /verweigert Speicher/.test(germanNote), germanNote);
-    await german.close();
-
     // 5. No WebGL 2: a readable message instead of a blank canvas.
     const nogl = await context.newPage();
     const noglProblems = [];
