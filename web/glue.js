@@ -58,7 +58,7 @@
       if (err && !saveWarned) {
         saveWarned = true;
         console.warn('Saving to browser storage failed: ' + err);
-        showText('web.save_failed', false);
+        show('Progress cannot be saved in this browser (storage is full or refused). It is kept until the page closes.', false);
       }
       if (again) { again = false; save(); return; }
       flushWaiters();
@@ -160,7 +160,7 @@
       FS.mkdir('/save');
       const refused = (why) => {
         console.warn('Browser storage refused (' + why + '): progress is kept in memory only');
-        showText('web.storage_refused', false);
+        show('This browser refuses storage: progress is kept only until the page closes.', false);
       };
       let available = false;
       try { available = !!window.indexedDB; } catch (e) { /* a blocked property throws */ }
@@ -180,7 +180,7 @@
         Module.removeRunDependency('throng-save');
       });
     }],
-    onAbort: (what) => showText('web.stopped', true, what),
+    onAbort: (what) => show('The game stopped: ' + what, true),
   };
 
   // What the last frames wrote reaches IndexedDB before the tab goes away.
