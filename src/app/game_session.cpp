@@ -48,8 +48,9 @@ void GameSession::AddDeviceTuning(engine::World& world) {
     engine::GameObject& tuning = world.CreateObject("RenderScaleManager");
     world.DontDestroyOnLoad(tuning);
     tuning.AddComponent<RenderScaleManager>();
-    // The corner gesture only where a person taps: never where the autopilot or a script does.
-    const bool interactive = !options_.headless && options_.screenshot.empty() && !options_.demo;
+    // The corner gesture only where a person taps: never where the autopilot, a script or a replay does.
+    const bool interactive =
+        !options_.headless && options_.screenshot.empty() && !options_.demo && !snapshot_.has_value();
     if (interactive) AddCheatGesture(world);
 }
 
