@@ -48,9 +48,8 @@ void GameSession::AddDeviceTuning(engine::World& world) {
     engine::GameObject& tuning = world.CreateObject("RenderScaleManager");
     world.DontDestroyOnLoad(tuning);
     tuning.AddComponent<RenderScaleManager>();
-    // The corner gesture only where a person taps: never where the autopilot, a script or a replay does.
-    const bool interactive =
-        !options_.headless && options_.screenshot.empty() && !options_.demo && !snapshot_.has_value();
+    // The corner gesture only where a person taps: never where the autopilot or a script does.
+    const bool interactive = !options_.headless && options_.screenshot.empty() && !options_.demo;
     if (interactive) AddCheatGesture(world);
 }
 

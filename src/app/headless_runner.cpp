@@ -509,7 +509,10 @@ std::unique_ptr<ReplayViewer> ReplayViewer::Load(const AppOptions& options, std:
     Parts& p = *viewer->parts_;
     p.file = options.replay;
     p.stateHash = options.stateHash;
-    p.session = GameSession::Load(options, err);
+    // The services as a recording has them (a replay is recorded by fixed steps, nobody watching).
+    AppOptions sessionOptions = options;
+    sessionOptions.headless = true;
+    p.session = GameSession::Load(sessionOptions, err);
     if (!p.session) {
         exitCode = engine::kDataErrorExitCode;
         return nullptr;
