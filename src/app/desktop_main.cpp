@@ -63,14 +63,25 @@ int WatchReplay(const AppOptions& options, desktop::HostConfig host) {
     host.width = viewer->Width();
     host.height = viewer->Height();
     host.fixedSteps = true;
-    host.matchOver = [&] { return viewer->Finished(); };
+    host.matchOver = [&] { return viewer && viewer->Finished(); };
     host.badge = "REPLAY";
     bool started = false;
-    auto setup = [&](engine::World& world) { return started = viewer->Start(world, std::cout, std::cerr); };
-    auto beforeFrame = [&](engine::World& world) { viewer->BeforeStep(world); };
+    auto setup = [&](engine::World& world) {
+        if (started) {
+            // R: the last world is gone; the match is loaded and started afresh on the new one.
+            viewer.reset();
+            viewer = ReplayViewer::Load(options, std::cerr, exitCode);
+            if (!viewer) return started = false;
+        }
+        return started = viewer->Start(world, std::cout, std::cerr);
+    };
+    auto beforeFrame = [&](engine::World& world) {
+        if (viewer) viewer->BeforeStep(world);
+    };
     const int hostCode = options.screenshot.empty() ? desktop::RunWindow(host, setup, beforeFrame)
                                                     : desktop::RunScreenshot(host, setup, beforeFrame);
     std::cout.flush();
+    if (!viewer) return exitCode;
     if (!started) return viewer->ExitCode() ? viewer->ExitCode() : hostCode;
     return hostCode ? hostCode : viewer->ExitCode();
 }

@@ -94,6 +94,9 @@ public:
         }
     }
 
+    // The loop ended for R: the host sets the match up again.
+    bool RestartRequested() const { return restart_; }
+
     // What the F3 overlay showed last, on one line.
     std::string Figures() const {
         std::string f3 = overlayText_;
@@ -139,6 +142,8 @@ private:
             paused_ = !paused_;
         else if (key == SDLK_END)
             skipRequested_ = true;
+        else if (key == SDLK_r)
+            restart_ = true, running_ = false;
         else
             return false;
         return true;
@@ -239,6 +244,7 @@ private:
     int speed_ = 1;
     bool paused_ = false;
     bool skipRequested_ = false;
+    bool restart_ = false;
     std::string badgeText_;
     int width_ = 0, height_ = 0;
     bool running_ = true;
@@ -283,19 +289,23 @@ int RunWindow(const HostConfig& config, const SetupGame& setupGame, const Before
     auto renderer = std::make_unique<render::SceneRenderer>();
     if (!renderer->Init(render::kDefaultFontPath)) return 1;
 
-    int width = 0, height = 0;
-    window->DrawableSize(width, height);
-    engine::World world;
-    // A watched match plays on the recording's screen whatever the window's pixels are.
-    if (config.fixedSteps)
-        world.SetScreenSize(config.width, config.height);
-    else
-        world.SetScreenSize(width, height);
-    if (setupGame && !setupGame(world)) return 1;
+    // R in a watched match: a new world, set up again, plays it from the start.
+    for (bool again = true; again;) {
+        int width = 0, height = 0;
+        window->DrawableSize(width, height);
+        engine::World world;
+        // A watched match plays on the recording's screen whatever the window's pixels are.
+        if (config.fixedSteps)
+            world.SetScreenSize(config.width, config.height);
+        else
+            world.SetScreenSize(width, height);
+        if (setupGame && !setupGame(world)) return 1;
 
-    WindowLoop loop(*window, *renderer, world, config);
-    loop.Run(beforeFrame);
-    if (config.frames >= 0) std::printf("F3: %s\n", loop.Figures().c_str());
+        WindowLoop loop(*window, *renderer, world, config);
+        loop.Run(beforeFrame);
+        again = loop.RestartRequested();
+        if (!again && config.frames >= 0) std::printf("F3: %s\n", loop.Figures().c_str());
+    }
     renderer.reset();  // while its GL context still exists
     return 0;
 }
