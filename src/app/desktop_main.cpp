@@ -54,18 +54,51 @@ void StartLog(const AppOptions& options, const std::string& dataDir) {
 }
 
 #if defined(THRONG_HAVE_WINDOW)
+// --replay in the window or a screenshot: the recording's match by fixed steps, its stage line at
+// the end as the headless playback prints it.
+int WatchReplay(const AppOptions& options, desktop::HostConfig host) {
+    int exitCode = 0;
+    std::unique_ptr<ReplayViewer> viewer = ReplayViewer::Load(options, std::cerr, exitCode);
+    if (!viewer) return exitCode;
+    host.width = viewer->Width();
+    host.height = viewer->Height();
+    host.fixedSteps = true;
+    host.matchOver = [&] { return viewer && viewer->Finished(); };
+    host.badge = "REPLAY";
+    bool started = false;
+    auto setup = [&](engine::World& world) {
+        if (started) {
+            // R: the last world is gone; the match is loaded and started afresh on the new one.
+            viewer.reset();
+            viewer = ReplayViewer::Load(options, std::cerr, exitCode);
+            if (!viewer) return started = false;
+        }
+        return started = viewer->Start(world, std::cout, std::cerr);
+    };
+    auto beforeFrame = [&](engine::World& world) {
+        if (viewer) viewer->BeforeStep(world);
+    };
+    const int hostCode = options.screenshot.empty() ? desktop::RunWindow(host, setup, beforeFrame)
+                                                    : desktop::RunScreenshot(host, setup, beforeFrame);
+    std::cout.flush();
+    if (!viewer) return exitCode;
+    if (!started) return viewer->ExitCode() ? viewer->ExitCode() : hostCode;
+    return hostCode ? hostCode : viewer->ExitCode();
+}
+
 int RunWithWindow(const AppOptions& options) {
+    desktop::HostConfig host;
+    host.fullscreen = options.fullscreen;
+    host.frames = options.frames;
+    host.screenshot = options.screenshot;
+    if (!options.replay.empty()) return WatchReplay(options, host);
     std::unique_ptr<GameDriver> game = GameDriver::Load(options, GameDriver::StartTap::Auto, std::cerr);
     if (!game) return engine::kDataErrorExitCode;
     auto setup = [&](engine::World& world) { return game->Start(world, std::cerr); };
     auto beforeFrame = [&](engine::World& world) { game->BeforeFrame(world); };
-    desktop::HostConfig host;
     host.width = options.width;
     host.height = options.height;
-    host.fullscreen = options.fullscreen;
     host.demo = options.demo;
-    host.frames = options.frames;
-    host.screenshot = options.screenshot;
     if (!options.screenshot.empty()) return desktop::RunScreenshot(host, setup, beforeFrame);
     return desktop::RunWindow(host, setup, beforeFrame);
 }

@@ -181,36 +181,52 @@ public:
     // The replay's match from the stage's first frame to its level end, then its stage line. False
     // (with the reason on err) when it went otherwise than recorded.
     bool PlayReplay(MatchPlayback& playback, const std::string& file) {
+        if (!ArmReplay(playback)) return false;
+        while (!replay_.ended && playback.BeforeStep(world_)) {
+            driver_.Frames(1);
+            AfterReplayStep();
+        }
+        return FinishReplay(playback, file);
+    }
+
+    // The same in pieces, for a host that steps the world itself: ArmReplay once before the first
+    // step, AfterReplayStep after each, FinishReplay when the level has ended or the input ran out.
+    bool ArmReplay(const MatchPlayback& playback) {
         StageManager* stage = GameManager::StageManager();
         const GameConfig* config = GameManager::GameConfig();
         if (!stage || !config || !config->levelContainerAsset) return Fail(1, "the stage was not set up");
-        StageReport report;
-        report.stage = static_cast<int>(std::min<uint32_t>(playback.Replay().stage, INT_MAX));
-        report.level = config->levelContainerAsset->CurrentLevel();
-        report.section = config->levelContainerAsset->CurrentLevelSectionsIndex();
-        uint64_t startFrame = 0;
-        double startTime = 0;
-        bool started = false, ended = false;
-        stage->OnLevelEndEvent.AddListener([&](bool isVictory) {
-            ended = true;
-            report.result = isVictory ? Outcome::Win : Outcome::Fail;
-            Record(report, startFrame, startTime);
+        replay_ = ReplayProgress();
+        replay_.report.stage = static_cast<int>(std::min<uint32_t>(playback.Replay().stage, INT_MAX));
+        replay_.report.level = config->levelContainerAsset->CurrentLevel();
+        replay_.report.section = config->levelContainerAsset->CurrentLevelSectionsIndex();
+        stage->OnLevelEndEvent.AddListener([this](bool isVictory) {
+            if (replay_.ended) return;
+            replay_.ended = true;
+            replay_.report.result = isVictory ? Outcome::Win : Outcome::Fail;
+            Record(replay_.report, replay_.startFrame, replay_.startTime);
         });
-        while (!ended && playback.BeforeStep(world_)) {
-            driver_.Frames(1);
-            if (!started && stage->IsGameplayStarted()) {
-                started = true;
-                startFrame = world_.Time().frameCount;
-                startTime = world_.Time().time;
-            }
+        return true;
+    }
+
+    void AfterReplayStep() {
+        StageManager* stage = GameManager::StageManager();
+        if (!replay_.started && stage && stage->IsGameplayStarted()) {
+            replay_.started = true;
+            replay_.startFrame = world_.Time().frameCount;
+            replay_.startTime = world_.Time().time;
         }
-        if (!ended || !playback.Finished()) {
-            err_ << "throng: " << file << ": the match " << (ended ? "ended" : "had not ended") << " after "
-                 << playback.FramesPlayed() << " of its " << playback.Replay().Frames()
+    }
+
+    bool ReplayEnded() const { return replay_.ended; }
+
+    bool FinishReplay(const MatchPlayback& playback, const std::string& file) {
+        if (!replay_.ended || !playback.Finished()) {
+            err_ << "throng: " << file << ": the match " << (replay_.ended ? "ended" : "had not ended")
+                 << " after " << playback.FramesPlayed() << " of its " << playback.Replay().Frames()
                  << " recorded frames: this build plays it otherwise than the one that recorded it\n";
             return false;
         }
-        Print(report, false);
+        Print(replay_.report, false);
         return true;
     }
 
@@ -298,6 +314,12 @@ private:
     int64_t moneyEarned_ = 0;
     bool anyTimeout_ = false;
     std::map<int, std::pair<int, int>> sections_;
+    struct ReplayProgress {
+        StageReport report;
+        uint64_t startFrame = 0;
+        double startTime = 0;
+        bool started = false, ended = false;
+    } replay_;
     std::map<int, std::pair<int, int>> bands_;
 };
 
@@ -462,4 +484,96 @@ int RunHeadlessReplay(const AppOptions& options, std::ostream& out, std::ostream
     }
     HeadlessStages stages(world, out, err, 1, session->Data().mainScene.shop, options.stateHash);
     return stages.PlayReplay(playback, options.replay) ? 0 : 1;
+}
+
+struct ReplayViewer::Parts {
+    std::string file;
+    std::unique_ptr<GameSession> session;
+    std::unique_ptr<MatchPlayback> playback;
+    std::unique_ptr<HeadlessStages> stages;
+    int builds = 1, built = 0;
+    bool begun = false, armed = false, finished = false;
+    int exitCode = 0;
+    bool stateHash = false;
+};
+
+ReplayViewer::ReplayViewer() : parts_(std::make_unique<Parts>()) {}
+ReplayViewer::~ReplayViewer() = default;
+
+std::unique_ptr<ReplayViewer> ReplayViewer::Load(const AppOptions& options, std::ostream& err,
+                                                 int& exitCode) {
+    engine::Replay replay;
+    exitCode = 2;
+    if (!LoadReplay(options.replay, replay, err)) return nullptr;
+    std::unique_ptr<ReplayViewer> viewer(new ReplayViewer());
+    Parts& p = *viewer->parts_;
+    p.file = options.replay;
+    p.stateHash = options.stateHash;
+    // The services as a recording has them (a replay is recorded by fixed steps, nobody watching).
+    AppOptions sessionOptions = options;
+    sessionOptions.headless = true;
+    p.session = GameSession::Load(sessionOptions, err);
+    if (!p.session) {
+        exitCode = engine::kDataErrorExitCode;
+        return nullptr;
+    }
+    if (p.session->DataDigest() != replay.dataDigest) {
+        err << "throng: " << options.replay
+            << ": made with other game data (data/ is not the one it was recorded with)\n";
+        return nullptr;
+    }
+    // Played from a copy of the recorded values in memory: the save is never opened.
+    p.session->UseStoredValues(*replay.State(kReplayStorageState));
+    viewer->width_ = static_cast<int>(replay.screenWidth);
+    viewer->height_ = static_cast<int>(replay.screenHeight);
+    p.playback = std::make_unique<MatchPlayback>(std::move(replay));
+    p.builds = p.playback->Replay().stage > 1 ? 2 : 1;
+    Parts* parts = &p;
+    p.session->SetStageStart([parts](engine::World& w) {
+        if (++parts->built == parts->builds) parts->begun = parts->playback->Begin(w);
+    });
+    exitCode = 0;
+    return viewer;
+}
+
+bool ReplayViewer::Start(engine::World& world, std::ostream& out, std::ostream& err) {
+    Parts& p = *parts_;
+    if (!p.session->Start(world, err)) {
+        p.exitCode = engine::kDataErrorExitCode;
+        return false;
+    }
+    if (p.builds > 1) world.LoadSceneImmediate(StageManager::kMainSceneName);
+    if (!p.begun) {
+        err << "throng: " << p.file << ": " << engine::Describe(engine::ReplayError::Damaged) << "\n";
+        p.exitCode = 2;
+        return false;
+    }
+    p.stages =
+        std::make_unique<HeadlessStages>(world, out, err, 1, p.session->Data().mainScene.shop, p.stateHash);
+    p.armed = p.stages->ArmReplay(*p.playback);
+    if (!p.armed) p.exitCode = 1;
+    return p.armed;
+}
+
+void ReplayViewer::BeforeStep(engine::World& world) {
+    Parts& p = *parts_;
+    if (!p.armed || p.finished) return;
+    p.stages->AfterReplayStep();  // of the step before this one
+    if (p.stages->ReplayEnded() || !p.playback->BeforeStep(world)) {
+        p.finished = true;
+        if (!p.stages->FinishReplay(*p.playback, p.file)) p.exitCode = 1;
+    }
+}
+
+bool ReplayViewer::Finished() const {
+    return parts_->finished;
+}
+
+int ReplayViewer::ExitCode() const {
+    const Parts& p = *parts_;
+    if (p.exitCode == 0 && p.armed && !p.finished) {
+        // Stopped before the match's end: no stage line, and nothing went wrong.
+        return 0;
+    }
+    return p.exitCode;
 }

@@ -37,8 +37,8 @@ bool CheckCheatsFlag(const AppOptions& o, std::string& error) {
 bool CheckReplayFlags(const AppOptions& o, std::string& error) {
     if (o.record.empty() && o.replay.empty()) return true;
     const char* flag = o.replay.empty() ? "--record" : "--replay";
-    if (!o.headless)
-        error = std::string(flag) + ": the window steps by the wall clock; record and replay with --headless";
+    if (!o.headless && !o.record.empty())
+        error = "--record: the window steps by the wall clock; record with --headless";
     else if (!o.record.empty() && !o.replay.empty())
         error = "--record and --replay: one at a time";
     else if (!o.record.empty() && o.stages < 1)
@@ -47,6 +47,8 @@ bool CheckReplayFlags(const AppOptions& o, std::string& error) {
         error = std::string(flag) + ": a forced --result is not a match to replay";
     else if (!o.replay.empty() && (o.stages >= 0 || o.seed || o.sizeGiven))
         error = "--replay: the replay brings its own stage, seed and screen size";
+    else if (!o.replay.empty() && (o.demo || o.cheats))
+        error = "--replay: the recorded input plays the match, not --demo or --cheats";
     else
         return true;
     return false;
@@ -75,7 +77,8 @@ const char* UsageText() {
            "  --ads-fill 0..1         fill rate of the simulated ad network\n"
            "  --state-hash            headless: each stage line also gives a hash of the world\n"
            "  --record FILE           headless: write the run's last match as a replay\n"
-           "  --replay FILE           headless: play that replay's match; its stage line is the\n"
+           "  --replay FILE           play that replay's match (window: keys 1 2 4 speed, Space\n"
+           "                          pause, R restart, End skip); its stage line is the\n"
            "                          recording's, without what the results screens changed\n"
            "  --lang CODE             language of this run: en, es, pt-BR, fr, de, it, ru, tr, pl, id\n"
            "                          (default: the one picked in the pause panel, else the system's)\n"

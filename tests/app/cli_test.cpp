@@ -30,6 +30,9 @@ TEST(CommandLine, BadFlagsPrintUsageToStderrAndExit2) {
         {{"--headless", "--replay", "m", "--stages", "2"}, "--replay: the replay brings its own stage"},
         {{"--headless", "--replay", "m", "--record", "n"}, "--record and --replay: one at a time"},
         {{"--headless", "--replay", ""}, "--replay: empty file name"},
+        {{"--replay", "m", "--demo"}, "--replay: the recorded input plays the match"},
+        {{"--replay", "m", "--cheats"}, "--replay: the recorded input plays the match"},
+        {{"--replay", "m", "--size", "600x800"}, "--replay: the replay brings its own stage"},
     };
     for (const auto& c : cases) {
         RunResult r = RunThrong(c.args);

@@ -54,6 +54,21 @@ Recorded Record(const test_support::TempDir& dir, const std::vector<std::string>
     return {lines.empty() ? std::string() : MatchPart(lines.back()), dir / "m.replay"};
 }
 
+// The stage line a screenshot run prints after playing the replay, with a few frames past the
+// match's end (its frame count read from the headless line).
+std::string WatchedLine(const test_support::TempDir& dir, const std::string& file, const std::string& line) {
+    const size_t at = line.find("\"frames\":");
+    if (at == std::string::npos) return {};
+    const int frames = std::stoi(line.substr(at + 9)) + 200;
+    RunResult r = RunThrong({"--screenshot", dir / "watched.png", "--frames", std::to_string(frames),
+                             "--replay", file, "--state-hash", "--data-dir", dir.Path()});
+    EXPECT_EQ(r.exitCode, 0) << r.err;
+    EXPECT_TRUE(std::filesystem::exists(dir / "watched.png"));
+    const std::vector<std::string> lines = StageLines(r.out);
+    EXPECT_EQ(lines.size(), 1u) << r.out;
+    return lines.empty() ? std::string() : lines[0];
+}
+
 TEST(ReplayBinary, PlaysTheRecordedMatchAgainAndSavesNothing) {
     const std::vector<std::vector<std::string>> runs{
         {"--stages", "1", "--seed", "1"},
@@ -62,7 +77,8 @@ TEST(ReplayBinary, PlaysTheRecordedMatchAgainAndSavesNothing) {
          "0.3"},  // a later section, adverts failing now and then
         {"--stages", "2", "--seed", "2", "--size", "720x1280"},
     };
-    for (const auto& run : runs) {
+    for (size_t i = 0; i < runs.size(); ++i) {
+        const std::vector<std::string>& run = runs[i];
         test_support::TempDir dir;
         const Recorded rec = Record(dir, run);
         ASSERT_FALSE(rec.line.empty()) << run[1];
@@ -79,6 +95,12 @@ TEST(ReplayBinary, PlaysTheRecordedMatchAgainAndSavesNothing) {
         EXPECT_EQ(Bytes(dir / "save.db"), save) << "playback leaves the save byte for byte";
         EXPECT_EQ(RunThrong({"--dump-save", "--data-dir", dir.Path()}).out, dump);
         EXPECT_FALSE(std::filesystem::exists(dir / "m.replay.part"));
+        // Watched through the window's fixed steps (a first stage and a later one on another screen).
+        if (i == 0 || i == 3) {
+            const std::string shown = WatchedLine(dir, rec.file, lines[0]);
+            EXPECT_EQ(shown, rec.line) << "seed " << run[3];
+            EXPECT_EQ(Bytes(dir / "save.db"), save) << "watching leaves the save byte for byte";
+        }
     }
 }
 
@@ -117,12 +139,20 @@ TEST(ReplayBinary, RefusesWhatIsNotAPlayableReplayWithOneLine) {
             std::filesystem::create_directory(file);
         else if (std::string(c.name) != "missing")
             std::ofstream(file, std::ios::binary) << c.bytes;
-        RunResult r = RunThrong({"--headless", "--replay", file, "--data-dir", dir.Path()}, c.env);
-        EXPECT_EQ(r.exitCode, 2) << c.name << ": " << r.err;
-        EXPECT_EQ(r.out, "") << c.name;
-        EXPECT_EQ(r.err.rfind("throng: " + file + ": " + c.expected, 0), 0u) << c.name << ": " << r.err;
-        EXPECT_EQ(std::count(r.err.begin(), r.err.end(), '\n'), 1) << c.name << ": " << r.err;
-        EXPECT_EQ(Bytes(dir / "save.db"), save) << c.name;
+        // Headless, and the window's path (its screenshot mode) with the same checks.
+        const std::vector<std::string> hosts[] = {
+            {"--headless", "--replay", file, "--data-dir", dir.Path()},
+            {"--screenshot", dir / "bad.png", "--frames", "1", "--replay", file, "--data-dir", dir.Path()},
+        };
+        for (const std::vector<std::string>& args : hosts) {
+            RunResult r = RunThrong(args, c.env);
+            EXPECT_EQ(r.exitCode, 2) << c.name << " " << args[0] << ": " << r.err;
+            EXPECT_EQ(r.out, "") << c.name;
+            EXPECT_EQ(r.err.rfind("throng: " + file + ": " + c.expected, 0), 0u) << c.name << ": " << r.err;
+            EXPECT_EQ(std::count(r.err.begin(), r.err.end(), '\n'), 1) << c.name << ": " << r.err;
+            EXPECT_EQ(Bytes(dir / "save.db"), save) << c.name;
+        }
+        EXPECT_FALSE(std::filesystem::exists(dir / "bad.png"));
     }
 }
 

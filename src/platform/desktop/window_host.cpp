@@ -51,18 +51,22 @@ double Median(std::vector<double> v) {
 // game's frame cap. A minimised or hidden window pauses the match and draws nothing.
 class WindowLoop {
 public:
-    WindowLoop(GlWindow& window, render::SceneRenderer& renderer, engine::World& world, int frames)
+    WindowLoop(GlWindow& window, render::SceneRenderer& renderer, engine::World& world,
+               const HostConfig& config)
         : window_(window),
           renderer_(renderer),
           world_(world),
           input_(window),
           driver_(world),
-          framesLeft_(frames) {
+          fixed_(world),
+          config_(config),
+          framesLeft_(config.frames) {
         window_.DrawableSize(width_, height_);
     }
 
     void Run(const BeforeFrame& beforeFrame) {
         previous_ = Clock::now();
+        stepClock_ = previous_;
         while (running_) {
             ApplyVsync();
             PollEvents();
@@ -74,12 +78,24 @@ public:
                 previous_ = Clock::now();
                 continue;
             }
-            if (beforeFrame) beforeFrame(world_);
-            driver_.Frame();
+            if (skipRequested_) {
+                skipRequested_ = false;
+                SkipToEnd(beforeFrame);
+                stepClock_ = Clock::now();
+            }
+            if (config_.fixedSteps) {
+                FixedSteps(beforeFrame);
+            } else {
+                if (beforeFrame) beforeFrame(world_);
+                driver_.Frame();
+            }
             DrawAndPace();
             if (framesLeft_ >= 0 && --framesLeft_ <= 0) running_ = false;
         }
     }
+
+    // The loop ended for R: the host sets the match up again.
+    bool RestartRequested() const { return restart_; }
 
     // What the F3 overlay showed last, on one line.
     std::string Figures() const {
@@ -90,6 +106,56 @@ public:
     }
 
 private:
+    // As many fixed steps as the wall clock (times the speed) has made room for since the last frame;
+    // a stall costs time rather than a burst of steps.
+    void FixedSteps(const BeforeFrame& beforeFrame) {
+        const auto now = Clock::now();
+        const double elapsed = std::min(0.25, std::chrono::duration<double>(now - stepClock_).count());
+        stepClock_ = now;
+        if (!paused_) owed_ += elapsed * speed_;
+        const double step = fixed_.StepSeconds();
+        int budget = 4 * speed_ + 1;
+        while (owed_ >= step && budget-- > 0) {
+            Step(beforeFrame);
+            owed_ -= step;
+        }
+        if (budget < 0) owed_ = 0;
+    }
+
+    void Step(const BeforeFrame& beforeFrame) {
+        if (beforeFrame) beforeFrame(world_);
+        fixed_.Frames(1);
+    }
+
+    // End: the rest of the match at once (bounded: ten simulated minutes).
+    void SkipToEnd(const BeforeFrame& beforeFrame) {
+        for (int i = 0; i < 36000 && config_.matchOver && !config_.matchOver(); ++i) Step(beforeFrame);
+        owed_ = 0;
+    }
+
+    // Replay keys; false when the key is not one of them.
+    bool HandleReplayKey(SDL_Keycode key) {
+        if (!config_.fixedSteps) return false;
+        if (key == SDLK_1 || key == SDLK_2 || key == SDLK_4)
+            speed_ = key == SDLK_1 ? 1 : (key == SDLK_2 ? 2 : 4);
+        else if (key == SDLK_SPACE)
+            paused_ = !paused_;
+        else if (key == SDLK_END)
+            skipRequested_ = true;
+        else if (key == SDLK_r)
+            restart_ = true, running_ = false;
+        else
+            return false;
+        return true;
+    }
+
+    // The corner badge of a watched match, with its speed or pause.
+    std::string_view Badge() {
+        if (config_.badge.empty()) return {};
+        badgeText_ = config_.badge + (paused_ ? " ||" : " " + std::to_string(speed_) + "x");
+        return badgeText_;
+    }
+
     // The game's frame-rate settings: vertical sync (the cap is in DrawAndPace).
     void ApplyVsync() {
         const engine::FrameRateSettings& pace = engine::FrameRate::Current();
@@ -107,6 +173,11 @@ private:
             if (e.type == SDL_WINDOWEVENT) HandleWindowEvent(e.window);
             if (e.type == SDL_APP_WILLENTERBACKGROUND) SetHidden(true);
             if (e.type == SDL_APP_DIDENTERFOREGROUND) SetHidden(false);
+            // A watched match takes no input from here: it plays the recording's.
+            if (config_.fixedSteps) {
+                if (e.type == SDL_KEYDOWN && !e.key.repeat) HandleReplayKey(e.key.keysym.sym);
+                continue;
+            }
             input_.Handle(e, world_.GetInput());
         }
     }
@@ -114,7 +185,8 @@ private:
     void HandleWindowEvent(const SDL_WindowEvent& w) {
         if (w.event == SDL_WINDOWEVENT_SIZE_CHANGED) {
             window_.DrawableSize(width_, height_);
-            world_.SetScreenSize(width_, height_);
+            // A watched match keeps the recording's screen: the game's layout is part of the match.
+            if (!config_.fixedSteps) world_.SetScreenSize(width_, height_);
         } else if (w.event == SDL_WINDOWEVENT_MINIMIZED || w.event == SDL_WINDOWEVENT_HIDDEN) {
             SetHidden(true);
         } else if (w.event == SDL_WINDOWEVENT_RESTORED || w.event == SDL_WINDOWEVENT_SHOWN) {
@@ -125,13 +197,14 @@ private:
     void SetHidden(bool hide) {
         if (hide == hidden_) return;
         hidden_ = hide;
-        world_.SetApplicationPaused(hide);
+        // A watched match just stops stepping; the pause panel would be input the recording lacks.
+        if (!config_.fixedSteps) world_.SetApplicationPaused(hide);
     }
 
     void DrawAndPace() {
         const auto t0 = Clock::now();
         renderer_.SetRenderScale(engine::RenderScale::Current());
-        renderer_.Render(world_, width_, height_, overlay_ ? overlayText_ : "");
+        renderer_.Render(world_, width_, height_, overlay_ ? std::string_view(overlayText_) : Badge());
         const auto t1 = Clock::now();
         window_.Swap();
 
@@ -164,6 +237,15 @@ private:
     engine::World& world_;
     SdlInput input_;
     engine::RealTimeDriver driver_;
+    engine::FixedStepDriver fixed_;
+    const HostConfig& config_;
+    Clock::time_point stepClock_;
+    double owed_ = 0;  // wall-clock seconds (times the speed) not yet stepped
+    int speed_ = 1;
+    bool paused_ = false;
+    bool skipRequested_ = false;
+    bool restart_ = false;
+    std::string badgeText_;
     int width_ = 0, height_ = 0;
     bool running_ = true;
     bool hidden_ = false;
@@ -194,6 +276,7 @@ int RunWindow(const HostConfig& config, const SetupGame& setupGame, const Before
     windowConfig.width = config.width;
     windowConfig.height = config.height;
     windowConfig.fullscreen = config.fullscreen;
+    windowConfig.resizable = !config.fixedSteps;
     windowConfig.title = config.demo ? "Throng (demo)" : "Throng";
     std::string error;
     auto window = GlWindow::Create(windowConfig, error);
@@ -206,15 +289,23 @@ int RunWindow(const HostConfig& config, const SetupGame& setupGame, const Before
     auto renderer = std::make_unique<render::SceneRenderer>();
     if (!renderer->Init(render::kDefaultFontPath)) return 1;
 
-    int width = 0, height = 0;
-    window->DrawableSize(width, height);
-    engine::World world;
-    world.SetScreenSize(width, height);
-    if (setupGame && !setupGame(world)) return 1;
+    // R in a watched match: a new world, set up again, plays it from the start.
+    for (bool again = true; again;) {
+        int width = 0, height = 0;
+        window->DrawableSize(width, height);
+        engine::World world;
+        // A watched match plays on the recording's screen whatever the window's pixels are.
+        if (config.fixedSteps)
+            world.SetScreenSize(config.width, config.height);
+        else
+            world.SetScreenSize(width, height);
+        if (setupGame && !setupGame(world)) return 1;
 
-    WindowLoop loop(*window, *renderer, world, config.frames);
-    loop.Run(beforeFrame);
-    if (config.frames >= 0) std::printf("F3: %s\n", loop.Figures().c_str());
+        WindowLoop loop(*window, *renderer, world, config);
+        loop.Run(beforeFrame);
+        again = loop.RestartRequested();
+        if (!again && config.frames >= 0) std::printf("F3: %s\n", loop.Figures().c_str());
+    }
     renderer.reset();  // while its GL context still exists
     return 0;
 }
@@ -242,7 +333,10 @@ int RunScreenshot(const HostConfig& options, const SetupGame& setupGame, const B
     int width = 0, height = 0;
     window->DrawableSize(width, height);
     engine::World world;
-    world.SetScreenSize(width, height);
+    if (options.fixedSteps)
+        world.SetScreenSize(options.width, options.height);
+    else
+        world.SetScreenSize(width, height);
     if (setupGame && !setupGame(world)) return 1;
 
     engine::FixedStepDriver driver(world);
@@ -271,7 +365,8 @@ int RunScreenshot(const HostConfig& options, const SetupGame& setupGame, const B
     std::printf(
         "Screenshot %s: %dx%d after %d frames, %d draw calls, %lld model triangles; renderer CPU per frame: "
         "median %.3f ms own work, %.3f ms with GL submission\n",
-        options.screenshot.c_str(), width, height, frames, drawCalls, triangles, Median(sceneMs), Median(cpuMs));
+        options.screenshot.c_str(), width, height, frames, drawCalls, triangles, Median(sceneMs),
+        Median(cpuMs));
     return 0;
 }
 

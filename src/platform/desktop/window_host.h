@@ -22,6 +22,11 @@ struct HostConfig {
     // Screenshot: the fixed-step frames before the picture (at least one).
     int frames = -1;
     std::string screenshot;  // the PNG the screenshot mode writes
+    // Window: fixed 1/60 s steps on the wall clock (a replay's), with its keys: 1, 2, 4 for the
+    // speed, Space to pause, R to restart (a new world set up again), End to skip to the match's end.
+    bool fixedSteps = false;
+    std::function<bool()> matchOver;  // End steps until this says so
+    std::string badge;                // shown in the corner while the window runs (with the speed)
 };
 
 using SetupGame = std::function<bool(engine::World&)>;
