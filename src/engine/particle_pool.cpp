@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "engine/accessibility.h"
 #include "engine/trig.h"
 #include "engine/world.h"
 
@@ -49,7 +50,8 @@ void ParticlePool::Emit(const Burst& b) {
 }
 
 void ParticlePool::Shake(float strength, float seconds) {
-    if (reducedMotion_ || !(strength > 0) || !(seconds > 0)) return;
+    // The player's reduced-motion setting turns the shake off like the pool's own switch.
+    if (reducedMotion_ || Accessibility().reducedMotion || !(strength > 0) || !(seconds > 0)) return;
     if (strength >= shakeStrength_ * (shakeSeconds_ > 0 ? shakeLeft_ / shakeSeconds_ : 0)) {
         shakeStrength_ = strength;
         shakeSeconds_ = shakeLeft_ = seconds;
@@ -57,7 +59,7 @@ void ParticlePool::Shake(float strength, float seconds) {
 }
 
 Vector3 ParticlePool::ShakeOffset() const {
-    if (reducedMotion_ || shakeLeft_ <= 0 || shakeSeconds_ <= 0) return {};
+    if (reducedMotion_ || Accessibility().reducedMotion || shakeLeft_ <= 0 || shakeSeconds_ <= 0) return {};
     const float k = shakeLeft_ / shakeSeconds_;
     const float a = shakeStrength_ * k * k;
     return {a * Sin(shakeClock_ * 71), a * 0.5f * Sin(shakeClock_ * 53 + 1), a * Sin(shakeClock_ * 89 + 2)};
