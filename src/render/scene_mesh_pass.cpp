@@ -6,6 +6,7 @@
 #include "engine/animator.h"
 #include "engine/mesh_renderer.h"
 #include "engine/model.h"
+#include "render/ground_texture.h"
 
 namespace render::scene {
 namespace {
@@ -78,6 +79,8 @@ MeshPass::~MeshPass() {
     gl::DeleteBuffers(4, buffers);
     GLuint vaos[] = {groundVao_, flatVao_};
     gl::DeleteVertexArrays(2, vaos);
+    for (auto& entry : groundTextures_) gl::DeleteTextures(1, &entry.second);
+    gl::DeleteTextures(1, &plainGround_);
 }
 
 void MeshPass::Init() {
@@ -101,6 +104,34 @@ void MeshPass::InitGround() {
     Attrib(1, 3, sizeof(GroundInstance), offsetof(GroundInstance, center), true);
     Attrib(2, 2, sizeof(GroundInstance), offsetof(GroundInstance, size), true);
     Attrib(3, 4, sizeof(GroundInstance), offsetof(GroundInstance, color), true);
+    const uint8_t white[4] = {255, 255, 255, 255};
+    gl::GenTextures(1, &plainGround_);
+    gl::BindTexture(GL_TEXTURE_2D, plainGround_);
+    gl::TexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, 1, 1, 0, GL_RGBA, GL_UNSIGNED_BYTE, white);
+    gl::TexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_NEAREST);
+    gl::TexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_NEAREST);
+}
+
+GLuint MeshPass::GroundTexture(const engine::MeshRenderer& mr, Color base) {
+    if (!mr.ground) return plainGround_;
+    const uint64_t key = GroundTextureKey(*mr.ground, base);
+    auto found = groundTextures_.find(key);
+    if (found != groundTextures_.end()) return found->second;
+    // Built the first time a look shows (a level's start), then kept: a handful of looks at most.
+    const std::vector<uint8_t> texels = BuildGroundTexture(*mr.ground, base);
+    GLuint id = 0;
+    gl::GenTextures(1, &id);
+    gl::BindTexture(GL_TEXTURE_2D, id);
+    gl::PixelStorei(GL_UNPACK_ALIGNMENT, 4);
+    gl::TexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, kGroundTextureSize, kGroundTextureSize, 0, GL_RGBA,
+                   GL_UNSIGNED_BYTE, texels.data());
+    gl::GenerateMipmap(GL_TEXTURE_2D);
+    gl::TexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR_MIPMAP_LINEAR);
+    gl::TexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
+    gl::TexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_REPEAT);
+    gl::TexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_REPEAT);
+    groundTextures_.emplace(key, id);
+    return id;
 }
 
 void MeshPass::InitFlats() {
@@ -125,6 +156,7 @@ void MeshPass::Clear() {
     for (LitMesh& m : lit_) m.pending.clear();
     models_.Clear();
     grounds_.clear();
+    groundTexturesNow_.clear();
     tints_.clear();
     shadows_.clear();
     discs_.clear();
@@ -150,7 +182,12 @@ void MeshPass::Add(const engine::MeshRenderer& mr, double now) {
         m.pending.push_back({{p.x, p.y, p.z}, {q.x, q.y, q.z, q.w}, {s.x, s.y, s.z}, {c.r, c.g, c.b, 1}});
     } else if (mesh == "ground") {
         const Color c = MaterialColor(mr, 0, {0.93f, 0.94f, 0.9f, 1});
-        grounds_.push_back({{p.x, p.y, p.z}, {s.x, s.z}, {c.r, c.g, c.b, 1}});
+        const GLuint texture = GroundTexture(mr, c);
+        const Color tint = texture == plainGround_ ? c : Color{1, 1, 1, 1};  // else baked in
+        // The alpha carries the repeat size, so grounds that share a texture and size draw together.
+        const float scale = mr.ground ? std::max(mr.ground->scale, 0.5f) : 8.0f;
+        grounds_.push_back({{p.x, p.y, p.z}, {s.x, s.z}, {tint.r, tint.g, tint.b, scale}});
+        groundTexturesNow_.push_back(texture);
     } else if (mesh == "ring") {
         AddRing(mr, p, s);
     } else if (mesh == "disc") {
@@ -181,18 +218,36 @@ void MeshPass::AddRing(const engine::MeshRenderer& mr, Vector3 p, Vector3 s) {
 int MeshPass::Draw(const Programs& programs, const SceneView& view) {
     const float* vp = view.viewProj.m;
     int draws = 0;
-    // Ground first, opaque.
-    if (!grounds_.empty()) {
-        gl::UseProgram(programs.ground);
-        gl::UniformMatrix4fv(programs.groundViewProj, 1, GL_FALSE, vp);
-        gl::BindVertexArray(groundVao_);
-        groundInstances_.Upload(grounds_.data(), grounds_.size() * sizeof(GroundInstance));
-        gl::DrawArraysInstanced(GL_TRIANGLE_STRIP, 0, 4, static_cast<GLsizei>(grounds_.size()));
-        ++draws;
-    }
+    draws += DrawGrounds(programs, vp);  // first, opaque
     draws += DrawFlats(programs, vp);
     draws += DrawLit(programs, vp);
     draws += models_.Draw(programs, view);
+    return draws;
+}
+
+int MeshPass::DrawGrounds(const Programs& programs, const float* viewProj) {
+    if (grounds_.empty()) return 0;
+    gl::UseProgram(programs.ground);
+    gl::UniformMatrix4fv(programs.groundViewProj, 1, GL_FALSE, viewProj);
+    gl::Uniform1i(programs.groundTexture, 0);
+    gl::ActiveTexture(GL_TEXTURE0);
+    gl::BindVertexArray(groundVao_);
+    int draws = 0;
+    // One draw per texture and repeat size; a level has one ground, so this is one draw.
+    for (size_t i = 0; i < grounds_.size();) {
+        groundRun_.clear();
+        const GLuint texture = groundTexturesNow_[i];
+        const float scale = grounds_[i].color[3];
+        size_t j = i;
+        for (; j < grounds_.size() && groundTexturesNow_[j] == texture && grounds_[j].color[3] == scale; ++j)
+            groundRun_.push_back(grounds_[j]);
+        gl::BindTexture(GL_TEXTURE_2D, texture);
+        gl::Uniform1f(programs.groundScale, scale);
+        groundInstances_.Upload(groundRun_.data(), groundRun_.size() * sizeof(GroundInstance));
+        gl::DrawArraysInstanced(GL_TRIANGLE_STRIP, 0, 4, static_cast<GLsizei>(groundRun_.size()));
+        ++draws;
+        i = j;
+    }
     return draws;
 }
 

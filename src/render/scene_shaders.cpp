@@ -111,15 +111,21 @@ void main() {
 
 constexpr const char* kGroundFs = R"(in vec2 vWorld;
 in vec4 vColor;
+uniform sampler2D uTexture;
+uniform float uScale;  // world units one repeat of the texture covers
 out vec4 fragColor;
 void main() {
+    vec3 ground = texture(uTexture, vWorld / uScale).rgb;
+    // A second, larger and turned sample breaks up the repeat.
+    vec2 big = mat2(0.8, 0.6, -0.6, 0.8) * vWorld / (uScale * 3.7);
+    ground *= 0.97 + 0.06 * texture(uTexture, big).g;
     // Thin grid lines every 2 units, faded by their screen width so they never shimmer.
     vec2 g = vWorld / 2.0;
     vec2 w = fwidth(g);
     vec2 d = abs(fract(g - 0.5) - 0.5) / max(w, vec2(1e-4));
     float line = 1.0 - min(min(d.x, d.y), 1.0);
     float fade = 1.0 - clamp(max(w.x, w.y) * 3.0, 0.0, 1.0);
-    fragColor = vec4(vColor.rgb * (1.0 - 0.07 * line * fade), 1.0);
+    fragColor = vec4(vColor.rgb * ground * (1.0 - 0.05 * line * fade), 1.0);
 }
 )";
 
@@ -271,6 +277,8 @@ bool Programs::Build() {
     litViewProj = gl::GetUniformLocation(lit, "uViewProj");
     litLight = gl::GetUniformLocation(lit, "uLight");
     groundViewProj = gl::GetUniformLocation(ground, "uViewProj");
+    groundTexture = gl::GetUniformLocation(ground, "uTexture");
+    groundScale = gl::GetUniformLocation(ground, "uScale");
     flatViewProj = gl::GetUniformLocation(flat, "uViewProj");
     particleViewProj = gl::GetUniformLocation(particle, "uViewProj");
     particleRight = gl::GetUniformLocation(particle, "uRight");

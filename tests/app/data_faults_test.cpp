@@ -141,6 +141,9 @@ TEST(DataFaults, EachMutatedFileStopsStartUpWithOneLineNamingFileAndField) {
         {"a statue naming a model that is not there", "arena_looks.json", Replace("\"lanky\"", "\"lank\""),
          "data/arena_looks.json: sections.Meadow.props[2].meshes[1]: expected cube or a model: "
          "data/models/lank.glb: file not found"},
+        {"a ground of a pattern there is no drawing for", "arena_looks.json",
+         Replace("\"pattern\": \"grass\"", "\"pattern\": \"moss\""),
+         "data/arena_looks.json: sections.Meadow.ground.pattern: expected plain, tiles, grass or sand"},
     };
     for (const Mutation& c : cases) {
         SCOPED_TRACE(c.name);
