@@ -153,6 +153,12 @@ std::shared_ptr<const ArenaLooks> ReadArenaLooks(const engine::JsonReader& root,
         look.floor = {"Floor" + name, s.Color("floor")};
         look.walls = {"Walls" + name, s.Color("walls")};
         if (s.Has("ground")) look.ground = ReadGround(s.Object("ground"));
+        if (s.Has("sky")) {
+            engine::JsonReader sky = s.Object("sky");
+            look.ground.skyTop = sky.Color("top");
+            look.ground.skyHorizon = sky.Color("horizon");
+            sky.Finish();
+        }
         for (const engine::JsonReader& p : s.ArrayOr("props")) {
             ArenaLook::Props props;
             engine::JsonReader kind = p.Field("kind");

@@ -15,7 +15,8 @@
 // "ground" (optional) textures the floor: { "pattern": "tiles", "second": "#D5DBD0", "path": "#E8DCC8",
 // "scale": 8, "noise": 0.1, "paths": 0.4 }: pattern "plain", "tiles", "grass" or "sand"; "second"
 // is the pattern's other colour, "path" the worn paths' colour; scale 1 to 64 world units per
-// repeat; noise and paths 0 to 1.
+// repeat; noise and paths 0 to 1. "sky" (optional) is the gradient behind the far edge:
+// { "top": "#7FB2E5", "horizon": "#E4EEF5" }.
 #pragma once
 
 #include <map>

@@ -77,8 +77,8 @@ MeshPass::~MeshPass() {
     }
     GLuint buffers[] = {groundVbo_, groundInstances_.id, flatVbo_, flatInstances_.id};
     gl::DeleteBuffers(4, buffers);
-    GLuint vaos[] = {groundVao_, flatVao_};
-    gl::DeleteVertexArrays(2, vaos);
+    GLuint vaos[] = {groundVao_, flatVao_, skyVao_};
+    gl::DeleteVertexArrays(3, vaos);
     for (auto& entry : groundTextures_) gl::DeleteTextures(1, &entry.second);
     gl::DeleteTextures(1, &plainGround_);
 }
@@ -88,6 +88,7 @@ void MeshPass::Init() {
     SetUpLitMesh(lit_[kBorderBucket], BuildBorder());
     InitGround();
     InitFlats();
+    gl::GenVertexArrays(1, &skyVao_);
 }
 
 void MeshPass::InitGround() {
@@ -157,6 +158,7 @@ void MeshPass::Clear() {
     models_.Clear();
     grounds_.clear();
     groundTexturesNow_.clear();
+    sky_ = nullptr;
     tints_.clear();
     shadows_.clear();
     discs_.clear();
@@ -188,6 +190,7 @@ void MeshPass::Add(const engine::MeshRenderer& mr, double now) {
         const float scale = mr.ground ? std::max(mr.ground->scale, 0.5f) : 8.0f;
         grounds_.push_back({{p.x, p.y, p.z}, {s.x, s.z}, {tint.r, tint.g, tint.b, scale}});
         groundTexturesNow_.push_back(texture);
+        if (!sky_) sky_ = mr.ground;
     } else if (mesh == "ring") {
         AddRing(mr, p, s);
     } else if (mesh == "disc") {
@@ -218,11 +221,26 @@ void MeshPass::AddRing(const engine::MeshRenderer& mr, Vector3 p, Vector3 s) {
 int MeshPass::Draw(const Programs& programs, const SceneView& view) {
     const float* vp = view.viewProj.m;
     int draws = 0;
-    draws += DrawGrounds(programs, vp);  // first, opaque
+    draws += DrawSky(programs, vp);
+    draws += DrawGrounds(programs, vp);  // then opaque
     draws += DrawFlats(programs, vp);
     draws += DrawLit(programs, vp);
     draws += models_.Draw(programs, view);
     return draws;
+}
+
+int MeshPass::DrawSky(const Programs& programs, const float* viewProj) {
+    if (!sky_) return 0;
+    // Behind everything: drawn at the far plane without writing depth.
+    gl::DepthMask(GL_FALSE);
+    gl::UseProgram(programs.sky);
+    gl::UniformMatrix4fv(programs.skyViewProj, 1, GL_FALSE, viewProj);
+    gl::Uniform3f(programs.skyTop, sky_->skyTop.r, sky_->skyTop.g, sky_->skyTop.b);
+    gl::Uniform3f(programs.skyHorizon, sky_->skyHorizon.r, sky_->skyHorizon.g, sky_->skyHorizon.b);
+    gl::BindVertexArray(skyVao_);  // no attributes: the corners come from the vertex index
+    gl::DrawArrays(GL_TRIANGLES, 0, 3);
+    gl::DepthMask(GL_TRUE);
+    return 1;
 }
 
 int MeshPass::DrawGrounds(const Programs& programs, const float* viewProj) {

@@ -129,6 +129,34 @@ void main() {
 }
 )";
 
+// The sky behind everything: each corner's view ray from the inverse view, so the horizon sits
+// where the world's horizon is whatever the camera's tilt.
+constexpr const char* kSkyVs = R"(uniform mat4 uViewProj;
+out vec4 vNear;
+out vec4 vFar;
+void main() {
+    vec2 c = vec2(gl_VertexID == 1 ? 3.0 : -1.0, gl_VertexID == 2 ? 3.0 : -1.0);
+    mat4 inv = inverse(uViewProj);
+    vNear = inv * vec4(c, -1.0, 1.0);
+    vFar = inv * vec4(c, 1.0, 1.0);
+    gl_Position = vec4(c, 1.0, 1.0);
+}
+)";
+
+constexpr const char* kSkyFs = R"(in vec4 vNear;
+in vec4 vFar;
+uniform vec3 uTop;
+uniform vec3 uHorizon;
+out vec4 fragColor;
+void main() {
+    vec3 ray = normalize(vFar.xyz / vFar.w - vNear.xyz / vNear.w);
+    float up = smoothstep(-0.02, 0.45, ray.y);
+    vec3 c = mix(uHorizon, uTop, up);
+    c += vec3(0.06) * (1.0 - smoothstep(0.0, 0.06, abs(ray.y)));  // a bright haze on the horizon
+    fragColor = vec4(c, 1.0);
+}
+)";
+
 constexpr const char* kFlatVs =
     R"(layout(location=0) in vec3 aRing;   // cos, sin, t (0 inner edge, 1 outer edge)
 layout(location=1) in vec3 iCenter;
@@ -256,7 +284,7 @@ GLuint Link(const char* vs, const char* fs, const char* name) {
 
 Programs::~Programs() {
     if (!GlLoaded()) return;
-    for (GLuint p : {lit, ground, flat, particle, ui, model})
+    for (GLuint p : {lit, ground, flat, particle, ui, model, sky})
         if (p) gl::DeleteProgram(p);
 }
 
@@ -267,7 +295,11 @@ bool Programs::Build() {
     particle = Link(kParticleVs, kParticleFs, "particle");
     ui = Link(kUiVs, kUiFs, "ui");
     model = Link(kModelVs, kColorFs, "model");
-    if (!lit || !ground || !flat || !particle || !ui || !model) return false;
+    sky = Link(kSkyVs, kSkyFs, "sky");
+    if (!lit || !ground || !flat || !particle || !ui || !model || !sky) return false;
+    skyViewProj = gl::GetUniformLocation(sky, "uViewProj");
+    skyTop = gl::GetUniformLocation(sky, "uTop");
+    skyHorizon = gl::GetUniformLocation(sky, "uHorizon");
     modelViewProj = gl::GetUniformLocation(model, "uViewProj");
     modelJoints = gl::GetUniformLocation(model, "uJoints");
     modelJointCount = gl::GetUniformLocation(model, "uJointCount");

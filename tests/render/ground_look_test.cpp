@@ -109,24 +109,37 @@ TEST(GroundLookTest, EachThemeDrawsItsOwnTexturedGround) {
     std::map<std::string, Stats> drawn;
     for (const auto& [name, look] : looks->sections) {
         SCOPED_TRACE(name);
-        engine::World world;
-        world.SetScreenSize(w, h);
-        auto& cam = world.CreateObject("Camera");
-        cam.AddComponent<engine::Camera>().fieldOfView = 60;
-        const engine::Vector3 eye{0, 30, -0.01f};  // straight down over a wide patch
-        cam.GetTransform().SetPosition(eye);
-        cam.GetTransform().SetRotation(engine::Quaternion::LookRotation(engine::Vector3{} - eye));
-        auto& ground = world.CreateObject("Ground");
-        ground.GetTransform().SetLocalScale({200, 1, 200});
-        auto& mr = ground.AddComponent<engine::MeshRenderer>();
-        mr.mesh = "ground";
-        mr.SetMaterials({&look.floor});
-        mr.ground = &look.ground;
-        renderer.Render(world, w, h);
-        std::vector<uint8_t> pixels;
-        window->ReadPixels(w, h, pixels);
-        drawn[name] = Measure(pixels);
-        EXPECT_GT(drawn[name].variance, 6.0) << "the ground is one flat colour";
+        for (bool down : {true, false}) {
+            engine::World world;
+            world.SetScreenSize(w, h);
+            auto& cam = world.CreateObject("Camera");
+            cam.AddComponent<engine::Camera>().fieldOfView = 60;
+            // Straight down over a wide patch, or level with the ground: sky above, ground below.
+            const engine::Vector3 eye = down ? engine::Vector3{0, 30, -0.01f} : engine::Vector3{0, 2, -20};
+            const engine::Vector3 at = down ? engine::Vector3{} : engine::Vector3{0, 2, 0};
+            cam.GetTransform().SetPosition(eye);
+            cam.GetTransform().SetRotation(engine::Quaternion::LookRotation(at - eye));
+            auto& ground = world.CreateObject("Ground");
+            ground.GetTransform().SetLocalScale({200, 1, 200});
+            auto& mr = ground.AddComponent<engine::MeshRenderer>();
+            mr.mesh = "ground";
+            mr.SetMaterials({&look.floor});
+            mr.ground = &look.ground;
+            renderer.Render(world, w, h);
+            std::vector<uint8_t> pixels;
+            window->ReadPixels(w, h, pixels);
+            if (!down) {
+                // The top row is sky: near the look's top colour, far above any ground.
+                const engine::Color top = look.ground.skyTop;
+                const int want[3] = {static_cast<int>(top.r * 255), static_cast<int>(top.g * 255),
+                                     static_cast<int>(top.b * 255)};
+                const size_t i = static_cast<size_t>(w / 2) * 4;  // the top row's middle
+                for (int k = 0; k < 3; ++k) EXPECT_NEAR(pixels[i + static_cast<size_t>(k)], want[k], 40) << k;
+                continue;
+            }
+            drawn[name] = Measure(pixels);
+            EXPECT_GT(drawn[name].variance, 6.0) << "the ground is one flat colour";
+        }
     }
     for (const auto& [a, sa] : drawn)
         for (const auto& [b, sb] : drawn)
