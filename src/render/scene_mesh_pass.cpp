@@ -197,6 +197,8 @@ void MeshPass::Add(const engine::MeshRenderer& mr, double now) {
         PushFlat(discs_, p, 0.016f, 0, 0.5f * s.x, MaterialColor(mr, 0, kGrey), 0, 0.04f);
     } else if (mesh == "zone") {
         const float r = 0.5f * s.x;
+        // Outside the zone the ground dims, then takes the zone's tint: the way back reads at a glance.
+        PushFlat(tints_, p, 0.006f, r, r + 2000, {0.06f, 0.05f, 0.12f, 0.3f}, 0.0005f, 0);
         PushFlat(tints_, p, 0.008f, r, r + 2000, MaterialColor(mr, 1, {1.0f, 0.35f, 0.3f, 0.22f}), 0.0005f,
                  0);
         PushFlat(zoneRings_, p, 0.024f, std::max(0.0f, r - 0.35f), r,

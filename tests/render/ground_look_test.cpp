@@ -17,9 +17,9 @@
 #include "render/scene_renderer.h"
 #include "render/ui_atlas.h"
 
-namespace {
+namespace ground_look {
 
-constexpr int kW = 160, kH = 160;
+constexpr int kGroundW = 160, kGroundH = 160;
 
 struct Stats {
     double mean[3] = {0, 0, 0};
@@ -94,8 +94,8 @@ TEST(GroundLookTest, EachThemeDrawsItsOwnTexturedGround) {
     ASSERT_TRUE(looks);
     ASSERT_GE(looks->sections.size(), 3u);
     desktop::WindowConfig config;
-    config.width = kW;
-    config.height = kH;
+    config.width = kGroundW;
+    config.height = kGroundH;
     config.offscreen = true;
     config.resizable = false;
     std::string error;
@@ -148,4 +148,43 @@ TEST(GroundLookTest, EachThemeDrawsItsOwnTexturedGround) {
             }
 }
 
-}  // namespace
+TEST(GroundLookTest, OutsideTheZoneIsDarkerThanInside) {
+    desktop::WindowConfig config;
+    config.width = kGroundW;
+    config.height = kGroundH;
+    config.offscreen = true;
+    config.resizable = false;
+    std::string error;
+    std::unique_ptr<desktop::GlWindow> window = desktop::GlWindow::Create(config, error);
+    ASSERT_TRUE(window) << error;
+    int w = 0, h = 0;
+    window->DrawableSize(w, h);
+    render::SceneRenderer renderer;
+    ASSERT_TRUE(renderer.Init(render::kDefaultFontPath));
+    engine::World world;
+    world.SetScreenSize(w, h);
+    auto& cam = world.CreateObject("Camera");
+    cam.AddComponent<engine::Camera>().fieldOfView = 60;
+    const engine::Vector3 eye{0, 14, -0.01f};
+    cam.GetTransform().SetPosition(eye);
+    cam.GetTransform().SetRotation(engine::Quaternion::LookRotation(engine::Vector3{} - eye));
+    const engine::Material floor{"Floor", {0.9f, 0.9f, 0.9f, 1}};
+    auto& ground = world.CreateObject("Ground");
+    ground.GetTransform().SetLocalScale({100, 1, 100});
+    auto& g = ground.AddComponent<engine::MeshRenderer>();
+    g.mesh = "ground";
+    g.SetMaterials({&floor});
+    auto& zone = world.CreateObject("Zone");
+    zone.GetTransform().SetLocalScale({6, 1, 6});  // radius 3 of about 8 visible
+    zone.AddComponent<engine::MeshRenderer>().mesh = "zone";
+    renderer.Render(world, w, h);
+    std::vector<uint8_t> pixels;
+    window->ReadPixels(w, h, pixels);
+    auto brightness = [&](int x, int y) {
+        const size_t i = (static_cast<size_t>(y) * static_cast<size_t>(w) + static_cast<size_t>(x)) * 4;
+        return pixels[i] + pixels[i + 1] + pixels[i + 2];
+    };
+    EXPECT_LT(brightness(4, 4), brightness(w / 2, h / 2) - 90);
+}
+
+}  // namespace ground_look
