@@ -23,6 +23,30 @@ std::optional<ArenaLook::PropKind> ParseKind(const std::string& s) {
     return std::nullopt;
 }
 
+std::optional<engine::GroundLook::Pattern> ParsePattern(const std::string& s) {
+    using P = engine::GroundLook::Pattern;
+    if (s == "plain") return P::Plain;
+    if (s == "tiles") return P::Tiles;
+    if (s == "grass") return P::Grass;
+    if (s == "sand") return P::Sand;
+    return std::nullopt;
+}
+
+engine::GroundLook ReadGround(const engine::JsonReader& g) {
+    engine::GroundLook look;
+    engine::JsonReader pattern = g.Field("pattern");
+    auto parsed = ParsePattern(pattern.AsString());
+    if (!parsed) pattern.Fail("expected plain, tiles, grass or sand");
+    look.pattern = *parsed;
+    look.second = g.ColorOr("second", look.second);
+    look.path = g.ColorOr("path", look.path);
+    look.scale = g.FloatOr("scale", look.scale, 1, 64);
+    look.noise = g.FloatOr("noise", look.noise, 0, 1);
+    look.paths = g.FloatOr("paths", look.paths, 0, 1);
+    g.Finish();
+    return look;
+}
+
 // "cube" or a model of data/models/; with the data folder at hand, the model is read and checked.
 void CheckModel(const engine::JsonReader& field, const engine::Assets* assets, const std::string& mesh) {
     if (!assets) return;
@@ -128,6 +152,13 @@ std::shared_ptr<const ArenaLooks> ReadArenaLooks(const engine::JsonReader& root,
         ArenaLook look;
         look.floor = {"Floor" + name, s.Color("floor")};
         look.walls = {"Walls" + name, s.Color("walls")};
+        if (s.Has("ground")) look.ground = ReadGround(s.Object("ground"));
+        if (s.Has("sky")) {
+            engine::JsonReader sky = s.Object("sky");
+            look.ground.skyTop = sky.Color("top");
+            look.ground.skyHorizon = sky.Color("horizon");
+            sky.Finish();
+        }
         for (const engine::JsonReader& p : s.ArrayOr("props")) {
             ArenaLook::Props props;
             engine::JsonReader kind = p.Field("kind");
@@ -178,7 +209,10 @@ void ApplyArenaLook(engine::GameObject& levelRoot, const std::string& levelName,
         engine::GameObject& o = child->GetGameObject();
         auto* mr = o.GetComponent<engine::MeshRenderer>();
         if (!mr) continue;
-        if (mr->mesh == "ground") mr->SetMaterials({&look.floor});
+        if (mr->mesh == "ground") {
+            mr->SetMaterials({&look.floor});
+            mr->ground = &look.ground;
+        }
         if (mr->mesh == "border") mr->SetMaterials({&look.walls});
     }
     if (look.props.empty()) return;

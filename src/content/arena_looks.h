@@ -12,6 +12,11 @@
 // "#E8B83A", "meshes": ["ranger"], "spin": 30 }. "models" draws a prop's parts as models of
 // data/models/ instead of boxes, each filling its box: { "Rock": "rock" } (a rock's part is
 // "Rock", a tree's "Trunk" and "Crown", a cactus's "Stem" and "Arm", a statue's "Pedestal").
+// "ground" (optional) textures the floor: { "pattern": "tiles", "second": "#D5DBD0", "path": "#E8DCC8",
+// "scale": 8, "noise": 0.1, "paths": 0.4 }: pattern "plain", "tiles", "grass" or "sand"; "second"
+// is the pattern's other colour, "path" the worn paths' colour; scale 1 to 64 world units per
+// repeat; noise and paths 0 to 1. "sky" (optional) is the gradient behind the far edge:
+// { "top": "#7FB2E5", "horizon": "#E4EEF5" }.
 #pragma once
 
 #include <map>
@@ -37,6 +42,7 @@ struct ArenaLook {
     };
     engine::Material floor{"Floor", {0.93f, 0.94f, 0.9f, 1}};
     engine::Material walls{"Walls", {0.6f, 0.6f, 0.62f, 1}};
+    engine::GroundLook ground;
     std::vector<Props> props;
 };
 

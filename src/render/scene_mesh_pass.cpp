@@ -7,6 +7,7 @@
 #include "engine/animator.h"
 #include "engine/mesh_renderer.h"
 #include "engine/model.h"
+#include "render/ground_texture.h"
 
 namespace render::scene {
 namespace {
@@ -77,8 +78,10 @@ MeshPass::~MeshPass() {
     }
     GLuint buffers[] = {groundVbo_, groundInstances_.id, flatVbo_, flatInstances_.id};
     gl::DeleteBuffers(4, buffers);
-    GLuint vaos[] = {groundVao_, flatVao_};
-    gl::DeleteVertexArrays(2, vaos);
+    GLuint vaos[] = {groundVao_, flatVao_, skyVao_};
+    gl::DeleteVertexArrays(3, vaos);
+    for (auto& entry : groundTextures_) gl::DeleteTextures(1, &entry.second);
+    gl::DeleteTextures(1, &plainGround_);
 }
 
 void MeshPass::Init() {
@@ -86,6 +89,7 @@ void MeshPass::Init() {
     SetUpLitMesh(lit_[kBorderBucket], BuildBorder());
     InitGround();
     InitFlats();
+    gl::GenVertexArrays(1, &skyVao_);
 }
 
 void MeshPass::InitGround() {
@@ -102,6 +106,34 @@ void MeshPass::InitGround() {
     Attrib(1, 3, sizeof(GroundInstance), offsetof(GroundInstance, center), true);
     Attrib(2, 2, sizeof(GroundInstance), offsetof(GroundInstance, size), true);
     Attrib(3, 4, sizeof(GroundInstance), offsetof(GroundInstance, color), true);
+    const uint8_t white[4] = {255, 255, 255, 255};
+    gl::GenTextures(1, &plainGround_);
+    gl::BindTexture(GL_TEXTURE_2D, plainGround_);
+    gl::TexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, 1, 1, 0, GL_RGBA, GL_UNSIGNED_BYTE, white);
+    gl::TexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_NEAREST);
+    gl::TexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_NEAREST);
+}
+
+GLuint MeshPass::GroundTexture(const engine::MeshRenderer& mr, Color base) {
+    if (!mr.ground) return plainGround_;
+    const uint64_t key = GroundTextureKey(*mr.ground, base);
+    auto found = groundTextures_.find(key);
+    if (found != groundTextures_.end()) return found->second;
+    // Built the first time a look shows (a level's start), then kept: a handful of looks at most.
+    const std::vector<uint8_t> texels = BuildGroundTexture(*mr.ground, base);
+    GLuint id = 0;
+    gl::GenTextures(1, &id);
+    gl::BindTexture(GL_TEXTURE_2D, id);
+    gl::PixelStorei(GL_UNPACK_ALIGNMENT, 4);
+    gl::TexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, kGroundTextureSize, kGroundTextureSize, 0, GL_RGBA,
+                   GL_UNSIGNED_BYTE, texels.data());
+    gl::GenerateMipmap(GL_TEXTURE_2D);
+    gl::TexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR_MIPMAP_LINEAR);
+    gl::TexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
+    gl::TexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_REPEAT);
+    gl::TexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_REPEAT);
+    groundTextures_.emplace(key, id);
+    return id;
 }
 
 void MeshPass::InitFlats() {
@@ -126,6 +158,8 @@ void MeshPass::Clear() {
     for (LitMesh& m : lit_) m.pending.clear();
     models_.Clear();
     grounds_.clear();
+    groundTexturesNow_.clear();
+    sky_ = nullptr;
     tints_.clear();
     shadows_.clear();
     discs_.clear();
@@ -151,13 +185,21 @@ void MeshPass::Add(const engine::MeshRenderer& mr, double now) {
         m.pending.push_back({{p.x, p.y, p.z}, {q.x, q.y, q.z, q.w}, {s.x, s.y, s.z}, {c.r, c.g, c.b, 1}});
     } else if (mesh == "ground") {
         const Color c = MaterialColor(mr, 0, {0.93f, 0.94f, 0.9f, 1});
-        grounds_.push_back({{p.x, p.y, p.z}, {s.x, s.z}, {c.r, c.g, c.b, 1}});
+        const GLuint texture = GroundTexture(mr, c);
+        const Color tint = texture == plainGround_ ? c : Color{1, 1, 1, 1};  // else baked in
+        // The alpha carries the repeat size, so grounds that share a texture and size draw together.
+        const float scale = mr.ground ? std::max(mr.ground->scale, 0.5f) : 8.0f;
+        grounds_.push_back({{p.x, p.y, p.z}, {s.x, s.z}, {tint.r, tint.g, tint.b, scale}});
+        groundTexturesNow_.push_back(texture);
+        if (!sky_) sky_ = mr.ground;
     } else if (mesh == "ring") {
         AddRing(mr, p, s);
     } else if (mesh == "disc") {
         PushFlat(discs_, p, 0.016f, 0, 0.5f * s.x, MaterialColor(mr, 0, kGrey), 0, 0.04f);
     } else if (mesh == "zone") {
         const float r = 0.5f * s.x;
+        // Outside the zone the ground dims, then takes the zone's tint: the way back reads at a glance.
+        PushFlat(tints_, p, 0.006f, r, r + 2000, {0.06f, 0.05f, 0.12f, 0.3f}, 0.0005f, 0);
         PushFlat(tints_, p, 0.008f, r, r + 2000, MaterialColor(mr, 1, {1.0f, 0.35f, 0.3f, 0.22f}), 0.0005f,
                  0);
         PushFlat(zoneRings_, p, 0.024f, std::max(0.0f, r - 0.35f), r,
@@ -182,18 +224,51 @@ void MeshPass::AddRing(const engine::MeshRenderer& mr, Vector3 p, Vector3 s) {
 int MeshPass::Draw(const Programs& programs, const SceneView& view) {
     const float* vp = view.viewProj.m;
     int draws = 0;
-    // Ground first, opaque.
-    if (!grounds_.empty()) {
-        gl::UseProgram(programs.ground);
-        gl::UniformMatrix4fv(programs.groundViewProj, 1, GL_FALSE, vp);
-        gl::BindVertexArray(groundVao_);
-        groundInstances_.Upload(grounds_.data(), grounds_.size() * sizeof(GroundInstance));
-        gl::DrawArraysInstanced(GL_TRIANGLE_STRIP, 0, 4, static_cast<GLsizei>(grounds_.size()));
-        ++draws;
-    }
+    draws += DrawSky(programs, vp);
+    draws += DrawGrounds(programs, vp);  // then opaque
     draws += DrawFlats(programs, vp);
     draws += DrawLit(programs, vp);
     draws += models_.Draw(programs, view);
+    return draws;
+}
+
+int MeshPass::DrawSky(const Programs& programs, const float* viewProj) {
+    if (!sky_) return 0;
+    // Behind everything: drawn at the far plane without writing depth.
+    gl::DepthMask(GL_FALSE);
+    gl::UseProgram(programs.sky);
+    gl::UniformMatrix4fv(programs.skyViewProj, 1, GL_FALSE, viewProj);
+    gl::Uniform3f(programs.skyTop, sky_->skyTop.r, sky_->skyTop.g, sky_->skyTop.b);
+    gl::Uniform3f(programs.skyHorizon, sky_->skyHorizon.r, sky_->skyHorizon.g, sky_->skyHorizon.b);
+    gl::BindVertexArray(skyVao_);  // no attributes: the corners come from the vertex index
+    gl::DrawArrays(GL_TRIANGLES, 0, 3);
+    gl::DepthMask(GL_TRUE);
+    return 1;
+}
+
+int MeshPass::DrawGrounds(const Programs& programs, const float* viewProj) {
+    if (grounds_.empty()) return 0;
+    gl::UseProgram(programs.ground);
+    gl::UniformMatrix4fv(programs.groundViewProj, 1, GL_FALSE, viewProj);
+    gl::Uniform1i(programs.groundTexture, 0);
+    gl::ActiveTexture(GL_TEXTURE0);
+    gl::BindVertexArray(groundVao_);
+    int draws = 0;
+    // One draw per texture and repeat size; a level has one ground, so this is one draw.
+    for (size_t i = 0; i < grounds_.size();) {
+        groundRun_.clear();
+        const GLuint texture = groundTexturesNow_[i];
+        const float scale = grounds_[i].color[3];
+        size_t j = i;
+        for (; j < grounds_.size() && groundTexturesNow_[j] == texture && grounds_[j].color[3] == scale; ++j)
+            groundRun_.push_back(grounds_[j]);
+        gl::BindTexture(GL_TEXTURE_2D, texture);
+        gl::Uniform1f(programs.groundScale, scale);
+        groundInstances_.Upload(groundRun_.data(), groundRun_.size() * sizeof(GroundInstance));
+        gl::DrawArraysInstanced(GL_TRIANGLE_STRIP, 0, 4, static_cast<GLsizei>(groundRun_.size()));
+        ++draws;
+        i = j;
+    }
     return draws;
 }
 

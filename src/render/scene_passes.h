@@ -29,6 +29,7 @@ class Behaviour;
 class Canvas;
 class GameObject;
 class Label;
+struct GroundLook;
 class MeshRenderer;
 struct Model;
 struct ModelClip;
@@ -81,11 +82,12 @@ inline float Hash01(uint32_t x) {
 
 // Every program of the scene and the UI, with its uniform locations.
 struct Programs {
-    GLuint lit = 0, ground = 0, flat = 0, particle = 0, ui = 0, model = 0;
+    GLuint lit = 0, ground = 0, flat = 0, particle = 0, ui = 0, model = 0, sky = 0;
+    GLint skyViewProj = -1, skyTop = -1, skyHorizon = -1;
     GLint litViewProj = -1, litLight = -1;
     GLint modelViewProj = -1, modelJoints = -1, modelJointCount = -1, modelTeam = -1, modelLight = -1,
           modelView = -1;
-    GLint groundViewProj = -1, flatViewProj = -1;
+    GLint groundViewProj = -1, groundTexture = -1, groundScale = -1, flatViewProj = -1;
     GLint particleViewProj = -1, particleRight = -1, particleUp = -1;
     GLint uiScreen = -1, uiAtlas = -1;
 
@@ -232,17 +234,27 @@ private:
     void AddRing(const engine::MeshRenderer& mr, engine::Vector3 p, engine::Vector3 s);
     int DrawFlats(const Programs& programs, const float* viewProj);
     int DrawLit(const Programs& programs, const float* viewProj);
+    int DrawGrounds(const Programs& programs, const float* viewProj);
+    int DrawSky(const Programs& programs, const float* viewProj);
+    GLuint GroundTexture(const engine::MeshRenderer& mr, engine::Color base);
 
     std::array<LitMesh, kLitBuckets> lit_;
     ModelPass models_;
     GLuint groundVao_ = 0, groundVbo_ = 0;
     StreamBuffer groundInstances_;
+    GLuint skyVao_ = 0;
+    GLuint plainGround_ = 0;                               // one white texel: the tint alone
+    std::unordered_map<uint64_t, GLuint> groundTextures_;  // built once per look
     GLuint flatVao_ = 0, flatVbo_ = 0;
     GLsizei flatVertexCount_ = 0;
     StreamBuffer flatInstances_;
 
     // Per-frame gathering, reused.
     std::vector<GroundInstance> grounds_;
+    std::vector<GLuint> groundTexturesNow_;
+    const engine::GroundLook* sky_ =
+        nullptr;  // the first textured ground's, this frame  // each ground's texture, in step with grounds_
+    std::vector<GroundInstance> groundRun_;
     std::vector<FlatInstance> tints_, shadows_, discs_, rings_, zoneRings_, flats_;
 };
 

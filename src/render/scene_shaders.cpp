@@ -111,15 +111,49 @@ void main() {
 
 constexpr const char* kGroundFs = R"(in vec2 vWorld;
 in vec4 vColor;
+uniform sampler2D uTexture;
+uniform float uScale;  // world units one repeat of the texture covers
 out vec4 fragColor;
 void main() {
+    vec3 ground = texture(uTexture, vWorld / uScale).rgb;
+    // A second, larger and turned sample breaks up the repeat.
+    vec2 big = mat2(0.8, 0.6, -0.6, 0.8) * vWorld / (uScale * 3.7);
+    ground *= 0.97 + 0.06 * texture(uTexture, big).g;
     // Thin grid lines every 2 units, faded by their screen width so they never shimmer.
     vec2 g = vWorld / 2.0;
     vec2 w = fwidth(g);
     vec2 d = abs(fract(g - 0.5) - 0.5) / max(w, vec2(1e-4));
     float line = 1.0 - min(min(d.x, d.y), 1.0);
     float fade = 1.0 - clamp(max(w.x, w.y) * 3.0, 0.0, 1.0);
-    fragColor = vec4(vColor.rgb * (1.0 - 0.07 * line * fade), 1.0);
+    fragColor = vec4(vColor.rgb * ground * (1.0 - 0.05 * line * fade), 1.0);
+}
+)";
+
+// The sky behind everything: each corner's view ray from the inverse view, so the horizon sits
+// where the world's horizon is whatever the camera's tilt.
+constexpr const char* kSkyVs = R"(uniform mat4 uViewProj;
+out vec4 vNear;
+out vec4 vFar;
+void main() {
+    vec2 c = vec2(gl_VertexID == 1 ? 3.0 : -1.0, gl_VertexID == 2 ? 3.0 : -1.0);
+    mat4 inv = inverse(uViewProj);
+    vNear = inv * vec4(c, -1.0, 1.0);
+    vFar = inv * vec4(c, 1.0, 1.0);
+    gl_Position = vec4(c, 1.0, 1.0);
+}
+)";
+
+constexpr const char* kSkyFs = R"(in vec4 vNear;
+in vec4 vFar;
+uniform vec3 uTop;
+uniform vec3 uHorizon;
+out vec4 fragColor;
+void main() {
+    vec3 ray = normalize(vFar.xyz / vFar.w - vNear.xyz / vNear.w);
+    float up = smoothstep(-0.02, 0.45, ray.y);
+    vec3 c = mix(uHorizon, uTop, up);
+    c += vec3(0.06) * (1.0 - smoothstep(0.0, 0.06, abs(ray.y)));  // a bright haze on the horizon
+    fragColor = vec4(c, 1.0);
 }
 )";
 
@@ -250,7 +284,7 @@ GLuint Link(const char* vs, const char* fs, const char* name) {
 
 Programs::~Programs() {
     if (!GlLoaded()) return;
-    for (GLuint p : {lit, ground, flat, particle, ui, model})
+    for (GLuint p : {lit, ground, flat, particle, ui, model, sky})
         if (p) gl::DeleteProgram(p);
 }
 
@@ -261,7 +295,11 @@ bool Programs::Build() {
     particle = Link(kParticleVs, kParticleFs, "particle");
     ui = Link(kUiVs, kUiFs, "ui");
     model = Link(kModelVs, kColorFs, "model");
-    if (!lit || !ground || !flat || !particle || !ui || !model) return false;
+    sky = Link(kSkyVs, kSkyFs, "sky");
+    if (!lit || !ground || !flat || !particle || !ui || !model || !sky) return false;
+    skyViewProj = gl::GetUniformLocation(sky, "uViewProj");
+    skyTop = gl::GetUniformLocation(sky, "uTop");
+    skyHorizon = gl::GetUniformLocation(sky, "uHorizon");
     modelViewProj = gl::GetUniformLocation(model, "uViewProj");
     modelJoints = gl::GetUniformLocation(model, "uJoints");
     modelJointCount = gl::GetUniformLocation(model, "uJointCount");
@@ -271,6 +309,8 @@ bool Programs::Build() {
     litViewProj = gl::GetUniformLocation(lit, "uViewProj");
     litLight = gl::GetUniformLocation(lit, "uLight");
     groundViewProj = gl::GetUniformLocation(ground, "uViewProj");
+    groundTexture = gl::GetUniformLocation(ground, "uTexture");
+    groundScale = gl::GetUniformLocation(ground, "uScale");
     flatViewProj = gl::GetUniformLocation(flat, "uViewProj");
     particleViewProj = gl::GetUniformLocation(particle, "uViewProj");
     particleRight = gl::GetUniformLocation(particle, "uRight");

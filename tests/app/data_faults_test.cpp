@@ -143,6 +143,9 @@ TEST(DataFaults, EachMutatedFileStopsStartUpWithOneLineNamingFileAndField) {
          "data/models/lank.glb: file not found"},
         {"an English text that is not a text", "i18n/en.json", Replace("\"PAUSED\"", "7"),
          "data/i18n/en.json: pause.title: expected a string"},
+        {"a ground of a pattern there is no drawing for", "arena_looks.json",
+         Replace("\"pattern\": \"grass\"", "\"pattern\": \"moss\""),
+         "data/arena_looks.json: sections.Meadow.ground.pattern: expected plain, tiles, grass or sand"},
     };
     for (const Mutation& c : cases) {
         SCOPED_TRACE(c.name);
