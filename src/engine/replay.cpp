@@ -271,12 +271,20 @@ bool FromBase64Url(const std::string& text, std::string& out) {
     return true;
 }
 
+bool DigestSkips(const std::string& relativePath) {
+    auto under = [&relativePath](const char* folder) { return relativePath.rfind(folder, 0) == 0; };
+    return under("models/") || (under("i18n/") && relativePath != "i18n/en.json");
+}
+
 uint64_t FolderDigest(const std::string& dir) {
     namespace fs = std::filesystem;
     std::error_code ec;
     std::vector<std::string> files;
     for (fs::recursive_directory_iterator it(dir, ec), end; !ec && it != end; it.increment(ec))
-        if (it->is_regular_file(ec)) files.push_back(fs::relative(it->path(), dir, ec).generic_string());
+        if (it->is_regular_file(ec)) {
+            std::string name = fs::relative(it->path(), dir, ec).generic_string();
+            if (!DigestSkips(name)) files.push_back(std::move(name));
+        }
     if (files.empty()) return 0;
     std::sort(files.begin(), files.end());
     uint64_t h = 14695981039346656037ull;

@@ -92,8 +92,11 @@ bool WriteReplayFile(const std::string& path, const std::string& bytes);
 std::string ToBase64Url(const std::string& bytes);
 bool FromBase64Url(const std::string& text, std::string& out);
 
-// FNV-1a over every file under `dir` (relative path and contents, in path order): a replay made
+// FNV-1a over the files under `dir` (relative path and contents, in path order): a replay made
 // with other authored data is refused rather than played into nonsense. 0 when nothing is there.
+// Models and translations other than English only dress the screen, so they are left out: a new
+// skin look or a reworded line does not orphan every replay already shared.
 uint64_t FolderDigest(const std::string& dir);
+bool DigestSkips(const std::string& relativePath);
 
 }  // namespace engine

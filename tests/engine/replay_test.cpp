@@ -130,6 +130,30 @@ TEST(Replay, Base64UrlRoundTripsAndRefusesOtherText) {
         EXPECT_FALSE(engine::FromBase64Url(bad, back)) << bad;
 }
 
+// The digest follows what the match reads: gameplay data and the English texts, not models or
+// other languages, so a new translation leaves shared replays playable.
+TEST(Replay, FolderDigestFollowsOnlyWhatTheMatchReads) {
+    test_support::TempDir dir;
+    std::filesystem::create_directories(dir / "i18n");
+    std::filesystem::create_directories(dir / "models");
+    EXPECT_EQ(engine::FolderDigest(dir.Path()), 0u);
+    dir.Write("arena.json", "{\"speed\": 1}");
+    dir.Write("i18n/en.json", "{\"a\": \"A\"}");
+    const uint64_t base = engine::FolderDigest(dir.Path());
+    EXPECT_NE(base, 0u);
+    dir.Write("i18n/de.json", "{\"a\": \"B\"}");
+    dir.Write("models/member.glb", "glTF");
+    EXPECT_EQ(engine::FolderDigest(dir.Path()), base);
+    struct Change { const char* file; const char* bytes; };
+    for (const Change& c : {Change{"arena.json", "{\"speed\": 2}"}, Change{"i18n/en.json", "{\"a\": \"C\"}"},
+                            Change{"levels.json", "{}"}}) {
+        test_support::TempDir other;
+        std::filesystem::copy(dir.Path(), other.Path(), std::filesystem::copy_options::recursive);
+        other.Write(c.file, c.bytes);
+        EXPECT_NE(engine::FolderDigest(other.Path()), base) << c.file;
+    }
+}
+
 }  // namespace
 
 #include "engine/memory_storage.h"
