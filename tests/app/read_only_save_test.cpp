@@ -55,8 +55,10 @@ struct Case {
 
 TEST(ReadOnlySave, TheStoredProgressPlaysAndOneLineSaysChangesAreNotKept) {
     const Case cases[] = {
-        {"read-only data folder", fs::perms(0555), fs::perms(0644), "changes will not be kept"},
-        {"write-protected save.db", fs::perms(0777), fs::perms(0444), "changes will not be kept"},
+        {"read-only data folder", fs::perms(0555), fs::perms(0644),
+         "cannot be written; playing from save.db, changes will not be kept"},
+        // Not a failure to open it: the file reads, only writing is refused.
+        {"write-protected save.db", fs::perms(0777), fs::perms(0444), "cannot write to "},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
