@@ -61,9 +61,21 @@ int Connection::Open(const std::string& path, bool readOnly, std::string& what, 
                  ? OpenReadOnly(path, &db_)
                  : sqlite3_open_v2(path.c_str(), &db_,
                                    SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE | SQLITE_OPEN_NOMUTEX, nullptr);
+    if (rc == kInUseByAGame) {
+        what = kInUseByAGameText;
+        return rc;
+    }
     if (rc == SQLITE_OK) {
         sqlite3_extended_result_codes(db_, 1);
         sqlite3_busy_timeout(db_, 2000);
+        // Exclusive, as in the browser: the game is the file's only user, so the lock is taken once
+        // instead of around every statement. Set before the first read, so WAL keeps its index in
+        // the heap and makes no shared-memory file (OpenReadOnly reads the log without one). A
+        // write-protected file, opened for reading only, cannot take that lock and needs none.
+        if (!readOnly && sqlite3_db_readonly(db_, "main") != 1)
+            rc = Exec(db_, "PRAGMA locking_mode=EXCLUSIVE");
+    }
+    if (rc == SQLITE_OK) {
         if (!readOnly && inspect) {
             rc = inspect(db_, what);
             if (rc != SQLITE_OK) return rc;
@@ -78,9 +90,7 @@ int Connection::Open(const std::string& path, bool readOnly, std::string& what, 
 }
 
 int Connection::ApplyPragmas() {
-    // WAL + NORMAL: a commit is one append to the log, and survives the process dying. Normal
-    // locking, unlike the browser's exclusive: a read-only reader (--dump-save) finds the log
-    // through the shared-memory index, which exclusive mode never makes.
+    // WAL + NORMAL: a commit is one append to the log, and survives the process dying.
     int rc = Exec(db_, "PRAGMA journal_mode=WAL");
     if (rc != SQLITE_OK) return rc;
     return Exec(db_, "PRAGMA synchronous=NORMAL");

@@ -90,18 +90,101 @@ std::string UriPath(const std::string& path) {
 
 }  // namespace
 
-int OpenReadOnly(const std::string& path, sqlite3** db, bool mayCreateIndex) {
+namespace {
+
+// SQLite's own shared lock on a database file, held while this object lives. It is taken through the
+// default VFS, which knows the locks of this process's connections as well as other processes': a
+// game keeps its save locked exclusively as long as it has it open, so the lock cannot be had then.
+class SharedFileLock {
+public:
+    explicit SharedFileLock(const std::string& path) {
+        vfs_ = sqlite3_vfs_find(nullptr);
+        name_ = sqlite3_create_filename(path.c_str(), "", "", 0, nullptr);
+        file_ = vfs_ && name_ ? static_cast<sqlite3_file*>(sqlite3_malloc(vfs_->szOsFile)) : nullptr;
+        if (!file_) return;
+        int outFlags = 0;
+        rc_ = vfs_->xOpen(vfs_, name_, file_, SQLITE_OPEN_READONLY | SQLITE_OPEN_MAIN_DB, &outFlags);
+        if (rc_ != SQLITE_OK) {
+            if (file_->pMethods) file_->pMethods->xClose(file_);
+            sqlite3_free(file_);
+            file_ = nullptr;
+            return;
+        }
+        // A game that is opening or closing holds it only for a moment.
+        for (int tries = 0;
+             (rc_ = file_->pMethods->xLock(file_, SQLITE_LOCK_SHARED)) == SQLITE_BUSY && tries < 10; ++tries)
+            sqlite3_sleep(20);
+    }
+    ~SharedFileLock() {
+        if (file_) {
+            if (rc_ == SQLITE_OK) file_->pMethods->xUnlock(file_, SQLITE_LOCK_NONE);
+            file_->pMethods->xClose(file_);
+            sqlite3_free(file_);
+        }
+        sqlite3_free_filename(name_);
+    }
+    SharedFileLock(const SharedFileLock&) = delete;
+    SharedFileLock& operator=(const SharedFileLock&) = delete;
+
+    int Result() const { return file_ ? rc_ : SQLITE_CANTOPEN; }
+
+private:
+    sqlite3_vfs* vfs_ = nullptr;
+    decltype(sqlite3_create_filename(nullptr, nullptr, nullptr, 0, nullptr)) name_ = nullptr;
+    sqlite3_file* file_ = nullptr;
+    int rc_ = SQLITE_CANTOPEN;
+};
+
+// The file and its log, read under `lock` into a database in memory that refuses writes. The
+// "unix-none" VFS takes no locks of its own (the one held stands for them), and in exclusive mode
+// it keeps the log's index in the heap, so nothing is created beside the file.
+int CopyIntoMemory(const std::string& path, sqlite3** db) {
+    sqlite3* file = nullptr;
+    int rc = sqlite3_open_v2(path.c_str(), &file, SQLITE_OPEN_READONLY | SQLITE_OPEN_NOMUTEX, "unix-none");
+    if (rc == SQLITE_OK) rc = Exec(file, "PRAGMA locking_mode=EXCLUSIVE");
+    if (rc == SQLITE_OK)
+        rc = sqlite3_open_v2(":memory:", db, SQLITE_OPEN_READWRITE | SQLITE_OPEN_NOMUTEX, nullptr);
+    if (rc == SQLITE_OK) {
+        sqlite3_backup* backup = sqlite3_backup_init(*db, "main", file, "main");
+        if (!backup) {
+            rc = sqlite3_errcode(*db);
+        } else {
+            rc = sqlite3_backup_step(backup, -1);
+            sqlite3_backup_finish(backup);
+            rc = rc == SQLITE_DONE ? SQLITE_OK : rc;
+        }
+    }
+    if (rc == SQLITE_OK) rc = Exec(*db, "PRAGMA query_only=1");
+    if (rc != SQLITE_OK && file && !*db) {
+        // The caller reads the reason from the handle it is given.
+        *db = file;
+        return rc;
+    }
+    sqlite3_close_v2(file);
+    return rc;
+}
+
+}  // namespace
+
+int OpenReadOnly(const std::string& path, sqlite3** db) {
     std::error_code ec;
+    *db = nullptr;
     const int flags = SQLITE_OPEN_READONLY | SQLITE_OPEN_NOMUTEX;
-    // An index that cannot be made (a read-only folder) leaves the log unread: the file alone still reads.
-    const fs::path folder = fs::path(path).has_parent_path() ? fs::path(path).parent_path() : fs::path(".");
-    const bool indexPossible =
-        fs::exists(path + "-shm", ec) || (mayCreateIndex && !IsReadOnlyFolder(folder.string()));
-    if (fs::exists(path + "-wal", ec) && indexPossible)
+    // A log with its shared-memory index: a writer in normal locking mode (the analytics sink) may be
+    // at work, and the usual locking reads the log safely beside it.
+    if (fs::exists(path + "-wal", ec) && fs::exists(path + "-shm", ec))
         return sqlite3_open_v2(path.c_str(), db, flags, nullptr);
-    // Nothing is being written: immutable reads the file alone, with no locks and no side files.
-    const std::string uri = "file:" + UriPath(fs::absolute(path, ec).string()) + "?immutable=1";
-    return sqlite3_open_v2(uri.c_str(), db, flags | SQLITE_OPEN_URI, nullptr);
+    // Otherwise the only writer is a game in exclusive mode: while it runs its log cannot be read,
+    // and reading the file alone would be stale.
+    SharedFileLock lock(path);
+    if (lock.Result() == SQLITE_BUSY) return kInUseByAGame;
+    if (lock.Result() != SQLITE_OK) return sqlite3_open_v2(path.c_str(), db, flags, nullptr);
+    if (!fs::exists(path + "-wal", ec)) {
+        // Nothing is being written: immutable reads the file alone, with no locks and no side files.
+        const std::string uri = "file:" + UriPath(fs::absolute(path, ec).string()) + "?immutable=1";
+        return sqlite3_open_v2(uri.c_str(), db, flags | SQLITE_OPEN_URI, nullptr);
+    }
+    return CopyIntoMemory(path, db);
 }
 
 std::string OneLine(std::string text) {

@@ -20,13 +20,18 @@ std::string MoveAside(const std::string& path, const char* what = "damaged");
 // Copies the open database `db` (of the file at `path`) whole to "<path>.kept-<stamp>", leaving the
 // file as it is. Returns the copy's name, or empty with `error` set.
 std::string CopyAside(sqlite3* db, const std::string& path, std::string& error);
-// Opens an existing file for reading without writing anything next to it: no -wal or -shm is
-// created, so it works in a read-only folder and leaves a dump without traces. When the file has a
-// write-ahead log (a writer is running or was killed) the log is read too, through the usual
-// locking; that needs its shared-memory index, which `mayCreateIndex` allows to be created when it
-// is missing and the folder can be written (otherwise the log is left unread). Returns the SQLite result
-// code; *db is set even on failure (close it).
-int OpenReadOnly(const std::string& path, sqlite3** db, bool mayCreateIndex = false);
+// What OpenReadOnly returns when a game has the file open: its latest writes are in a log only the
+// game can read until it closes. The low byte is no SQLite result code, so it never reads as damage.
+inline constexpr int kInUseByAGame = 0x30000fe;
+inline constexpr const char* kInUseByAGameText = "it is in use by a running game; close the game to read it";
+
+// Opens an existing file for reading without writing anything next to it, so it works in a
+// read-only folder and leaves no traces. A write-ahead log (a game is running, or was killed) is
+// read too: a log with its shared-memory index (a writer in normal locking mode) through the usual
+// locking, one without (the game's exclusive mode) under the file's shared lock, into a copy in
+// memory. kInUseByAGame when a game holds the file. Otherwise the SQLite result code; *db is set
+// even on failure (close it).
+int OpenReadOnly(const std::string& path, sqlite3** db);
 // SQLite's messages may span lines: joined into one.
 std::string OneLine(std::string text);
 // An integrity check's report (one fault a line, possibly hundreds) as one short line: the first

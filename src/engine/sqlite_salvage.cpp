@@ -49,7 +49,7 @@ int CopyTables(sqlite3* from, sqlite3* to) {
 int SalvageFile(const std::string& path, sqlite3* into) {
     sqlite3* damaged = nullptr;
     int copied = 0;
-    if (OpenReadOnly(path, &damaged, /*mayCreateIndex=*/true) == SQLITE_OK) {
+    if (OpenReadOnly(path, &damaged) == SQLITE_OK) {
         Transaction tx(into);
         copied = CopyTables(damaged, into);
         if (!tx.Commit()) {

@@ -190,6 +190,10 @@ ImplPtr OpenTaken(const SaveSite& site) {
     std::error_code ec;
     Attempt ro;
     if (fs::exists(site.path, ec)) ro = TryOpen(site.path, true);
+    // Its latest progress is in a log only it can read while it runs: a fresh save, not a stale one.
+    if (ro.rc == sqlite::kInUseByAGame)
+        Log::Warning(
+            "the other game's progress cannot be read while it runs; the copy starts from a fresh save");
     ImplPtr im = ro.impl ? InMemoryCopy(*ro.impl) : InMemory();
     im->conn.StandIn(site.path);
     im->takenByAnother = true;

@@ -7,6 +7,7 @@
 #include <optional>
 #include <set>
 #include <string>
+#include <unordered_map>
 #include <vector>
 
 #include <nlohmann/json.hpp>
@@ -49,41 +50,65 @@ std::optional<std::vector<int>> DecodeIntList(const char* text) {
     return out;
 }
 
-std::optional<int> ReadInt(sqlite3_stmt* s) {
-    if (sqlite3_column_type(s, 1) != SQLITE_INTEGER) return std::nullopt;
-    sqlite3_int64 v = sqlite3_column_int64(s, 1);
-    if (v < INT_MIN || v > INT_MAX) return std::nullopt;
-    return static_cast<int>(v);
+// One row as last read or written: the value with the storage class SQLite gave it.
+struct CachedRow {
+    bool found = false;
+    int type = 0;
+    int valueClass = SQLITE_NULL;
+    sqlite3_int64 integer = 0;
+    double real = 0.0;
+    std::string text;
+};
+
+CachedRow RowFrom(sqlite3_stmt* s) {
+    CachedRow row;
+    row.found = true;
+    row.type = sqlite3_column_int(s, 0);
+    row.valueClass = sqlite3_column_type(s, 1);
+    if (row.valueClass == SQLITE_INTEGER) row.integer = sqlite3_column_int64(s, 1);
+    if (row.valueClass == SQLITE_FLOAT) row.real = sqlite3_column_double(s, 1);
+    if (row.valueClass == SQLITE_TEXT) {
+        const unsigned char* text = sqlite3_column_text(s, 1);
+        row.text.assign(reinterpret_cast<const char*>(text), static_cast<size_t>(sqlite3_column_bytes(s, 1)));
+    }
+    return row;
 }
 
-std::optional<float> ReadFloat(sqlite3_stmt* s) {
-    int t = sqlite3_column_type(s, 1);
-    if (t != SQLITE_FLOAT && t != SQLITE_INTEGER) return std::nullopt;
-    double d = sqlite3_column_double(s, 1);
+std::optional<int> ReadInt(const CachedRow& r) {
+    if (r.valueClass != SQLITE_INTEGER) return std::nullopt;
+    if (r.integer < INT_MIN || r.integer > INT_MAX) return std::nullopt;
+    return static_cast<int>(r.integer);
+}
+
+std::optional<float> ReadFloat(const CachedRow& r) {
+    if (r.valueClass != SQLITE_FLOAT && r.valueClass != SQLITE_INTEGER) return std::nullopt;
+    const double d = r.valueClass == SQLITE_FLOAT ? r.real : static_cast<double>(r.integer);
     // An edited file may hold a double no float can take; converting it would be undefined.
     if (std::isfinite(d) && std::fabs(d) > FLT_MAX) return std::nullopt;
     return static_cast<float>(d);
 }
 
-std::optional<std::string> ReadString(sqlite3_stmt* s) {
-    if (sqlite3_column_type(s, 1) != SQLITE_TEXT) return std::nullopt;
-    const unsigned char* text = sqlite3_column_text(s, 1);
-    return std::string(reinterpret_cast<const char*>(text), static_cast<size_t>(sqlite3_column_bytes(s, 1)));
+std::optional<std::string> ReadString(const CachedRow& r) {
+    if (r.valueClass != SQLITE_TEXT) return std::nullopt;
+    return r.text;
 }
 
-std::optional<bool> ReadBool(sqlite3_stmt* s) {
-    auto v = ReadInt(s);
+std::optional<bool> ReadBool(const CachedRow& r) {
+    auto v = ReadInt(r);
     if (!v || (*v != 0 && *v != 1)) return std::nullopt;
     return *v == 1;
 }
 
-std::optional<std::vector<int>> ReadIntList(sqlite3_stmt* s) {
-    auto text = ReadString(s);
-    if (!text) return std::nullopt;
-    return DecodeIntList(text->c_str());
+std::optional<std::vector<int>> ReadIntList(const CachedRow& r) {
+    if (r.valueClass != SQLITE_TEXT) return std::nullopt;
+    return DecodeIntList(r.text.c_str());
 }
 
 // The rows of one table: the statements both stores need on it, and how their failures are told.
+// Each row is kept as it was last read or written, so reading a value again (the screens read the
+// upgrade levels and the money every frame) asks nothing of SQLite. The game is the file's only
+// writer while it runs, and every write goes through here, so what is kept is what is stored; a
+// write that fails forgets the row, which is then read again.
 class Rows {
 public:
     Rows(Connection& conn, const char* table, const char* store)
@@ -110,29 +135,36 @@ public:
 
     // Any row, even of a type this version does not know.
     std::optional<int> TypeOf(const std::string& key) {
-        return Lookup<int>(key, [](int type, sqlite3_stmt*) { return std::optional<int>(type); });
+        const CachedRow* row = Lookup(key);
+        if (!row || !row->found) return std::nullopt;
+        return row->type;
     }
 
     // The value when the row holds `type` and `read` accepts it.
     template <typename T, typename Read>
     std::optional<T> Get(const std::string& key, int type, Read read) {
-        bool found = false;
-        std::optional<T> value = Lookup<T>(key, [type, read, &found](int stored, sqlite3_stmt* s) {
-            found = true;
-            return stored == type ? read(s) : std::nullopt;
-        });
-        if (!value && found) unreadable_.insert(key);
+        const CachedRow* row = Lookup(key);
+        if (!row || !row->found) return std::nullopt;
+        std::optional<T> value = row->type == type ? read(*row) : std::nullopt;
+        if (!value) unreadable_.insert(key);
         return value;
     }
 
     bool SetInt(const std::string& key, int type, int value) {
-        return Write(key, type, [value](sqlite3_stmt* s, int i) { sqlite3_bind_int(s, i, value); });
+        CachedRow row = Written(type, SQLITE_INTEGER);
+        row.integer = value;
+        return Write(key, std::move(row));
     }
     bool SetDouble(const std::string& key, int type, double value) {
-        return Write(key, type, [value](sqlite3_stmt* s, int i) { sqlite3_bind_double(s, i, value); });
+        // SQLite stores a NaN as NULL.
+        CachedRow row = Written(type, std::isnan(value) ? SQLITE_NULL : SQLITE_FLOAT);
+        row.real = value;
+        return Write(key, std::move(row));
     }
     bool SetText(const std::string& key, int type, const std::string& value) {
-        return Write(key, type, [&value](sqlite3_stmt* s, int i) { BindText(s, i, value); });
+        CachedRow row = Written(type, SQLITE_TEXT);
+        row.text = value;
+        return Write(key, std::move(row));
     }
 
     bool Delete(const std::string& key) {
@@ -141,11 +173,16 @@ public:
         ResetOnExit reset(s);
         BindText(s, 1, key);
         if (sqlite3_step(s) != SQLITE_DONE) {
+            cache_.erase(key);
             ReportWrite("delete", key);
             return false;
         }
+        cache_[key] = CachedRow{};
         return true;
     }
+
+    // After the whole table was cleared (or the clear failed): every row is read again.
+    void ForgetAll() { cache_.clear(); }
 
     std::vector<std::string> Keys() {
         std::vector<std::string> keys;
@@ -182,36 +219,46 @@ public:
     }
 
 private:
-    // Looks the key up; `read(type, stmt)` turns the row into a value or nullopt.
-    template <typename T, typename Read>
-    std::optional<T> Lookup(const std::string& key, Read read) {
+    static CachedRow Written(int type, int valueClass) {
+        CachedRow row;
+        row.found = true;
+        row.type = type;
+        row.valueClass = valueClass;
+        return row;
+    }
+
+    // The key's row (found or not), read once; null when it cannot be read now (said in the log).
+    const CachedRow* Lookup(const std::string& key) {
+        if (auto it = cache_.find(key); it != cache_.end()) return &it->second;
         sqlite3_stmt* s = get_.get();
-        if (!s) return std::nullopt;
+        if (!s) return nullptr;
         ResetOnExit reset(s);
         BindText(s, 1, key);
         int rc = sqlite3_step(s);
-        if (rc == SQLITE_DONE) return std::nullopt;
-        if (rc != SQLITE_ROW) {
+        if (rc != SQLITE_DONE && rc != SQLITE_ROW) {
             Log::Error(std::string("cannot read ") + store_ + " key '" + key + "' from " + conn_.Path() +
                        ": " + conn_.Error());
-            return std::nullopt;
+            return nullptr;
         }
-        return read(sqlite3_column_int(s, 0), s);
+        return &(cache_[key] = rc == SQLITE_ROW ? RowFrom(s) : CachedRow{});
     }
 
     // Binds (key, type, value) and runs the upsert as one committed transaction.
-    template <typename BindValue>
-    bool Write(const std::string& key, int type, BindValue bindValue) {
+    bool Write(const std::string& key, CachedRow row) {
         sqlite3_stmt* s = set_.get();
         if (!s || !MayOverwrite(key)) return false;
         ResetOnExit reset(s);
         BindText(s, 1, key);
-        sqlite3_bind_int(s, 2, type);
-        bindValue(s, 3);
+        sqlite3_bind_int(s, 2, row.type);
+        if (row.valueClass == SQLITE_INTEGER) sqlite3_bind_int64(s, 3, row.integer);
+        if (row.valueClass == SQLITE_FLOAT) sqlite3_bind_double(s, 3, row.real);
+        if (row.valueClass == SQLITE_TEXT) BindText(s, 3, row.text);
         if (sqlite3_step(s) != SQLITE_DONE) {
+            cache_.erase(key);
             ReportWrite("store", key);
             return false;
         }
+        cache_[key] = std::move(row);
         return true;
     }
 
@@ -227,6 +274,7 @@ private:
     Statement get_, set_, delete_, keys_;
     std::set<std::string> unreadable_;  // rows found that this version cannot read
     std::set<std::string> refused_;     // ...whose copy could not be made: left alone
+    std::unordered_map<std::string, CachedRow> cache_;
 };
 
 }  // namespace
@@ -273,6 +321,7 @@ public:
             !conn_.KeepCopyBeforeOverwriting("the settings, some of which this version cannot read"))
             return false;
         ResetOnExit reset(s);
+        rows_.ForgetAll();
         if (sqlite3_step(s) != SQLITE_DONE) {
             Log::Error("cannot clear the settings in " + conn_.Path() + ": " + conn_.Error());
             return false;

@@ -1,6 +1,8 @@
 #include "engine/storage_snapshot.h"
 
 #include <cstdint>
+#include <string>
+#include <utility>
 #include <vector>
 
 #include "engine/byte_codec.h"
@@ -26,32 +28,32 @@ bool ReadInt(ByteReader& r, int& out) {
     return r.Ok();
 }
 
-void WriteSettings(ByteWriter& w, SettingsStore& s) {
-    const std::vector<std::string> keys = s.Keys();
-    std::vector<std::string> readable;
-    for (const std::string& key : keys)
-        if (s.TypeOf(key)) readable.push_back(key);
+// Both stores are written alike: the keys whose type this version knows, in order, each with its
+// type byte and then what `writeValue(key, type)` writes for its value.
+template <typename Store, typename WriteValue>
+void WriteKeys(ByteWriter& w, Store& s, WriteValue writeValue) {
+    using Type = typename decltype(s.TypeOf(std::string()))::value_type;
+    std::vector<std::pair<std::string, Type>> readable;
+    for (std::string& key : s.Keys())
+        if (auto type = s.TypeOf(key)) readable.emplace_back(std::move(key), *type);
     w.Varint(readable.size());
-    for (const std::string& key : readable) {
-        const SettingType type = *s.TypeOf(key);
+    for (const auto& [key, type] : readable) {
         w.Text(key);
         w.Fixed(static_cast<uint8_t>(type), 1);
-        if (type == SettingType::Int) w.Varint(Zigzag(s.GetInt(key).value_or(0)));
-        if (type == SettingType::Float) w.F32(s.GetFloat(key).value_or(0));
-        if (type == SettingType::String) w.Text(s.GetString(key).value_or(""));
+        writeValue(key, type);
     }
 }
 
+void WriteSettings(ByteWriter& w, SettingsStore& s) {
+    WriteKeys(w, s, [&](const std::string& key, SettingType type) {
+        if (type == SettingType::Int) w.Varint(Zigzag(s.GetInt(key).value_or(0)));
+        if (type == SettingType::Float) w.F32(s.GetFloat(key).value_or(0));
+        if (type == SettingType::String) w.Text(s.GetString(key).value_or(""));
+    });
+}
+
 void WriteSave(ByteWriter& w, SaveFile& s) {
-    const std::vector<std::string> keys = s.Keys();
-    std::vector<std::string> readable;
-    for (const std::string& key : keys)
-        if (s.TypeOf(key)) readable.push_back(key);
-    w.Varint(readable.size());
-    for (const std::string& key : readable) {
-        const SaveType type = *s.TypeOf(key);
-        w.Text(key);
-        w.Fixed(static_cast<uint8_t>(type), 1);
+    WriteKeys(w, s, [&](const std::string& key, SaveType type) {
         switch (type) {
             case SaveType::Int:
                 w.Varint(Zigzag(s.GetInt(key).value_or(0)));
@@ -72,7 +74,7 @@ void WriteSave(ByteWriter& w, SaveFile& s) {
                 break;
             }
         }
-    }
+    });
 }
 
 bool ReadSettings(ByteReader& r, SettingsStore& s) {

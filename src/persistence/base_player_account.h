@@ -1,7 +1,8 @@
 // The base of the player's account: the typed wrappers over the two stores and the reset.
 //
-// StoredValue<T> and its four members read and write the settings store on every access (nothing
-// cached, so nothing can go stale); reading a missing key writes the default. StoredEnumValue<T> and
+// StoredValue<T> and its four members read and write the settings store on every access; the store
+// keeps each row once read and updates it on every write, so a read asks nothing of SQLite and is
+// never stale. Reading a missing key writes the default. StoredEnumValue<T> and
 // StoredEnumValues<T> keep their value in memory, load it once from the save file and write it back
 // whole on every change; the enum is stored by its number.
 #pragma once

@@ -14,6 +14,7 @@
 
 #include "engine/sqlite_storage.h"
 #include "run_binary.h"
+#include "save_folder.h"
 
 namespace {
 
@@ -22,16 +23,6 @@ namespace fs = std::filesystem;
 void DropRoot() {
     if (geteuid() != 0) return;
     if (setgid(65534) != 0 || setuid(65534) != 0) _exit(126);
-}
-
-std::vector<int> PlayedLevels(const std::string& out) {
-    std::vector<int> levels;
-    std::istringstream lines(out);
-    for (std::string line; std::getline(lines, line);) {
-        size_t at = line.find("\"level\":");
-        if (at != std::string::npos) levels.push_back(std::stoi(line.substr(at + 8)));
-    }
-    return levels;
 }
 
 // The lines about the save (analytics has its own file and its own line).
@@ -55,13 +46,6 @@ std::vector<std::string> FileLines(const std::string& err) {
     return lines;
 }
 
-std::vector<std::string> FilesIn(const std::string& dir) {
-    std::vector<std::string> names;
-    for (const auto& e : fs::directory_iterator(dir)) names.push_back(e.path().filename().string());
-    std::sort(names.begin(), names.end());
-    return names;
-}
-
 struct Case {
     const char* name;
     fs::perms folder;
@@ -71,8 +55,10 @@ struct Case {
 
 TEST(ReadOnlySave, TheStoredProgressPlaysAndOneLineSaysChangesAreNotKept) {
     const Case cases[] = {
-        {"read-only data folder", fs::perms(0555), fs::perms(0644), "changes will not be kept"},
-        {"write-protected save.db", fs::perms(0777), fs::perms(0444), "changes will not be kept"},
+        {"read-only data folder", fs::perms(0555), fs::perms(0644),
+         "cannot be written; playing from save.db, changes will not be kept"},
+        // Not a failure to open it: the file reads, only writing is refused.
+        {"write-protected save.db", fs::perms(0777), fs::perms(0444), "cannot write to "},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -101,8 +87,7 @@ TEST(ReadOnlySave, TheStoredProgressPlaysAndOneLineSaysChangesAreNotKept) {
 
 // A damaged save in a folder that cannot be written cannot be moved aside: the rows that still read
 // play from memory (the level among them), one line says so, and the file stays exactly as it was.
-// A log left by a killed session cannot be read there without its index, which cannot be made: the
-// file is read alone.
+// A log left by a killed session is read too, without making anything beside the file.
 TEST(ReadOnlySave, ADamagedSaveThatCannotBeMovedAsidePlaysFromWhatStillReads) {
     for (const bool withLog : {false, true}) {
         SCOPED_TRACE(withLog ? "with a log and no index" : "without a log");

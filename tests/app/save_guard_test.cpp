@@ -20,20 +20,11 @@
 #include "engine/data_dir.h"
 #include "engine/sqlite_storage.h"
 #include "run_binary.h"
+#include "save_folder.h"
 
 namespace save_guard {
 
 namespace fs = std::filesystem;
-
-std::vector<int> Levels(const std::string& out) {
-    std::vector<int> levels;
-    std::istringstream lines(out);
-    for (std::string line; std::getline(lines, line);) {
-        size_t at = line.find("\"level\":");
-        if (at != std::string::npos) levels.push_back(std::stoi(line.substr(at + 8)));
-    }
-    return levels;
-}
 
 void Exec(const std::string& file, const std::string& sql) {
     sqlite3* db = nullptr;
@@ -57,15 +48,6 @@ std::string Quoted(const std::string& file, const std::string& key) {
     }
     sqlite3_close(db);
     return out;
-}
-
-std::vector<std::string> Named(const std::string& dir, const std::string& prefix) {
-    std::vector<std::string> names;
-    for (const auto& e : fs::directory_iterator(dir)) {
-        const std::string name = e.path().filename().string();
-        if (name.rfind(prefix, 0) == 0) names.push_back(name);
-    }
-    return names;
 }
 
 // A save at level 10 with 500 money.
@@ -108,11 +90,11 @@ TEST(SaveGuard, AnUnreadableValuePlaysTheDefaultAndIsKeptInACopy) {
 
         RunResult r = Play(dir, 2);
         EXPECT_EQ(r.exitCode, 0) << r.err;
-        EXPECT_EQ(Levels(r.out), c.levels);
+        EXPECT_EQ(PlayedLevels(r.out), c.levels);
         EXPECT_NE(r.err.find("settings key '" + std::string(c.key) + "'"), std::string::npos) << r.err;
         EXPECT_NE(r.err.find("the save is copied aside before it is written over"), std::string::npos)
             << r.err;
-        const std::vector<std::string> kept = Named(dir.Path(), "save.db.kept-");
+        const std::vector<std::string> kept = FilesIn(dir.Path(), "save.db.kept-");
         ASSERT_EQ(kept.size(), 1u) << r.err;
         EXPECT_NE(r.err.find("kept a copy of " + (dir / "save.db") + " as " + (dir / kept[0])),
                   std::string::npos)
@@ -159,10 +141,10 @@ TEST(SaveGuard, ANewerFormatIsNeverWrittenAndAForeignDatabaseIsKeptAside) {
 
         RunResult r = Play(dir, 2);
         EXPECT_EQ(r.exitCode, 0) << r.err;
-        EXPECT_EQ(Levels(r.out), c.levels);
+        EXPECT_EQ(PlayedLevels(r.out), c.levels);
         EXPECT_NE(r.err.find("error: " + (dir / "save.db") + c.message), std::string::npos) << r.err;
         if (*c.aside) {
-            const std::vector<std::string> aside = Named(dir.Path(), c.aside);
+            const std::vector<std::string> aside = FilesIn(dir.Path(), c.aside);
             ASSERT_EQ(aside.size(), 1u);
             EXPECT_EQ(dir.Read(aside[0]), before) << "kept whole";
             EXPECT_NE(r.err.find(dir / aside[0]), std::string::npos) << r.err;
@@ -197,7 +179,7 @@ TEST(SaveGuard, OneGameAtATimeOnADataFolder) {
 
     RunResult second = Play(dir, 2);
     EXPECT_EQ(second.exitCode, 2) << second.err;
-    EXPECT_TRUE(Levels(second.out).empty());
+    EXPECT_TRUE(PlayedLevels(second.out).empty());
     EXPECT_NE(
         second.err.find("error: another game is using this save (" + (dir / "save.db") + "); not starting"),
         std::string::npos)
@@ -212,7 +194,7 @@ TEST(SaveGuard, OneGameAtATimeOnADataFolder) {
     waitpid(holder, nullptr, 0);
     RunResult after = Play(dir, 2);
     EXPECT_EQ(after.exitCode, 0) << after.err;
-    EXPECT_EQ(Levels(after.out), (std::vector<int>{10, 11}));
+    EXPECT_EQ(PlayedLevels(after.out), (std::vector<int>{10, 11}));
 }
 
 // Makes `path` a special file of the given kind; false when this system will not.
@@ -259,11 +241,11 @@ TEST(SaveGuard, ASpecialFileInPlaceOfAGameFileIsRefusedAtOnce) {
 
             RunResult r = Play(dir, 1);
             EXPECT_EQ(r.exitCode, 0) << r.err;
-            EXPECT_EQ(Levels(r.out), c.levels);
+            EXPECT_EQ(PlayedLevels(r.out), c.levels);
             const std::string line = (dir / c.file) + " (it is a " + kind + c.then;
             EXPECT_NE(r.err.find(line), std::string::npos) << line << "\n" << r.err;
             EXPECT_EQ(fs::status(dir / c.file).type(), type) << "left as it is";
-            EXPECT_TRUE(Named(dir.Path(), std::string(c.file) + ".damaged-").empty());
+            EXPECT_TRUE(FilesIn(dir.Path(), std::string(c.file) + ".damaged-").empty());
         }
     }
 }
@@ -316,7 +298,7 @@ TEST(SaveGuard, OutOfRangeNumbersPlayHeldAndAnyMoneyPlays) {
         if (*c.result) args.insert(args.end(), {"--result", c.result});
         RunResult r = RunThrong(args);
         ASSERT_EQ(r.exitCode, 0) << r.err;
-        EXPECT_EQ(Levels(r.out), (std::vector<int>{10, 11, 12}));
+        EXPECT_EQ(PlayedLevels(r.out), (std::vector<int>{10, 11, 12}));
         for (const char* field : {"money", "rating"}) {
             for (long long v : Field(r.out, field)) EXPECT_GE(v, 0) << field;
         }

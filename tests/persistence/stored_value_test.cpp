@@ -14,6 +14,8 @@
 #include "persistence/convert_lib.h"
 #include "persistence/memory_store.h"
 #include "persistence/player_prefs_x.h"
+#include "persistence/saved_currency.h"
+#include "persistence/saved_int_variable.h"
 #include "support/temp_dir.h"
 
 using PentarcLib::ConvertLib;
@@ -256,6 +258,29 @@ TEST(ConvertLibTest, TextWithoutThreeNumbersLogsAndGivesZeros) {
         EXPECT_EQ(ConvertLib::StringToVector3(c.text), c.expected);
         EXPECT_EQ(log.Errors().size(), 1u);
     }
+}
+
+// The account's amounts and upgrade levels are read from the save's rows in memory: its own writes are
+// seen at once, and a reopened game reads what was stored.
+TEST(StoredAccountValuesTest, ReadItsOwnWritesAndTheReopenedSave) {
+    test_support::TempDir dir;
+    {
+        ASSERT_TRUE(engine::Storage::Open(dir.Path()));
+        SavedCurrency money("Money", 0);
+        SavedIntVariable level("SpeedUpgradeLevel");
+        EXPECT_EQ(money.CurrentAmount(), 0);
+        EXPECT_EQ(level.GetCurrentValue(), 0);
+        ASSERT_TRUE(money.Add(250));
+        ASSERT_TRUE(money.TryWithdraw(50));
+        level.IncrementValue();
+        EXPECT_EQ(money.CurrentAmount(), 200);
+        EXPECT_EQ(level.GetCurrentValue(), 1);
+        engine::Storage::Close();
+    }
+    ASSERT_TRUE(engine::Storage::Open(dir.Path()));
+    EXPECT_EQ(SavedCurrency("Money", 0).CurrentAmount(), 200);
+    EXPECT_EQ(SavedIntVariable("SpeedUpgradeLevel").GetCurrentValue(), 1);
+    engine::Storage::Close();
 }
 
 }  // namespace
