@@ -62,7 +62,7 @@ int WatchReplay(const AppOptions& options, desktop::HostConfig host) {
     if (!viewer) return exitCode;
     host.width = viewer->Width();
     host.height = viewer->Height();
-    host.fixedSteps = true;
+    host.watching = true;
     host.matchOver = [&] { return viewer && viewer->Finished(); };
     host.badge = "REPLAY";
     bool started = false;
@@ -75,11 +75,12 @@ int WatchReplay(const AppOptions& options, desktop::HostConfig host) {
         }
         return started = viewer->Start(world, std::cout, std::cerr);
     };
-    auto beforeFrame = [&](engine::World& world) {
+    desktop::FrameHooks hooks;
+    hooks.before = [&](engine::World& world) {
         if (viewer) viewer->BeforeStep(world);
     };
-    const int hostCode = options.screenshot.empty() ? desktop::RunWindow(host, setup, beforeFrame)
-                                                    : desktop::RunScreenshot(host, setup, beforeFrame);
+    const int hostCode = options.screenshot.empty() ? desktop::RunWindow(host, setup, hooks)
+                                                    : desktop::RunScreenshot(host, setup, hooks);
     std::cout.flush();
     if (!viewer) return exitCode;
     if (!started) return viewer->ExitCode() ? viewer->ExitCode() : hostCode;
@@ -95,12 +96,16 @@ int RunWithWindow(const AppOptions& options) {
     std::unique_ptr<GameDriver> game = GameDriver::Load(options, GameDriver::StartTap::Auto, std::cerr);
     if (!game) return engine::kDataErrorExitCode;
     auto setup = [&](engine::World& world) { return game->Start(world, std::cerr); };
-    auto beforeFrame = [&](engine::World& world) { game->BeforeFrame(world); };
+    desktop::FrameHooks hooks;
+    hooks.before = [&](engine::World& world) { game->BeforeFrame(world); };
+    hooks.after = [&](engine::World& world) { game->AfterFrame(world); };
     host.width = options.width;
     host.height = options.height;
     host.demo = options.demo;
-    if (!options.screenshot.empty()) return desktop::RunScreenshot(host, setup, beforeFrame);
-    return desktop::RunWindow(host, setup, beforeFrame);
+    const int code = options.screenshot.empty() ? desktop::RunWindow(host, setup, hooks)
+                                                : desktop::RunScreenshot(host, setup, hooks);
+    if (code == 0 && !options.record.empty() && !game->WriteLastMatch(options.record, std::cerr)) return 1;
+    return code;
 }
 #endif
 

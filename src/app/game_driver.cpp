@@ -23,12 +23,46 @@ std::unique_ptr<GameDriver> GameDriver::Load(const AppOptions& options, StartTap
     // The autopilot plays every screen, its choices varying with --seed as in headless runs.
     driver->autopilot_.playScreens = true;
     driver->autopilot_.seed = options.seed.value_or(1);
+    // Every match is recorded from its stage's build, as the headless runner records them.
+    GameDriver* self = driver.get();
+    driver->session_->SetStageStart([self](engine::World& w) {
+        const uint64_t seed = ReseedForMatch();
+        // A forced result ends the match by no input a replay holds.
+        if (self->options_.forcedResult != ForcedResult::None) return;
+        self->recorder_.Begin(w, seed, self->session_->DataDigest(), ++self->stagesBuilt_,
+                              self->session_->Traits());
+    });
     return driver;
+}
+
+bool GameDriver::Start(engine::World& world, std::ostream& err) {
+    if (!session_->Start(world, err)) return false;
+    archive_ = std::make_unique<ReplayArchive>(session_->DataDir());
+    return true;
+}
+
+void GameDriver::AfterFrame(engine::World&) {
+    if (!recorder_.AfterStep() || !archive_) return;
+    const StageManager* stage = GameManager::StageManager();
+    archive_->Store(recorder_.LastMatch(), stage && stage->isGameWin());
+}
+
+bool GameDriver::WriteLastMatch(const std::string& file, std::ostream& err) const {
+    if (!recorder_.HasMatch()) {
+        err << "throng: --record: no match was played to its end; nothing written to " << file << "\n";
+        return false;
+    }
+    if (!engine::WriteReplayFile(file, engine::EncodeReplay(recorder_.LastMatch()))) {
+        err << "throng: --record: could not write " << file << "\n";
+        return false;
+    }
+    return true;
 }
 
 void GameDriver::BeforeFrame(engine::World& world) {
     if (options_.demo) autopilot_.Drive(world);
     if (options_.forcedResult != ForcedResult::None) ForceResult(world);
+    recorder_.BeforeStep(world);
 }
 
 void GameDriver::ForceResult(engine::World& world) {

@@ -1,7 +1,9 @@
 // What every host does around the engine's frames, written once: the data, the saves and the
 // services (GameSession), and before each frame the demo's autopilot (--demo) and the forced result
-// (--result). The desktop window, its screenshots and the browser page run the game through it; the
-// headless runner plays its stages with the same pieces, so a flag added here works everywhere.
+// (--result), and around each frame step the match's recording: the last match and the won ones go
+// to the data directory's replays/ (ReplayArchive). The desktop window, its screenshots and the
+// browser page run the game through it, by fixed steps; the headless runner plays its stages with
+// the same pieces, so a flag added here works everywhere.
 #pragma once
 
 #include <memory>
@@ -9,7 +11,9 @@
 
 #include "app/autopilot.h"
 #include "app/game_session.h"
+#include "app/match_replay.h"
 #include "app/options.h"
+#include "app/replay_archive.h"
 #include "engine/math.h"
 
 namespace engine {
@@ -32,10 +36,17 @@ public:
     static std::unique_ptr<GameDriver> Load(const AppOptions& options, StartTap startTap, std::ostream& err);
 
     // Opens the saves, starts the services and loads the first scene; false with the reason on err.
-    bool Start(engine::World& world, std::ostream& err) { return session_->Start(world, err); }
+    bool Start(engine::World& world, std::ostream& err);
 
-    // Before each frame step: the autopilot's touches with --demo, then the forced result.
+    // Before each frame step: the autopilot's touches with --demo, then the forced result, then
+    // what the recording keeps of the input.
     void BeforeFrame(engine::World& world);
+    // After each frame step: the recording's stick code; a match that ended on the step is stored.
+    void AfterFrame(engine::World& world);
+
+    // --record FILE: the last match played to its end; false with the reason on err.
+    bool WriteLastMatch(const std::string& file, std::ostream& err) const;
+    const MatchRecorder& Recorder() const { return recorder_; }
 
     const AppOptions& Options() const { return options_; }
     const GameSession& Session() const { return *session_; }
@@ -48,5 +59,8 @@ private:
     StartTap startTap_ = StartTap::Auto;
     std::unique_ptr<GameSession> session_;
     Autopilot autopilot_;
+    MatchRecorder recorder_;
+    std::unique_ptr<ReplayArchive> archive_;
+    uint32_t stagesBuilt_ = 0;
     bool pointerDown_ = false;  // the start tap under way
 };

@@ -131,7 +131,8 @@ int main(int argc, char** argv) {
         return false;
     };
     hooks.beforeFrame = [](engine::World& world) { g_game->BeforeFrame(world); };
-    hooks.afterStep = [costs, reported = -1](engine::World&, double stepMs) mutable {
+    hooks.afterStep = [costs, reported = -1](engine::World& world, double stepMs) mutable {
+        g_game->AfterFrame(world);
         costs->Add(stepMs);
         g_lastStepMs = stepMs;
         if (const int stage = PageStage(); stage != reported) {

@@ -47,8 +47,9 @@ double Median(std::vector<double> v) {
     return n % 2 ? v[n / 2] : 0.5 * (v[n / 2 - 1] + v[n / 2]);
 }
 
-// The window's frame loop: events, one real-time frame step, the drawing, the F3 figures and the
-// game's frame cap. A minimised or hidden window pauses the match and draws nothing.
+// The window's frame loop: events, the fixed 1/60 s steps the wall clock owes, the drawing, the F3
+// figures and the game's frame cap. A minimised or hidden window pauses the match and draws nothing.
+// Fixed steps make the match the player plays the one its replay plays headless.
 class WindowLoop {
 public:
     WindowLoop(GlWindow& window, render::SceneRenderer& renderer, engine::World& world,
@@ -57,14 +58,12 @@ public:
           renderer_(renderer),
           world_(world),
           input_(window),
-          driver_(world),
-          fixed_(world),
           config_(config),
           framesLeft_(config.frames) {
         window_.DrawableSize(width_, height_);
     }
 
-    void Run(const BeforeFrame& beforeFrame) {
+    void Run(const FrameHooks& hooks) {
         previous_ = Clock::now();
         stepClock_ = previous_;
         while (running_) {
@@ -80,15 +79,10 @@ public:
             }
             if (skipRequested_) {
                 skipRequested_ = false;
-                SkipToEnd(beforeFrame);
+                SkipToEnd(hooks);
                 stepClock_ = Clock::now();
             }
-            if (config_.fixedSteps) {
-                FixedSteps(beforeFrame);
-            } else {
-                if (beforeFrame) beforeFrame(world_);
-                driver_.Frame();
-            }
+            FixedSteps(hooks);
             DrawAndPace();
             if (framesLeft_ >= 0 && --framesLeft_ <= 0) running_ = false;
         }
@@ -106,36 +100,31 @@ public:
     }
 
 private:
-    // As many fixed steps as the wall clock (times the speed) has made room for since the last frame;
-    // a stall costs time rather than a burst of steps.
-    void FixedSteps(const BeforeFrame& beforeFrame) {
+    // As many fixed steps as the wall clock (times a watched match's speed) has made room for since
+    // the last frame; a stall costs time rather than a burst of steps.
+    void FixedSteps(const FrameHooks& hooks) {
         const auto now = Clock::now();
-        const double elapsed = std::min(0.25, std::chrono::duration<double>(now - stepClock_).count());
+        const double elapsed = std::chrono::duration<double>(now - stepClock_).count();
         stepClock_ = now;
-        if (!paused_) owed_ += elapsed * speed_;
-        const double step = fixed_.StepSeconds();
-        int budget = 4 * speed_ + 1;
-        while (owed_ >= step && budget-- > 0) {
-            Step(beforeFrame);
-            owed_ -= step;
-        }
-        if (budget < 0) owed_ = 0;
+        const int steps = clock_.Take(paused_ ? 0.0 : elapsed * speed_, 4 * speed_ + 1);
+        for (int i = 0; i < steps; ++i) Step(hooks);
     }
 
-    void Step(const BeforeFrame& beforeFrame) {
-        if (beforeFrame) beforeFrame(world_);
-        fixed_.Frames(1);
+    void Step(const FrameHooks& hooks) {
+        if (hooks.before) hooks.before(world_);
+        world_.Step(clock_.StepSeconds());
+        if (hooks.after) hooks.after(world_);
     }
 
     // End: the rest of the match at once (bounded: ten simulated minutes).
-    void SkipToEnd(const BeforeFrame& beforeFrame) {
-        for (int i = 0; i < 36000 && config_.matchOver && !config_.matchOver(); ++i) Step(beforeFrame);
-        owed_ = 0;
+    void SkipToEnd(const FrameHooks& hooks) {
+        for (int i = 0; i < 36000 && config_.matchOver && !config_.matchOver(); ++i) Step(hooks);
+        clock_.Reset();
     }
 
     // Replay keys; false when the key is not one of them.
     bool HandleReplayKey(SDL_Keycode key) {
-        if (!config_.fixedSteps) return false;
+        if (!config_.watching) return false;
         if (key == SDLK_1 || key == SDLK_2 || key == SDLK_4)
             speed_ = key == SDLK_1 ? 1 : (key == SDLK_2 ? 2 : 4);
         else if (key == SDLK_SPACE)
@@ -174,7 +163,7 @@ private:
             if (e.type == SDL_APP_WILLENTERBACKGROUND) SetHidden(true);
             if (e.type == SDL_APP_DIDENTERFOREGROUND) SetHidden(false);
             // A watched match takes no input from here: it plays the recording's.
-            if (config_.fixedSteps) {
+            if (config_.watching) {
                 if (e.type == SDL_KEYDOWN && !e.key.repeat) HandleReplayKey(e.key.keysym.sym);
                 continue;
             }
@@ -186,7 +175,7 @@ private:
         if (w.event == SDL_WINDOWEVENT_SIZE_CHANGED) {
             window_.DrawableSize(width_, height_);
             // A watched match keeps the recording's screen: the game's layout is part of the match.
-            if (!config_.fixedSteps) world_.SetScreenSize(width_, height_);
+            if (!config_.watching) world_.SetScreenSize(width_, height_);
         } else if (w.event == SDL_WINDOWEVENT_MINIMIZED || w.event == SDL_WINDOWEVENT_HIDDEN) {
             SetHidden(true);
         } else if (w.event == SDL_WINDOWEVENT_RESTORED || w.event == SDL_WINDOWEVENT_SHOWN) {
@@ -198,7 +187,7 @@ private:
         if (hide == hidden_) return;
         hidden_ = hide;
         // A watched match just stops stepping; the pause panel would be input the recording lacks.
-        if (!config_.fixedSteps) world_.SetApplicationPaused(hide);
+        if (!config_.watching) world_.SetApplicationPaused(hide);
     }
 
     void DrawAndPace() {
@@ -236,11 +225,9 @@ private:
     render::SceneRenderer& renderer_;
     engine::World& world_;
     SdlInput input_;
-    engine::RealTimeDriver driver_;
-    engine::FixedStepDriver fixed_;
     const HostConfig& config_;
     Clock::time_point stepClock_;
-    double owed_ = 0;  // wall-clock seconds (times the speed) not yet stepped
+    engine::StepAccumulator clock_;  // wall-clock seconds (times the speed) not yet stepped
     int speed_ = 1;
     bool paused_ = false;
     bool skipRequested_ = false;
@@ -261,7 +248,7 @@ private:
 
 }  // namespace
 
-int RunWindow(const HostConfig& config, const SetupGame& setupGame, const BeforeFrame& beforeFrame) {
+int RunWindow(const HostConfig& config, const SetupGame& setupGame, const FrameHooks& hooks) {
     // Touch arrives as touch; SDL's made-up mouse events would press the pointer twice.
     SDL_SetHint(SDL_HINT_TOUCH_MOUSE_EVENTS, "0");
     SDL_SetHint(SDL_HINT_MOUSE_TOUCH_EVENTS, "0");
@@ -276,7 +263,7 @@ int RunWindow(const HostConfig& config, const SetupGame& setupGame, const Before
     windowConfig.width = config.width;
     windowConfig.height = config.height;
     windowConfig.fullscreen = config.fullscreen;
-    windowConfig.resizable = !config.fixedSteps;
+    windowConfig.resizable = !config.watching;
     windowConfig.title = config.demo ? "Throng (demo)" : "Throng";
     std::string error;
     auto window = GlWindow::Create(windowConfig, error);
@@ -295,14 +282,14 @@ int RunWindow(const HostConfig& config, const SetupGame& setupGame, const Before
         window->DrawableSize(width, height);
         engine::World world;
         // A watched match plays on the recording's screen whatever the window's pixels are.
-        if (config.fixedSteps)
+        if (config.watching)
             world.SetScreenSize(config.width, config.height);
         else
             world.SetScreenSize(width, height);
         if (setupGame && !setupGame(world)) return 1;
 
         WindowLoop loop(*window, *renderer, world, config);
-        loop.Run(beforeFrame);
+        loop.Run(hooks);
         again = loop.RestartRequested();
         if (!again && config.frames >= 0) std::printf("F3: %s\n", loop.Figures().c_str());
     }
@@ -310,7 +297,7 @@ int RunWindow(const HostConfig& config, const SetupGame& setupGame, const Before
     return 0;
 }
 
-int RunScreenshot(const HostConfig& options, const SetupGame& setupGame, const BeforeFrame& beforeFrame) {
+int RunScreenshot(const HostConfig& options, const SetupGame& setupGame, const FrameHooks& hooks) {
     if (options.screenshot.empty()) {
         engine::Log::Error("--screenshot needs a file name");
         return 1;
@@ -333,7 +320,7 @@ int RunScreenshot(const HostConfig& options, const SetupGame& setupGame, const B
     int width = 0, height = 0;
     window->DrawableSize(width, height);
     engine::World world;
-    if (options.fixedSteps)
+    if (options.watching)
         world.SetScreenSize(options.width, options.height);
     else
         world.SetScreenSize(width, height);
@@ -345,8 +332,9 @@ int RunScreenshot(const HostConfig& options, const SetupGame& setupGame, const B
     cpuMs.reserve(static_cast<size_t>(frames));
     sceneMs.reserve(static_cast<size_t>(frames));
     for (int i = 0; i < frames; ++i) {
-        if (beforeFrame) beforeFrame(world);
+        if (hooks.before) hooks.before(world);
         driver.Frames(1);
+        if (hooks.after) hooks.after(world);
         const auto t0 = Clock::now();
         renderer->SetRenderScale(engine::RenderScale::Current());
         renderer->Render(world, width, height);

@@ -94,8 +94,10 @@ struct WebApp {
     web::PageHooks hooks;
     std::unique_ptr<engine::World> world;
     std::unique_ptr<render::SceneRenderer> renderer;
-    std::unique_ptr<engine::RealTimeDriver> realTime;
-    std::unique_ptr<engine::FixedStepDriver> fixedStep;
+    // Fixed 1/60 s steps as the page's clock owes them (one a frame with fixedFrames): the match
+    // played is the one its replay plays on any host.
+    engine::StepAccumulator clock;
+    double lastNow = -1;  // the last animation frame's clock, in ms; -1: none since start or hiding
     web::WebAudio audio;
     int width = 0, height = 0;
     bool persistent = false;
@@ -137,24 +139,32 @@ struct WebApp {
 
     void Frame() {
         // Browsers normally send no animation frames to a hidden page; one that does gets nothing
-        // stepped or drawn either. The first step after the return is capped by the driver, and the
-        // pause panel holds the match anyway.
-        if (hidden) return;
-        if (hooks.beforeFrame) hooks.beforeFrame(*world);
-        const double t0 = emscripten_get_now();
-        if (fixedStep)
-            fixedStep->Frames(1);
-        else
-            realTime->Frame();
-        const double t1 = emscripten_get_now();
+        // stepped or drawn either. The pause panel holds the match meanwhile.
+        if (hidden) {
+            lastNow = -1;
+            return;
+        }
+        const double now = emscripten_get_now();
+        const int steps = config.fixedFrames >= 0
+                              ? 1
+                              : clock.Take(lastNow < 0 ? 0.0 : (now - lastNow) / 1000.0, kMostStepsPerFrame);
+        lastNow = now;
+        for (int i = 0; i < steps; ++i) {
+            if (hooks.beforeFrame) hooks.beforeFrame(*world);
+            const double t0 = emscripten_get_now();
+            world->Step(clock.StepSeconds());
+            const double t1 = emscripten_get_now();
+            if (hooks.afterStep) hooks.afterStep(*world, t1 - t0);
+        }
         renderer->Render(*world, width, height);
         if (firstFrame) {
             firstFrame = false;
             throng_first_frame();
         }
         if (web::TakeSaveChanged() && persistent) throng_save_changed();
-        if (hooks.afterStep) hooks.afterStep(*world, t1 - t0);
     }
+    // A phone that stalls past this (12 fps) loses the time instead of catching up in a burst.
+    static constexpr int kMostStepsPerFrame = 5;
 };
 
 WebApp* app = nullptr;
@@ -323,10 +333,6 @@ int RunPage(const PageConfig& config, PageHooks hooks) {
     a.Resize();
     if (a.hooks.setupGame && !a.hooks.setupGame(*a.world)) return 1;
     InstallDevices(a);
-    if (config.fixedFrames >= 0)
-        a.fixedStep = std::make_unique<engine::FixedStepDriver>(*a.world);
-    else
-        a.realTime = std::make_unique<engine::RealTimeDriver>(*a.world);
 
     app = owned.release();  // lives as long as the page
     InstallCallbacks();

@@ -21,14 +21,15 @@ inline constexpr const char* kAssetsDir = "/data";
 
 struct PageConfig {
     bool demo = false;     // the autopilot plays: a store link opens nothing
-    int fixedFrames = -1;  // >= 0: fixed steps instead of real time (measurements)
+    int fixedFrames = -1;  // >= 0: one step a frame whatever the clock (measurements)
 };
 
 struct PageHooks {
     // Sets the game up on the page's world; false when it cannot start (it has said why).
     std::function<bool(engine::World&)> setupGame;
+    // Before and after each fixed step (a frame has as many as the clock owes), the latter with
+    // the step's cost in milliseconds.
     std::function<void(engine::World&)> beforeFrame;
-    // After each frame's step, with the step's cost in milliseconds.
     std::function<void(engine::World&, double stepMs)> afterStep;
 };
 
