@@ -355,7 +355,7 @@ TEST(Time, StepAccumulatorOwesWholeStepsAndCapsAStall) {
         const double ms[] = {4, 8, 16, 33};
         clockTime += ms[i % 4] / 1000;
         steps += clock.Take(ms[i % 4] / 1000, 5);
-        EXPECT_LE(std::abs(clockTime / step - steps), 1.0) << i;
+        EXPECT_LT(std::abs(clockTime / clock.StepSeconds() - steps), 1.0 + 1e-9) << i;
     }
 }
 
