@@ -15,6 +15,7 @@
 #include "engine/data_dir.h"
 #include "engine/data_error.h"
 #include "engine/log.h"
+#include "engine/text_table.h"
 #include "engine/world.h"
 
 #if defined(THRONG_HAVE_WINDOW)
@@ -64,7 +65,6 @@ int WatchReplay(const AppOptions& options, desktop::HostConfig host) {
     host.height = viewer->Height();
     host.watching = true;
     host.matchOver = [&] { return viewer && viewer->Finished(); };
-    host.badge = "REPLAY";
     bool started = false;
     auto setup = [&](engine::World& world) {
         if (started) {
@@ -73,7 +73,9 @@ int WatchReplay(const AppOptions& options, desktop::HostConfig host) {
             viewer = ReplayViewer::Load(options, std::cerr, exitCode);
             if (!viewer) return started = false;
         }
-        return started = viewer->Start(world, std::cout, std::cerr);
+        started = viewer->Start(world, std::cout, std::cerr);
+        host.badge = engine::Tr("replay.badge");  // in the language Start has picked
+        return started;
     };
     desktop::FrameHooks hooks;
     hooks.before = [&](engine::World& world) {

@@ -1,9 +1,20 @@
 #include "app/game_driver.h"
 
 #include "engine/input.h"
+#include "engine/state_hash.h"
 #include "engine/world.h"
 #include "frame/game_manager.h"
 #include "frame/stage_manager.h"
+
+namespace {
+constexpr const char* kSharePrefix = "replay=";
+}
+
+bool ReadShareFragment(const std::string& fragment, std::string& bytes) {
+    const std::string prefix = kSharePrefix;
+    return fragment.size() > prefix.size() && fragment.compare(0, prefix.size(), prefix) == 0 &&
+           engine::FromBase64Url(fragment.substr(prefix.size()), bytes);
+}
 
 void EndStageWith(StageManager& stage, ForcedResult result) {
     if (result == ForcedResult::Win)
@@ -27,6 +38,7 @@ std::unique_ptr<GameDriver> GameDriver::Load(const AppOptions& options, StartTap
     GameDriver* self = driver.get();
     driver->session_->SetStageStart([self](engine::World& w) {
         const uint64_t seed = ReseedForMatch();
+        self->resultsOfLastMatch_ = false;
         // A forced result ends the match by no input a replay holds.
         if (self->options_.forcedResult != ForcedResult::None) return;
         self->recorder_.Begin(w, seed, self->session_->DataDigest(), ++self->stagesBuilt_,
@@ -41,10 +53,21 @@ bool GameDriver::Start(engine::World& world, std::ostream& err) {
     return true;
 }
 
-void GameDriver::AfterFrame(engine::World&) {
-    if (!recorder_.AfterStep() || !archive_) return;
+void GameDriver::AfterFrame(engine::World& world) {
+    if (StageManager* stage = GameManager::StageManager(); stage && watchedStage_ != stagesBuilt_) {
+        watchedStage_ = stagesBuilt_;
+        stage->OnLevelEndEvent.AddListener([this, &world](bool) { endState_ = engine::StateHash(world); });
+    }
+    if (!recorder_.AfterStep()) return;
+    resultsOfLastMatch_ = true;
+    if (!archive_) return;
     const StageManager* stage = GameManager::StageManager();
     archive_->Store(recorder_.LastMatch(), stage && stage->isGameWin());
+}
+
+std::string GameDriver::ShareFragment() const {
+    if (!CanShare()) return {};
+    return kSharePrefix + engine::ToBase64Url(engine::EncodeReplay(recorder_.LastMatch()));
 }
 
 bool GameDriver::WriteLastMatch(const std::string& file, std::ostream& err) const {

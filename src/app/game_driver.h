@@ -8,6 +8,7 @@
 
 #include <memory>
 #include <ostream>
+#include <string>
 
 #include "app/autopilot.h"
 #include "app/game_session.h"
@@ -20,6 +21,9 @@ namespace engine {
 class World;
 }
 class StageManager;
+
+// A shared link's fragment to the replay's bytes; false for any other fragment.
+bool ReadShareFragment(const std::string& fragment, std::string& bytes);
 
 // Ends the stage with the forced result; nothing when there is none.
 void EndStageWith(StageManager& stage, ForcedResult result);
@@ -44,9 +48,16 @@ public:
     // After each frame step: the recording's stick code; a match that ended on the step is stored.
     void AfterFrame(engine::World& world);
 
+    // The link fragment of the match whose results are on screen ("replay=" and the replay in
+    // base64url); empty when that match was not recorded (a forced result) or none has ended.
+    std::string ShareFragment() const;
+    bool CanShare() const { return resultsOfLastMatch_ && recorder_.HasMatch(); }
     // --record FILE: the last match played to its end; false with the reason on err.
     bool WriteLastMatch(const std::string& file, std::ostream& err) const;
     const MatchRecorder& Recorder() const { return recorder_; }
+    // engine::StateHash of the world as the last match's level ended (where a stage line takes
+    // it), for the browser test to hold against the replay's; 0 before any.
+    uint64_t LastEndState() const { return endState_; }
 
     const AppOptions& Options() const { return options_; }
     const GameSession& Session() const { return *session_; }
@@ -62,5 +73,9 @@ private:
     MatchRecorder recorder_;
     std::unique_ptr<ReplayArchive> archive_;
     uint32_t stagesBuilt_ = 0;
-    bool pointerDown_ = false;  // the start tap under way
+    bool resultsOfLastMatch_ = false;
+    uint64_t endState_ = 0;
+    uint32_t watchedStage_ = 0;  // the stage whose level end endState_ listens for  // the stage on screen is
+                                 // the one LastMatch recorded
+    bool pointerDown_ = false;   // the start tap under way
 };

@@ -100,6 +100,7 @@ struct WebApp {
     double lastNow = -1;  // the last animation frame's clock, in ms; -1: none since start or hiding
     web::WebAudio audio;
     int width = 0, height = 0;
+    std::string cornerText;
     bool persistent = false;
     bool firstFrame = true;
     // The page is hidden (another tab, the phone's home screen): the match is paused and nothing is
@@ -127,14 +128,14 @@ struct WebApp {
         width = static_cast<int>(std::lround(std::clamp(cssW * ratio, 1.0, 8192.0)));
         height = static_cast<int>(std::lround(std::clamp(cssH * ratio, 1.0, 8192.0)));
         emscripten_set_canvas_element_size(kCanvas, width, height);
-        if (world) world->SetScreenSize(width, height);
+        if (world && !config.watching) world->SetScreenSize(width, height);
     }
 
     void SetHidden(bool hide) {
         if (hide == hidden) return;
         hidden = hide;
         audio.SetPaused(hide);
-        world->SetApplicationPaused(hide);
+        if (!config.watching) world->SetApplicationPaused(hide);
     }
 
     void Frame() {
@@ -156,7 +157,7 @@ struct WebApp {
             const double t1 = emscripten_get_now();
             if (hooks.afterStep) hooks.afterStep(*world, t1 - t0);
         }
-        renderer->Render(*world, width, height);
+        renderer->Render(*world, width, height, cornerText);
         if (firstFrame) {
             firstFrame = false;
             throng_first_frame();
@@ -177,6 +178,7 @@ EM_BOOL OnTouch(int type, const EmscriptenTouchEvent* e, void*) {
     engine::Input& in = app->world->GetInput();
     // Browsers let audio start on a finger's release, not on its touch.
     if (type == EMSCRIPTEN_EVENT_TOUCHEND) app->audio.Unlock();
+    if (app->config.watching) return EM_TRUE;
     for (int i = 0; i < e->numTouches; ++i) {
         const EmscriptenTouchPoint& t = e->touches[i];
         if (!t.isChanged) continue;
@@ -200,6 +202,10 @@ EM_BOOL OnTouch(int type, const EmscriptenTouchEvent* e, void*) {
 
 EM_BOOL OnMouse(int type, const EmscriptenMouseEvent* e, void*) {
     engine::Input& in = app->world->GetInput();
+    if (app->config.watching) {
+        if (type == EMSCRIPTEN_EVENT_MOUSEUP) app->audio.Unlock();
+        return EM_FALSE;
+    }
     const engine::Vector2 p = app->FromCss(e->targetX, e->targetY);
     switch (type) {
         case EMSCRIPTEN_EVENT_MOUSEDOWN:
@@ -227,7 +233,7 @@ EM_BOOL OnKey(int type, const EmscriptenKeyboardEvent* e, void*) {
     engine::Key k;
     if (!MapKey(e->code, k)) return EM_FALSE;
     app->audio.Unlock();
-    if (e->repeat) return EM_TRUE;
+    if (e->repeat || app->config.watching) return EM_TRUE;
     if (type == EMSCRIPTEN_EVENT_KEYDOWN)
         app->world->GetInput().KeyDown(k);
     else
@@ -345,6 +351,10 @@ int RunPage(const PageConfig& config, PageHooks hooks) {
 
 engine::World* PageWorld() {
     return app ? app->world.get() : nullptr;
+}
+
+void SetCornerText(std::string text) {
+    if (app) app->cornerText = std::move(text);
 }
 
 }  // namespace web

@@ -22,6 +22,9 @@ inline constexpr const char* kAssetsDir = "/data";
 struct PageConfig {
     bool demo = false;     // the autopilot plays: a store link opens nothing
     int fixedFrames = -1;  // >= 0: one step a frame whatever the clock (measurements)
+    // A replay is watched: the world keeps its recorded screen size and takes no touch, key,
+    // back gesture or pause from the page (the recording has its own).
+    bool watching = false;
 };
 
 struct PageHooks {
@@ -45,5 +48,7 @@ int RunPage(const PageConfig& config, PageHooks hooks);
 
 // The page's world once RunPage has set it up; null before.
 engine::World* PageWorld();
+// The words drawn in the canvas's corner from the next frame (a watched replay's badge).
+void SetCornerText(std::string text);
 
 }  // namespace web
