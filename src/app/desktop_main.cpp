@@ -5,11 +5,14 @@
 #include <filesystem>
 #include <functional>
 #include <iostream>
+#include <memory>
+#include <sstream>
 #include <string>
 
 #include "app/dump_analytics.h"
 #include "app/dump_save.h"
 #include "app/game_driver.h"
+#include "app/game_session.h"
 #include "app/headless_runner.h"
 #include "app/options.h"
 #include "engine/data_dir.h"
@@ -55,12 +58,48 @@ void StartLog(const AppOptions& options, const std::string& dataDir) {
 }
 
 #if defined(THRONG_HAVE_WINDOW)
+// Share replay on the window's results: the match goes to replays/shared.replay in the data folder
+// and its link to stdout. Returns the words the corner shows after.
+std::string ShareFromWindow(const GameDriver& game, const AppOptions& options) {
+    const std::filesystem::path folder = std::filesystem::path(game.Session().DataDir()) / "replays";
+    const std::string file = (folder / "shared.replay").string();
+    std::error_code ec;
+    std::filesystem::create_directories(folder, ec);
+    if (game.ShareToFile(file, options.shareUrl, std::cout)) return engine::Tr("replay.link_printed");
+    engine::Log::Error("Share replay: could not write " + file);
+    return engine::Tr("replay.copy_failed");
+}
+
+// A replay the window cannot play: the reason in the window's corner until it is closed (and on
+// stderr, with the exit code the headless playback gives).
+int ShowUnplayable(const AppOptions& options, desktop::HostConfig host, const std::string& reason,
+                   int exitCode) {
+    AppOptions plain = options;
+    plain.replay.clear();
+    std::ostringstream ignored;
+    const std::unique_ptr<GameSession> texts = GameSession::Load(plain, ignored);  // the words on screen
+    host.message = (texts ? engine::Tr("replay.cannot_play") : std::string("This replay can't be played")) +
+                   "\n" + reason.substr(0, reason.find('\n'));
+    host.watching = true;  // nothing to play, nothing to touch
+    auto setup = [](engine::World& world) {
+        world.RegisterScene("Message", [](engine::World&) {});
+        world.LoadSceneImmediate("Message");
+        return true;
+    };
+    const int code = desktop::RunWindow(host, setup, {});
+    return code ? code : exitCode;
+}
+
 // --replay in the window or a screenshot: the recording's match by fixed steps, its stage line at
 // the end as the headless playback prints it.
 int WatchReplay(const AppOptions& options, desktop::HostConfig host) {
     int exitCode = 0;
-    std::unique_ptr<ReplayViewer> viewer = ReplayViewer::Load(options, std::cerr, exitCode);
-    if (!viewer) return exitCode;
+    std::ostringstream loadError;
+    std::unique_ptr<ReplayViewer> viewer = ReplayViewer::Load(options, loadError, exitCode);
+    std::cerr << loadError.str();
+    if (!viewer)
+        return options.screenshot.empty() ? ShowUnplayable(options, host, loadError.str(), exitCode)
+                                          : exitCode;
     host.width = viewer->Width();
     host.height = viewer->Height();
     host.watching = true;
@@ -101,6 +140,8 @@ int RunWithWindow(const AppOptions& options) {
     desktop::FrameHooks hooks;
     hooks.before = [&](engine::World& world) { game->BeforeFrame(world); };
     hooks.after = [&](engine::World& world) { game->AfterFrame(world); };
+    host.shareCaption = [&] { return game->CanShare() ? engine::Tr("replay.share") : std::string(); };
+    host.share = [&] { return ShareFromWindow(*game, options); };
     host.width = options.width;
     host.height = options.height;
     host.demo = options.demo;

@@ -70,6 +70,20 @@ std::string GameDriver::ShareFragment() const {
     return kSharePrefix + engine::ToBase64Url(engine::EncodeReplay(recorder_.LastMatch()));
 }
 
+bool GameDriver::ShareToFile(const std::string& file, const std::string& shareUrl, std::ostream& out) const {
+    if (!CanShare() || !engine::WriteReplayFile(file, engine::EncodeReplay(recorder_.LastMatch())))
+        return false;
+    out << "Replay written to " << file << "\n";
+    if (shareUrl.empty())
+        out << "Replay link: give --share-url (the browser page's address) for the whole link; its fragment: "
+               "#"
+            << ShareFragment() << "\n";
+    else
+        out << "Replay link: " << shareUrl << "#" << ShareFragment() << "\n";
+    out.flush();
+    return true;
+}
+
 bool GameDriver::WriteLastMatch(const std::string& file, std::ostream& err) const {
     if (!recorder_.HasMatch()) {
         err << "throng: --record: no match was played to its end; nothing written to " << file << "\n";

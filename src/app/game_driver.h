@@ -52,6 +52,10 @@ public:
     // base64url); empty when that match was not recorded (a forced result) or none has ended.
     std::string ShareFragment() const;
     bool CanShare() const { return resultsOfLastMatch_ && recorder_.HasMatch(); }
+    // Share replay away from the browser: that match written to `file`, and on out the file's name
+    // and the link (the page at shareUrl with the replay in its fragment; without one, the
+    // fragment alone). False, with nothing on out, when there is none or it cannot be written.
+    bool ShareToFile(const std::string& file, const std::string& shareUrl, std::ostream& out) const;
     // --record FILE: the last match played to its end; false with the reason on err.
     bool WriteLastMatch(const std::string& file, std::ostream& err) const;
     const MatchRecorder& Recorder() const { return recorder_; }

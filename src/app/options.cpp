@@ -78,6 +78,8 @@ const char* UsageText() {
            "  --replay FILE           play that replay's match (window: keys 1 2 4 speed, Space\n"
            "                          pause, R restart, End skip); its stage line is the\n"
            "                          recording's, without what the results screens changed\n"
+           "  --share-url URL         the browser page a shared replay's link opens (window: Share\n"
+           "                          replay on the results writes the replay and prints the link)\n"
            "  --lang CODE             language of this run: en, es, pt-BR, fr, de, it, ru, tr, pl, id\n"
            "                          (default: the one picked in the pause panel, else the system's)\n"
            "  --verbose               info lines on stderr too\n"
@@ -187,6 +189,17 @@ const Flag kFlags[] = {
              return false;
          }
          o.replay = v;
+         return true;
+     }},
+    {"--share-url", "an http(s) address", [](const char* v, AppOptions& o, std::string& e) {
+         // The page the link opens; its own fragment, if any, gives way to the replay's.
+         const std::string url = v;
+         const bool web = url.rfind("https://", 0) == 0 || url.rfind("http://", 0) == 0;
+         if (!web || url.find_first_of(" \t\r\n") != std::string::npos) {
+             e = "--share-url: expected an http:// or https:// address, got '" + url + "'";
+             return false;
+         }
+         o.shareUrl = url.substr(0, url.find('#'));
          return true;
      }},
     {"--lang", "a language code", [](const char* v, AppOptions& o, std::string& e) {

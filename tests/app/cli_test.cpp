@@ -33,6 +33,8 @@ TEST(CommandLine, BadFlagsPrintUsageToStderrAndExit2) {
         {{"--replay", "m", "--demo"}, "--replay: the recorded input plays the match"},
         {{"--replay", "m", "--cheats"}, "--replay: the recorded input plays the match"},
         {{"--replay", "m", "--size", "600x800"}, "--replay: the replay brings its own stage"},
+        {{"--share-url", "ftp://example.org/"}, "--share-url: expected an http:// or https:// address"},
+        {{"--share-url", "https://example.org/a b"}, "--share-url: expected an http:// or https:// address"},
     };
     for (const auto& c : cases) {
         RunResult r = RunThrong(c.args);

@@ -70,6 +70,7 @@ void HostEvents(engine::World& world, int sinceStart) {
 struct Played {
     std::string state;  // the world's hash on the frame the match ended
     std::string replay;
+    std::string sharedFile, printed, fragment;  // Share replay on the results
 };
 
 Played PlayOnAVaryingClock(const std::string& dataDir) {
@@ -108,6 +109,11 @@ Played PlayOnAVaryingClock(const std::string& dataDir) {
         }
         EXPECT_FALSE(played.state.empty()) << "no match ended";
         EXPECT_TRUE(game->WriteLastMatch(dataDir + "/m.replay", err)) << err.str();
+        played.sharedFile = dataDir + "/shared.replay";
+        std::ostringstream printed;
+        EXPECT_TRUE(game->ShareToFile(played.sharedFile, "https://example.org/throng/", printed));
+        played.printed = printed.str();
+        played.fragment = game->ShareFragment();
     }
     played.replay = FileBytes(dataDir + "/m.replay");
     return played;
@@ -134,6 +140,18 @@ TEST(HostRecording, AMatchOnAVaryingClockReplaysHeadlessToTheSameState) {
     EXPECT_EQ(counts[static_cast<int>(Kind::Screen)], 2);
     // Kept as the last match (and a won one) beside the save.
     EXPECT_EQ(FileBytes(dir / "replays/last.replay"), played.replay);
+
+    // Share replay: the same file, and a link whose fragment reads back to its bytes.
+    EXPECT_EQ(FileBytes(played.sharedFile), played.replay);
+    EXPECT_NE(played.printed.find("Replay written to " + played.sharedFile + "\n"), std::string::npos);
+    EXPECT_NE(played.printed.find("Replay link: https://example.org/throng/#" + played.fragment + "\n"),
+              std::string::npos)
+        << played.printed;
+    std::string fromLink;
+    EXPECT_TRUE(ReadShareFragment(played.fragment, fromLink));
+    EXPECT_EQ(fromLink, played.replay);
+    for (const char* other : {"", "replay=", "top", "replay=ab+c", "Replay=VEhSUA"})
+        EXPECT_FALSE(ReadShareFragment(other, fromLink)) << other;
 
     AppOptions options;
     options.headless = true;

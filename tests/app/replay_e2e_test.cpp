@@ -156,6 +156,20 @@ TEST(ReplayBinary, RefusesWhatIsNotAPlayableReplayWithOneLine) {
     }
 }
 
+// In the window a file that cannot be played is said on screen (the window stays until closed;
+// --frames closes it here) besides the same one line and exit code.
+TEST(ReplayBinary, TheWindowShowsWhyAReplayCannotPlay) {
+    test_support::TempDir dir;
+    std::ofstream(dir / "bad.replay", std::ios::binary) << "not at all a replay";
+    RunResult r = RunThrong({"--replay", dir / "bad.replay", "--frames", "3", "--data-dir", dir.Path()},
+                            {"SDL_VIDEODRIVER=offscreen"});
+    EXPECT_EQ(r.exitCode, 2) << r.err;
+    EXPECT_EQ(r.err.rfind("throng: " + (dir / "bad.replay") + ": not a replay", 0), 0u) << r.err;
+    // The one frame's figures: the message is what was drawn.
+    EXPECT_NE(r.out.find("F3: "), std::string::npos) << r.out;
+    EXPECT_EQ(r.out.find("draw calls 0"), std::string::npos) << r.out;
+}
+
 // The window's path records too (its screenshot mode, the autopilot at the screen): --record
 // writes the match, the data folder keeps it, and headless playback plays it through.
 TEST(ReplayBinary, TheWindowRecordsWhatItPlays) {

@@ -138,11 +138,54 @@ private:
         return true;
     }
 
-    // The corner badge of a watched match, with its speed or pause.
+    // The corner's words: a message, a watched match's badge with its speed or pause, or the
+    // share button on a match's results (and for a while what the click did).
     std::string_view Badge() {
-        if (config_.badge.empty()) return {};
-        badgeText_ = config_.badge + (paused_ ? " ||" : " " + std::to_string(speed_) + "x");
+        if (!config_.message.empty()) return config_.message;
+        if (!config_.badge.empty()) {
+            badgeText_ = config_.badge + (paused_ ? " ||" : " " + std::to_string(speed_) + "x");
+            return badgeText_;
+        }
+        if (Clock::now() < shareSaidUntil_) return shareSaid_;
+        badgeText_ = config_.shareCaption ? config_.shareCaption() : std::string();
         return badgeText_;
+    }
+
+    // A press or release on the corner while it shows the share button: the button's, not the
+    // game's. The box is the renderer's corner box (scene_ui_pass.cpp), in drawable pixels.
+    bool HandleShareClick(const SDL_Event& e) {
+        const bool down = e.type == SDL_MOUSEBUTTONDOWN || e.type == SDL_FINGERDOWN;
+        const bool up = e.type == SDL_MOUSEBUTTONUP || e.type == SDL_FINGERUP;
+        if (!down && !up) return false;
+        // A release goes where its press went.
+        if (up && !sharePressed_) return false;
+        const bool shown = config_.shareCaption && config_.badge.empty() && config_.message.empty() &&
+                           !config_.shareCaption().empty();
+        if (down && !shown) return false;
+        int ww = 1, wh = 1;
+        window_.WindowSize(ww, wh);
+        float x = 0, y = 0;  // from the bottom-left, in drawable pixels
+        if (e.type == SDL_FINGERDOWN || e.type == SDL_FINGERUP) {
+            x = e.tfinger.x * static_cast<float>(width_);
+            y = (1.0f - e.tfinger.y) * static_cast<float>(height_);
+        } else {
+            x = static_cast<float>(e.button.x) * static_cast<float>(width_) /
+                static_cast<float>(std::max(ww, 1));
+            y = static_cast<float>(height_) - static_cast<float>(e.button.y) * static_cast<float>(height_) /
+                                                  static_cast<float>(std::max(wh, 1));
+        }
+        const float scale = static_cast<float>(height_) / 1920.0f, px = std::max(14.0f, 28.0f * scale);
+        const bool inside = x >= 8 && x <= 8 + px * 10 && y >= 170 * scale && y <= 170 * scale + px * 4.2f;
+        if (down) {
+            if (inside) sharePressed_ = true;
+            return inside;
+        }
+        sharePressed_ = false;
+        if (inside && shown && config_.share) {
+            shareSaid_ = config_.share();
+            shareSaidUntil_ = Clock::now() + std::chrono::seconds(3);
+        }
+        return true;
     }
 
     // The game's frame-rate settings: vertical sync (the cap is in DrawAndPace).
@@ -167,6 +210,7 @@ private:
                 if (e.type == SDL_KEYDOWN && !e.key.repeat) HandleReplayKey(e.key.keysym.sym);
                 continue;
             }
+            if (HandleShareClick(e)) continue;
             input_.Handle(e, world_.GetInput());
         }
     }
@@ -233,6 +277,9 @@ private:
     bool skipRequested_ = false;
     bool restart_ = false;
     std::string badgeText_;
+    std::string shareSaid_;
+    Clock::time_point shareSaidUntil_{};
+    bool sharePressed_ = false;
     int width_ = 0, height_ = 0;
     bool running_ = true;
     bool hidden_ = false;

@@ -27,6 +27,11 @@ struct HostConfig {
     bool watching = false;
     std::function<bool()> matchOver;  // End steps until this says so
     std::string badge;                // shown in the corner while the window runs (with the speed)
+    // A match's results: the caption of the share button in the corner (empty: none), and what a
+    // click on it does, returning the words the corner shows for a few seconds after.
+    std::function<std::string()> shareCaption;
+    std::function<std::string()> share;
+    std::string message;  // shown in the corner instead (a replay that cannot be played)
 };
 
 using SetupGame = std::function<bool(engine::World&)>;
