@@ -293,6 +293,41 @@ private:
     double fps_ = 0;
 };
 
+// The GL window (on screen or offscreen) and the renderer drawing into it; the renderer goes first,
+// while its GL context still exists.
+struct Surface {
+    std::unique_ptr<GlWindow> window;
+    std::unique_ptr<render::SceneRenderer> renderer;
+    ~Surface() { renderer.reset(); }
+};
+
+// False with the reason logged (after `what`) when the window or the renderer cannot be made.
+bool OpenSurface(const WindowConfig& config, const char* what, Surface& out) {
+    std::string error;
+    out.window = GlWindow::Create(config, error);
+    if (!out.window) {
+        engine::Log::Error(what + error);
+        return false;
+    }
+    out.renderer = std::make_unique<render::SceneRenderer>();
+    return out.renderer->Init(render::kDefaultFontPath);
+}
+
+// A world on the window's pixels, or on a watched match's recorded screen whatever the window's
+// pixels are, set up by the caller's game; null when the game cannot start.
+std::unique_ptr<engine::World> SetUpWorld(const GlWindow& window, const HostConfig& config,
+                                          const SetupGame& setupGame) {
+    int width = 0, height = 0;
+    window.DrawableSize(width, height);
+    auto world = std::make_unique<engine::World>();
+    if (config.watching)
+        world->SetScreenSize(config.width, config.height);
+    else
+        world->SetScreenSize(width, height);
+    if (setupGame && !setupGame(*world)) return nullptr;
+    return world;
+}
+
 }  // namespace
 
 int RunWindow(const HostConfig& config, const SetupGame& setupGame, const FrameHooks& hooks) {
@@ -312,35 +347,20 @@ int RunWindow(const HostConfig& config, const SetupGame& setupGame, const FrameH
     windowConfig.fullscreen = config.fullscreen;
     windowConfig.resizable = !config.watching;
     windowConfig.title = config.demo ? "Throng (demo)" : "Throng";
-    std::string error;
-    auto window = GlWindow::Create(windowConfig, error);
-    if (!window) {
-        engine::Log::Error(error);
-        return 1;
-    }
+    Surface surface;
+    if (!OpenSurface(windowConfig, "", surface)) return 1;
     AudioDevice audio;
     audio.Open();
-    auto renderer = std::make_unique<render::SceneRenderer>();
-    if (!renderer->Init(render::kDefaultFontPath)) return 1;
 
     // R in a watched match: a new world, set up again, plays it from the start.
     for (bool again = true; again;) {
-        int width = 0, height = 0;
-        window->DrawableSize(width, height);
-        engine::World world;
-        // A watched match plays on the recording's screen whatever the window's pixels are.
-        if (config.watching)
-            world.SetScreenSize(config.width, config.height);
-        else
-            world.SetScreenSize(width, height);
-        if (setupGame && !setupGame(world)) return 1;
-
-        WindowLoop loop(*window, *renderer, world, config);
+        const std::unique_ptr<engine::World> world = SetUpWorld(*surface.window, config, setupGame);
+        if (!world) return 1;
+        WindowLoop loop(*surface.window, *surface.renderer, *world, config);
         loop.Run(hooks);
         again = loop.RestartRequested();
         if (!again && config.frames >= 0) std::printf("F3: %s\n", loop.Figures().c_str());
     }
-    renderer.reset();  // while its GL context still exists
     return 0;
 }
 
@@ -356,22 +376,15 @@ int RunScreenshot(const HostConfig& options, const SetupGame& setupGame, const F
     config.height = options.height;
     config.offscreen = true;
     config.resizable = false;
-    std::string error;
-    auto window = GlWindow::Create(config, error);
-    if (!window) {
-        engine::Log::Error("Screenshot: " + error);
-        return 1;
-    }
-    auto renderer = std::make_unique<render::SceneRenderer>();
-    if (!renderer->Init(render::kDefaultFontPath)) return 1;
+    Surface surface;
+    if (!OpenSurface(config, "Screenshot: ", surface)) return 1;
+    GlWindow* window = surface.window.get();
+    std::unique_ptr<render::SceneRenderer>& renderer = surface.renderer;
     int width = 0, height = 0;
     window->DrawableSize(width, height);
-    engine::World world;
-    if (options.watching)
-        world.SetScreenSize(options.width, options.height);
-    else
-        world.SetScreenSize(width, height);
-    if (setupGame && !setupGame(world)) return 1;
+    const std::unique_ptr<engine::World> owned = SetUpWorld(*window, options, setupGame);
+    if (!owned) return 1;
+    engine::World& world = *owned;
 
     engine::FixedStepDriver driver(world);
     const int frames = std::max(1, options.frames);
