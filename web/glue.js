@@ -45,11 +45,12 @@
     if (value !== '') args.push(value);
   }
 
-  // A shared replay comes in the address's fragment (#replay=…), which the game reads from here.
-  // It is cleared at once with replaceState: a change of location.hash would reach phone.js's
-  // back-gesture handling as a step back, and a reload afterwards plays the game.
+  // A shared replay comes in the address's fragment (#replay=…), which the game reads from here
+  // (any other fragment it passes over with a note, and the address keeps it). A replay's is
+  // cleared at once with replaceState, so that a reload afterwards plays the game: a change of
+  // location.hash would reach phone.js's back-gesture handling as a step back.
   const sharedFragment = location.hash.replace(/^#/, '');
-  if (sharedFragment) history.replaceState(history.state, '', location.pathname + location.search);
+  if (sharedFragment.startsWith('replay=')) history.replaceState(history.state, '', location.pathname + location.search);
 
   // Copies the save folder to IndexedDB; `done` runs once this copy (and any it queued behind) is
   // over, whatever its outcome.

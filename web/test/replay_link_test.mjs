@@ -1,8 +1,9 @@
 // A shared replay link in headless Chromium: a match played on the page (the autopilot at the
-// screen) is shared from its results, through the share sheet and, without one, the clipboard with
-// a note; the link opened in a fresh page plays that very match to the same end state, its fragment
-// cleared, then offers Play. A fragment that is no replay passes with a note; a damaged replay
-// says so on screen. Any console error or uncaught exception fails the run.
+// screen) is kept beside the save and shared from its results, through the share sheet and,
+// without one, the clipboard with a note; the link opened in a fresh page plays that very match to
+// the same end state, its fragment cleared, then offers Play. A fragment that is no replay passes
+// with a note (the address keeps it); a damaged replay says so on screen. Any console error or
+// uncaught exception fails the run.
 // Usage: node web/test/replay_link_test.mjs <build dir (build-web-test)>
 import { resolve } from 'node:path';
 import { Stage, check, findChromium, finish, firstFrame, hasBuild, launch, serve, waitStage, watch } from './support.mjs';
@@ -50,7 +51,7 @@ async function main() {
     const played = await context.newPage();
     watch(played, problems);
     await played.addInitScript(standIns);
-    await firstFrame(played, base + '?demo&seed=3');
+    await firstFrame(played, base + '?demo&seed=1');
     const ended = await waitStage(played, Stage.ended, 60000);
     const state = ended ? await endState(played) : '';
     const shown = ended && await played.waitForSelector('#share', { state: 'visible', timeout: 5000 }).then(() => true, () => false);
@@ -61,6 +62,8 @@ async function main() {
       await played.click('#share');
       await played.waitForFunction(() => window.throngHanded.copied.length > 0, null, { timeout: 5000 }).catch(() => {});
     }
+    const kept = await played.evaluate(() => Module.FS.readdir('/save/replays'));
+    check('the match is kept in the save folder (IndexedDB)', kept.includes('last.replay'), kept.join(' '));
     const { shared, copied, notes } = await handed(played);
     const link = shared[0] || '';
     check('shared: the page address with the replay in its fragment', link.startsWith(base + '#replay=') && /^[A-Za-z0-9_-]{40,}$/.test(link.slice(base.length + 8)),
@@ -93,7 +96,8 @@ async function main() {
     await other.waitForFunction(() => window.throngHanded.notes.length > 0, null, { timeout: 5000 }).catch(() => {});
     check('a fragment that is no replay: a note', (await handed(other)).notes.includes('That link holds no replay'),
       (await handed(other)).notes.join(' | '));
-    check('and the game starts as usual', await waitStage(other, Stage.start) && await other.evaluate(() => location.hash === ''));
+    check('and the game starts as usual, the address as it was', await waitStage(other, Stage.start) &&
+      await other.evaluate(() => location.hash === '#top'));
     await other.close();
     const damagedPage = await context.newPage();
     watch(damagedPage, problems);
