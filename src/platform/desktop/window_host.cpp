@@ -71,10 +71,11 @@ public:
             PollEvents();
             if (!running_) break;
             if (hidden_) {
-                // Nothing to see: sleep until the window manager says something. The driver caps
-                // the step after the wake-up, and the pause panel holds the match anyway.
+                // Nothing to see: sleep until the window manager says something; the pause panel
+                // holds the match anyway.
                 SDL_WaitEventTimeout(nullptr, 250);
                 previous_ = Clock::now();
+                stepClock_ = previous_;  // the hidden time is owed no steps
                 continue;
             }
             if (skipRequested_) {
