@@ -45,6 +45,13 @@
     if (value !== '') args.push(value);
   }
 
+  // A shared replay comes in the address's fragment (#replay=…), which the game reads from here
+  // (any other fragment it passes over with a note, and the address keeps it). A replay's is
+  // cleared at once with replaceState, so that a reload afterwards plays the game: a change of
+  // location.hash would reach phone.js's back-gesture handling as a step back.
+  const sharedFragment = location.hash.replace(/^#/, '');
+  if (sharedFragment.startsWith('replay=')) history.replaceState(history.state, '', location.pathname + location.search);
+
   // Copies the save folder to IndexedDB; `done` runs once this copy (and any it queued behind) is
   // over, whatever its outcome.
   let syncing = false, again = false, saveWarned = false, waiters = [];
@@ -144,6 +151,12 @@
     throngShowMessage: show,
     throngSaveChanged: () => save(),
     throngStageChanged: (stage) => page.setStage(stage),
+    throngSharedFragment: sharedFragment,
+    // One line and one button in the banner, before any other offer (a watched replay's end).
+    throngOffer: (text, caption, reload) => {
+      page.banner.hide(page.banner.owner());
+      page.banner.show('replay', text, [[caption, () => { if (reload) location.reload(); }]]);
+    },
     // Marks for measuring the start (tools/web_budgets.mjs): downloads in, runtime up, first frame.
     onRuntimeInitialized: () => performance.mark('throng-runtime'),
     throngFirstFrame: () => {
@@ -182,6 +195,35 @@
     }],
     onAbort: (what) => show('The game stopped: ' + what, true),
   };
+
+  // "Share replay" on the results of a match played here: the page's address with the match in its
+  // fragment, to the phone's share sheet where there is one, else to the clipboard.
+  const share = document.getElementById('share');
+  const gameText = (key) => Module.ccall('throng_page_text', 'string', ['string'], [key]);
+  page.onStage((stage) => {
+    const fragment = stage === Stage.ended ? Module.ccall('throng_page_share_fragment', 'string', [], []) : '';
+    share.hidden = !fragment;
+    if (!fragment) return;
+    share.dataset.fragment = fragment;
+    share.textContent = gameText('replay.share');
+  });
+  share.addEventListener('click', async (e) => {
+    e.stopPropagation();
+    // The page itself, without the flags of its query (a test's or a developer's ?demo).
+    const url = location.origin + location.pathname + '#' + share.dataset.fragment;
+    if (navigator.share) {
+      try { await navigator.share({ title: document.title, url }); return; } catch (err) {
+        if (err && err.name === 'AbortError') return;  // the player closed the sheet
+      }
+    }
+    try {
+      await navigator.clipboard.writeText(url);
+      show(gameText('replay.link_copied'), false);
+    } catch (err) {
+      console.warn('Copying the replay link failed: ' + err);
+      show(gameText('replay.copy_failed'), false);
+    }
+  });
 
   // What the last frames wrote reaches IndexedDB before the tab goes away.
   document.addEventListener('visibilitychange', () => { if (document.hidden) save(); });

@@ -5,16 +5,20 @@
 #include <filesystem>
 #include <functional>
 #include <iostream>
+#include <memory>
+#include <sstream>
 #include <string>
 
 #include "app/dump_analytics.h"
 #include "app/dump_save.h"
 #include "app/game_driver.h"
+#include "app/game_session.h"
 #include "app/headless_runner.h"
 #include "app/options.h"
 #include "engine/data_dir.h"
 #include "engine/data_error.h"
 #include "engine/log.h"
+#include "engine/text_table.h"
 #include "engine/world.h"
 
 #if defined(THRONG_HAVE_WINDOW)
@@ -54,17 +58,52 @@ void StartLog(const AppOptions& options, const std::string& dataDir) {
 }
 
 #if defined(THRONG_HAVE_WINDOW)
+// Share replay on the window's results: the match goes to replays/shared.replay in the data folder
+// and its link to stdout. Returns the words the corner shows after.
+std::string ShareFromWindow(const GameDriver& game, const AppOptions& options) {
+    const std::filesystem::path folder = std::filesystem::path(game.Session().DataDir()) / "replays";
+    const std::string file = (folder / "shared.replay").string();
+    std::error_code ec;
+    std::filesystem::create_directories(folder, ec);
+    if (game.ShareToFile(file, options.shareUrl, std::cout)) return engine::Tr("replay.link_printed");
+    engine::Log::Error("Share replay: could not write " + file);
+    return engine::Tr("replay.copy_failed");
+}
+
+// A replay the window cannot play: the reason in the window's corner until it is closed (and on
+// stderr, with the exit code the headless playback gives).
+int ShowUnplayable(const AppOptions& options, desktop::HostConfig host, const std::string& reason,
+                   int exitCode) {
+    AppOptions plain = options;
+    plain.replay.clear();
+    std::ostringstream ignored;
+    const std::unique_ptr<GameSession> texts = GameSession::Load(plain, ignored);  // the words on screen
+    host.message = (texts ? engine::Tr("replay.cannot_play") : std::string("This replay can't be played")) +
+                   "\n" + reason.substr(0, reason.find('\n'));
+    host.watching = true;  // nothing to play, nothing to touch
+    auto setup = [](engine::World& world) {
+        world.RegisterScene("Message", [](engine::World&) {});
+        world.LoadSceneImmediate("Message");
+        return true;
+    };
+    const int code = desktop::RunWindow(host, setup, {});
+    return code ? code : exitCode;
+}
+
 // --replay in the window or a screenshot: the recording's match by fixed steps, its stage line at
 // the end as the headless playback prints it.
 int WatchReplay(const AppOptions& options, desktop::HostConfig host) {
     int exitCode = 0;
-    std::unique_ptr<ReplayViewer> viewer = ReplayViewer::Load(options, std::cerr, exitCode);
-    if (!viewer) return exitCode;
+    std::ostringstream loadError;
+    std::unique_ptr<ReplayViewer> viewer = ReplayViewer::Load(options, loadError, exitCode);
+    std::cerr << loadError.str();
+    if (!viewer)
+        return options.screenshot.empty() ? ShowUnplayable(options, host, loadError.str(), exitCode)
+                                          : exitCode;
     host.width = viewer->Width();
     host.height = viewer->Height();
-    host.fixedSteps = true;
+    host.watching = true;
     host.matchOver = [&] { return viewer && viewer->Finished(); };
-    host.badge = "REPLAY";
     bool started = false;
     auto setup = [&](engine::World& world) {
         if (started) {
@@ -73,13 +112,16 @@ int WatchReplay(const AppOptions& options, desktop::HostConfig host) {
             viewer = ReplayViewer::Load(options, std::cerr, exitCode);
             if (!viewer) return started = false;
         }
-        return started = viewer->Start(world, std::cout, std::cerr);
+        started = viewer->Start(world, std::cout, std::cerr);
+        host.badge = engine::Tr("replay.badge");  // in the language Start has picked
+        return started;
     };
-    auto beforeFrame = [&](engine::World& world) {
+    desktop::FrameHooks hooks;
+    hooks.before = [&](engine::World& world) {
         if (viewer) viewer->BeforeStep(world);
     };
-    const int hostCode = options.screenshot.empty() ? desktop::RunWindow(host, setup, beforeFrame)
-                                                    : desktop::RunScreenshot(host, setup, beforeFrame);
+    const int hostCode = options.screenshot.empty() ? desktop::RunWindow(host, setup, hooks)
+                                                    : desktop::RunScreenshot(host, setup, hooks);
     std::cout.flush();
     if (!viewer) return exitCode;
     if (!started) return viewer->ExitCode() ? viewer->ExitCode() : hostCode;
@@ -95,12 +137,18 @@ int RunWithWindow(const AppOptions& options) {
     std::unique_ptr<GameDriver> game = GameDriver::Load(options, GameDriver::StartTap::Auto, std::cerr);
     if (!game) return engine::kDataErrorExitCode;
     auto setup = [&](engine::World& world) { return game->Start(world, std::cerr); };
-    auto beforeFrame = [&](engine::World& world) { game->BeforeFrame(world); };
+    desktop::FrameHooks hooks;
+    hooks.before = [&](engine::World& world) { game->BeforeFrame(world); };
+    hooks.after = [&](engine::World& world) { game->AfterFrame(world); };
+    host.shareCaption = [&] { return game->CanShare() ? engine::Tr("replay.share") : std::string(); };
+    host.share = [&] { return ShareFromWindow(*game, options); };
     host.width = options.width;
     host.height = options.height;
     host.demo = options.demo;
-    if (!options.screenshot.empty()) return desktop::RunScreenshot(host, setup, beforeFrame);
-    return desktop::RunWindow(host, setup, beforeFrame);
+    const int code = options.screenshot.empty() ? desktop::RunWindow(host, setup, hooks)
+                                                : desktop::RunScreenshot(host, setup, hooks);
+    if (code == 0 && !options.record.empty() && !game->WriteLastMatch(options.record, std::cerr)) return 1;
+    return code;
 }
 #endif
 

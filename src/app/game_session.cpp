@@ -47,14 +47,21 @@ GameSession::~GameSession() {
     engine::Storage::Close();
 }
 
+HostTraits GameSession::Traits() const {
+    if (traits_) return *traits_;
+    HostTraits t;
+    t.playerWatchesAds = !options_.headless && options_.screenshot.empty();
+    // The corner gesture only where a person taps: never where the autopilot or a script does.
+    t.cheatGesture = !options_.headless && options_.screenshot.empty() && !options_.demo;
+    return t;
+}
+
 void GameSession::AddDeviceTuning(engine::World& world) {
     // Lives for the whole session, outside every scene.
     engine::GameObject& tuning = world.CreateObject("RenderScaleManager");
     world.DontDestroyOnLoad(tuning);
     tuning.AddComponent<RenderScaleManager>();
-    // The corner gesture only where a person taps: never where the autopilot or a script does.
-    const bool interactive = !options_.headless && options_.screenshot.empty() && !options_.demo;
-    if (interactive) AddCheatGesture(world);
+    if (Traits().cheatGesture) AddCheatGesture(world);
 }
 
 bool GameSession::Start(engine::World& world, std::ostream& err) {
@@ -89,7 +96,7 @@ bool GameSession::Start(engine::World& world, std::ostream& err) {
     services.dataDir = dataDir_;
     services.filesUntouched = snapshot_.has_value();
     services.adsFill = options_.adsFill;
-    services.headless = options_.headless || !options_.screenshot.empty();
+    services.headless = !Traits().playerWatchesAds;
     try {
         Services::Init(world, adSettings_, services);
     } catch (const engine::DataError& e) {

@@ -15,6 +15,15 @@
 #include "engine/world.h"
 #include "services/ad_network.h"
 
+// What a host changes in the world it sets up, so a replay made on one host plays the same on
+// another: the ad network waits for the player (the window, the page) or plays the viewer itself
+// (headless, screenshots); the cheat menu's corner gesture is there only where a person taps.
+struct HostTraits {
+    bool playerWatchesAds = false;
+    bool cheatGesture = false;
+    bool operator==(const HostTraits&) const = default;
+};
+
 class GameSession {
 public:
     // Seeds the random source with --seed, then loads and checks all authored data, the services'
@@ -36,6 +45,9 @@ public:
     // Before Start: the stored values are these (a replay's) and live in memory only; neither the
     // saves nor the analytics in the data directory are opened.
     void UseStoredValues(std::string snapshot) { snapshot_ = std::move(snapshot); }
+    // This host's traits, or the ones UseTraits gave (a replay's, before Start).
+    HostTraits Traits() const;
+    void UseTraits(HostTraits traits) { traits_ = traits; }
     // Of the authored data this session loaded (engine::FolderDigest).
     uint64_t DataDigest() const { return dataDigest_; }
 
@@ -51,6 +63,7 @@ private:
     std::string dataDir_;
     std::function<void(engine::World&)> stageStart_;
     std::optional<std::string> snapshot_;
+    std::optional<HostTraits> traits_;
     uint64_t dataDigest_ = 0;
     bool started_ = false;
 };

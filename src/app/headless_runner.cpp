@@ -433,17 +433,28 @@ bool LoadReplay(const std::string& file, engine::Replay& replay, std::ostream& e
         // Sound framing with contents no recording makes: damaged all the same.
         const std::string* stored = replay.State(kReplayStorageState);
         engine::MemoryStorage check;
-        const bool screenOk = replay.screenWidth >= 64 && replay.screenWidth <= 16384 &&
-                              replay.screenHeight >= 64 && replay.screenHeight <= 16384;
+        const auto side = [](uint32_t v) {
+            return v >= engine::kMinReplayScreen && v <= engine::kMaxReplayScreen;
+        };
+        const bool screenOk = side(replay.screenWidth) && side(replay.screenHeight);
         const std::string* ads = replay.State(kReplayAdsState);
         AdNetwork network{AdNetworkSettings()};
-        if (!stored || !screenOk || !engine::RestoreStorage(*stored, check.Settings(), check.Save()) ||
+        HostTraits host;
+        if (!stored || !screenOk || !ReadHostTraits(replay, host) ||
+            !engine::RestoreStorage(*stored, check.Settings(), check.Save()) ||
             (ads && !network.LoadState(*ads)))
             e = engine::ReplayError::Damaged;
     }
     if (e == engine::ReplayError::None) return true;
     err << "throng: " << file << ": " << engine::Describe(e) << "\n";
     return false;
+}
+
+// Of a replay LoadReplay accepted.
+HostTraits RecordedTraits(const engine::Replay& replay) {
+    HostTraits host;
+    ReadHostTraits(replay, host);
+    return host;
 }
 
 }  // namespace
@@ -464,6 +475,7 @@ int RunHeadlessReplay(const AppOptions& options, std::ostream& out, std::ostream
         return 2;
     }
     session->UseStoredValues(*replay.State(kReplayStorageState));
+    session->UseTraits(RecordedTraits(replay));
     const int width = static_cast<int>(replay.screenWidth), height = static_cast<int>(replay.screenHeight);
     MatchPlayback playback(std::move(replay));
     // A later stage than the process's first is built beside the objects the first one left to
@@ -509,7 +521,7 @@ std::unique_ptr<ReplayViewer> ReplayViewer::Load(const AppOptions& options, std:
     Parts& p = *viewer->parts_;
     p.file = options.replay;
     p.stateHash = options.stateHash;
-    // The services as a recording has them (a replay is recorded by fixed steps, nobody watching).
+    // The services as the recording's host had them (HostTraits; headless when it was).
     AppOptions sessionOptions = options;
     sessionOptions.headless = true;
     p.session = GameSession::Load(sessionOptions, err);
@@ -524,6 +536,7 @@ std::unique_ptr<ReplayViewer> ReplayViewer::Load(const AppOptions& options, std:
     }
     // Played from a copy of the recorded values in memory: the save is never opened.
     p.session->UseStoredValues(*replay.State(kReplayStorageState));
+    p.session->UseTraits(RecordedTraits(replay));
     viewer->width_ = static_cast<int>(replay.screenWidth);
     viewer->height_ = static_cast<int>(replay.screenHeight);
     p.playback = std::make_unique<MatchPlayback>(std::move(replay));

@@ -37,11 +37,9 @@ bool CheckCheatsFlag(const AppOptions& o, std::string& error) {
 bool CheckReplayFlags(const AppOptions& o, std::string& error) {
     if (o.record.empty() && o.replay.empty()) return true;
     const char* flag = o.replay.empty() ? "--record" : "--replay";
-    if (!o.headless && !o.record.empty())
-        error = "--record: the window steps by the wall clock; record with --headless";
-    else if (!o.record.empty() && !o.replay.empty())
+    if (!o.record.empty() && !o.replay.empty())
         error = "--record and --replay: one at a time";
-    else if (!o.record.empty() && o.stages < 1)
+    else if (o.headless && !o.record.empty() && o.stages < 1)
         error = "--record: needs --stages N (the last match of the run is written)";
     else if (o.forcedResult != ForcedResult::None)
         error = std::string(flag) + ": a forced --result is not a match to replay";
@@ -76,10 +74,12 @@ const char* UsageText() {
            "  --dump-analytics        print the recorded analytics events as JSON lines, then exit\n"
            "  --ads-fill 0..1         fill rate of the simulated ad network\n"
            "  --state-hash            headless: each stage line also gives a hash of the world\n"
-           "  --record FILE           headless: write the run's last match as a replay\n"
+           "  --record FILE           write the run's last match played to its end as a replay\n"
            "  --replay FILE           play that replay's match (window: keys 1 2 4 speed, Space\n"
            "                          pause, R restart, End skip); its stage line is the\n"
            "                          recording's, without what the results screens changed\n"
+           "  --share-url URL         the browser page a shared replay's link opens (window: Share\n"
+           "                          replay on the results writes the replay and prints the link)\n"
            "  --lang CODE             language of this run: en, es, pt-BR, fr, de, it, ru, tr, pl, id\n"
            "                          (default: the one picked in the pause panel, else the system's)\n"
            "  --verbose               info lines on stderr too\n"
@@ -189,6 +189,17 @@ const Flag kFlags[] = {
              return false;
          }
          o.replay = v;
+         return true;
+     }},
+    {"--share-url", "an http(s) address", [](const char* v, AppOptions& o, std::string& e) {
+         // The page the link opens; its own fragment, if any, gives way to the replay's.
+         const std::string url = v;
+         const bool web = url.rfind("https://", 0) == 0 || url.rfind("http://", 0) == 0;
+         if (!web || url.find_first_of(" \t\r\n") != std::string::npos) {
+             e = "--share-url: expected an http:// or https:// address, got '" + url + "'";
+             return false;
+         }
+         o.shareUrl = url.substr(0, url.find('#'));
          return true;
      }},
     {"--lang", "a language code", [](const char* v, AppOptions& o, std::string& e) {

@@ -26,10 +26,11 @@ struct AppOptions {
     bool sizeGiven = false;
     bool fullscreen = false;
     bool verbose = false;
-    bool stateHash = false;  // --state-hash: headless stage lines also carry a hash of the world
-    std::string record;      // --record FILE: the run's last match is written there
-    std::string replay;      // --replay FILE: plays that match instead
-    std::optional<std::string> lang;  // --lang CODE: the language of this run
+    bool stateHash = false;             // --state-hash: headless stage lines also carry a hash of the world
+    std::string record;                 // --record FILE: the run's last match is written there
+    std::string replay;                 // --replay FILE: plays that match instead
+    std::string shareUrl;               // --share-url URL: the page a shared replay's link opens
+    std::optional<std::string> lang;    // --lang CODE: the language of this run
     bool reducedMotionDefault = false;  // until the player sets it (the page: prefers-reduced-motion)
 };
 

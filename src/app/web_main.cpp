@@ -2,12 +2,14 @@
 // the game runs through the same driver as the desktop's, the page hears of the stage (web/glue.js:
 // wake lock, back gesture, offers between matches), and the probes below let the browser test look
 // inside. With frames given, the page steps fixed frames and prints the simulation's median cost per
-// frame after that many.
+// frame after that many. An address whose fragment holds a replay (a shared link, glue.js hands it
+// over) plays that match instead, saving nothing, then offers to play.
 #include <emscripten.h>
 
 #include <algorithm>
 #include <cstdio>
 #include <cstdlib>
+#include <iostream>
 #include <memory>
 #include <sstream>
 #include <string>
@@ -15,12 +17,16 @@
 
 #include "app/autopilot.h"
 #include "app/game_driver.h"
+#include "app/headless_runner.h"
 #include "app/options.h"
 #include "arena/enemy.h"
 #include "arena/player.h"
 #include "arena/stage_progress_manager.h"
 #include "engine/input.h"
+#include "engine/log.h"
+#include "engine/replay.h"
 #include "engine/storage.h"
+#include "engine/text_table.h"
 #include "engine/world.h"
 #include "frame/game_manager.h"
 #include "frame/stage_manager.h"
@@ -28,12 +34,18 @@
 
 // clang-format off
 EM_JS(void, throng_stage_changed, (int stage), { Module.throngStageChanged(stage); });
+EM_JS(void, throng_note, (const char* text), { Module.throngShowMessage(UTF8ToString(text), false); });
+// The page's offer over the canvas: a line and one button (reload: the page starts afresh).
+EM_JS(void, throng_offer, (const char* text, const char* caption, int reload), {
+    Module.throngOffer(UTF8ToString(text), UTF8ToString(caption), reload !== 0);
+});
 // clang-format on
 
 namespace {
 
 std::unique_ptr<GameDriver> g_game;
-double g_lastStepMs = 0;  // the last frame's simulation step (tools/web_budgets.mjs)
+std::unique_ptr<ReplayViewer> g_viewer;  // a shared link's match, watched instead of the game
+double g_lastStepMs = 0;                 // the last frame's simulation step (tools/web_budgets.mjs)
 
 double Median(std::vector<double> v) {
     if (v.empty()) return 0;
@@ -87,6 +99,51 @@ struct StepCosts {
     }
 };
 
+// Reports the page's stage to the page when it changes.
+void ReportStage(int& reported) {
+    if (const int stage = PageStage(); stage != reported) {
+        reported = stage;
+        throng_stage_changed(stage);
+    }
+}
+
+// The shared link's replay made ready to watch; false with the reason in the console when it is
+// not one this page can play.
+bool LoadShared(AppOptions options, const std::string& bytes) {
+    options.replay = "/tmp/shared.replay";
+    options.stateHash = true;  // the stage line in the console carries the match's end state
+    std::ostringstream err;
+    int exitCode = 0;
+    if (engine::WriteReplayFile(options.replay, bytes)) g_viewer = ReplayViewer::Load(options, err, exitCode);
+    if (!g_viewer) engine::Log::Warning("shared replay: " + OneLine(err));
+    return g_viewer != nullptr;
+}
+
+// The shared match on the page, its badge in the corner; at its end the page offers to play.
+int WatchShared() {
+    web::PageConfig page;
+    page.watching = true;
+    web::PageHooks hooks;
+    hooks.setupGame = [](engine::World& world) {
+        world.SetScreenSize(g_viewer->Width(), g_viewer->Height());
+        std::ostringstream err;
+        if (g_viewer->Start(world, std::cout, err)) return true;
+        engine::Log::Warning("shared replay: " + OneLine(err));
+        web::Fatal(engine::Tr("replay.cannot_play"));
+        return false;
+    };
+    hooks.beforeFrame = [](engine::World& world) { g_viewer->BeforeStep(world); };
+    hooks.afterStep = [reported = -1, offered = false](engine::World&, double) mutable {
+        ReportStage(reported);
+        if (offered || !g_viewer->Finished()) return;
+        offered = true;
+        throng_offer(engine::Tr("replay.over").c_str(), engine::Tr("replay.play").c_str(), 1);
+    };
+    const int code = web::RunPage(page, std::move(hooks));
+    web::SetCornerText(engine::Tr("replay.badge"));
+    return code;
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -109,6 +166,19 @@ int main(int argc, char** argv) {
             "window.matchMedia && matchMedia('(prefers-reduced-motion: reduce)').matches ? 1 : 0") != 0;
     if (!options.dataDir) options.dataDir = web::kSaveDir;
 
+    // A shared link: its match, or a word on why not once the game is up.
+    const std::string fragment = emscripten_run_script_string("Module.throngSharedFragment || ''");
+    std::string linkProblem;
+    if (!fragment.empty()) {
+        std::string bytes;
+        if (!ReadShareFragment(fragment, bytes))
+            linkProblem = "replay.not_a_link";
+        else if (LoadShared(options, bytes))
+            return WatchShared();
+        else
+            linkProblem = "replay.cannot_play";
+    }
+
     // Data first: a faulty file is one line on the page, as on the desktop's stderr.
     std::ostringstream dataError;
     g_game = GameDriver::Load(options, GameDriver::StartTap::Player, dataError);
@@ -124,20 +194,25 @@ int main(int argc, char** argv) {
     page.demo = options.demo;
     page.fixedFrames = options.frames;
     web::PageHooks hooks;
-    hooks.setupGame = [](engine::World& world) {
+    hooks.setupGame = [linkProblem](engine::World& world) {
         std::ostringstream startError;
-        if (g_game->Start(world, startError)) return true;
-        web::Fatal(OneLine(startError));
-        return false;
+        if (!g_game->Start(world, startError)) {
+            web::Fatal(OneLine(startError));
+            return false;
+        }
+        // In the player's language, now that it is known. A link that is no replay passes as a
+        // note; a replay that cannot be played stays on screen until dismissed.
+        if (linkProblem == "replay.not_a_link") throng_note(engine::Tr(linkProblem).c_str());
+        if (linkProblem == "replay.cannot_play")
+            throng_offer(engine::Tr(linkProblem).c_str(), engine::Tr("replay.play").c_str(), 0);
+        return true;
     };
     hooks.beforeFrame = [](engine::World& world) { g_game->BeforeFrame(world); };
-    hooks.afterStep = [costs, reported = -1](engine::World&, double stepMs) mutable {
+    hooks.afterStep = [costs, reported = -1](engine::World& world, double stepMs) mutable {
+        g_game->AfterFrame(world);
         costs->Add(stepMs);
         g_lastStepMs = stepMs;
-        if (const int stage = PageStage(); stage != reported) {
-            reported = stage;
-            throng_stage_changed(stage);
-        }
+        ReportStage(reported);
     };
     return web::RunPage(page, std::move(hooks));
 }
@@ -150,9 +225,22 @@ EMSCRIPTEN_KEEPALIVE int throng_page_stage() {
 // The phone's back gesture: the game's back key, as Esc on the desktop (the pause panel).
 EMSCRIPTEN_KEEPALIVE void throng_page_back() {
     engine::World* world = web::PageWorld();
-    if (!world) return;
+    if (!world || g_viewer) return;  // a watched match plays its recorded keys only
     world->GetInput().KeyDown(engine::Key::Escape);
     world->GetInput().KeyUp(engine::Key::Escape);
+}
+
+// The fragment of a link to the match whose results are on screen; empty when there is none.
+EMSCRIPTEN_KEEPALIVE const char* throng_page_share_fragment() {
+    static std::string fragment;
+    fragment = g_game ? g_game->ShareFragment() : std::string();
+    return fragment.c_str();
+}
+// A text of the game's, in the player's language, for the page's own buttons and notes.
+EMSCRIPTEN_KEEPALIVE const char* throng_page_text(const char* key) {
+    static std::string text;
+    text = engine::Tr(key ? key : "");
+    return text.c_str();
 }
 
 // Read-only probes for the browser test (called through Module.ccall).
@@ -175,6 +263,14 @@ EMSCRIPTEN_KEEPALIVE double throng_probe_time(int which) {
     const engine::TimeState& t = world->Time();
     if (which == 3) return g_lastStepMs;
     return which == 0 ? static_cast<double>(t.frameCount) : which == 1 ? t.time : t.unscaledDeltaTime;
+}
+// The world's hash as the last match played here ended, 16 hex digits ("" before any).
+EMSCRIPTEN_KEEPALIVE const char* throng_probe_end_state() {
+    static char hex[17];
+    const uint64_t state = g_game ? g_game->LastEndState() : 0;
+    if (state == 0) return "";
+    std::snprintf(hex, sizeof hex, "%016llx", static_cast<unsigned long long>(state));
+    return hex;
 }
 EMSCRIPTEN_KEEPALIVE int throng_probe_crowds() {
     return LivingCrowds();

@@ -65,8 +65,10 @@ void FloatingJoystick::Update() {
     const Vector2 pointer = PointerDirection();
     code_ = replayedCode_ ? *replayedCode_ : joystick_code::Encode(CapLength(pointer + KeyDirection()));
     direction_ = joystick_code::Decode(code_);
-    if (StageProgressManager* registry = stageProgressManager_.Get())
+    if (StageProgressManager* registry = stageProgressManager_.Get()) {
         registry->SetJoystickDirection(direction_);
+        registry->SetJoystickDragging(dragging_);
+    }
     ShowVisuals(dragging_);
     if (dragging_) {
         const float radius = RadiusPixels(GetWorld().ScreenWidth(), GetWorld().ScreenHeight());

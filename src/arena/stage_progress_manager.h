@@ -46,6 +46,10 @@ public:
     engine::Vector2 JoystickDirection() const { return joystickDirection_; }
     engine::Vector3 JoystickDirectionXZ() const { return {joystickDirection_.x, 0, joystickDirection_.y}; }
     void SetJoystickDirection(engine::Vector2 direction) { joystickDirection_ = direction; }
+    // The joystick follows a finger (after this frame's update): until it does, the finger's
+    // position is read without a press, which a recording then has to keep.
+    bool JoystickDragging() const { return joystickDragging_; }
+    void SetJoystickDragging(bool dragging) { joystickDragging_ = dragging; }
 
     // Radius of the safe zone around the world origin; unlimited until a battle zone says otherwise.
     float SafeZoneRadius() const { return safeZoneRadius_; }
@@ -92,6 +96,7 @@ private:
     engine::Event<CharacterBase*> onKilledEnemyEvent_;
     int32_t killedEnemiesByPlayer_ = 0;
     engine::Vector2 joystickDirection_{};
+    bool joystickDragging_ = false;
     engine::Ref<::BattleCircle> battleCircle_;
     float safeZoneRadius_ = FLT_MAX;
     std::vector<engine::Ref<Enemy>> enemies_;

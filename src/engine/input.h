@@ -34,6 +34,9 @@ public:
         Vector2 position{};
     };
     const std::vector<PointerEdge>& PendingPointerEdges() const { return fedEdges_; }
+    // Whether the pointer will be held in the next frame, and whether a key went down for it.
+    bool PendingPointerHeld() const { return heldPending_; }
+    bool PendingKeyDown(Key key) const { return pending_.keysDown[Index(key)]; }
 
     // World: makes the events fed since the last frame this frame's edges.
     void BeginFrame();

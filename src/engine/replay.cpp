@@ -90,7 +90,13 @@ bool DecodeBody(ByteReader& r, Replay& out) {
         e.kind = static_cast<ReplayPointerEvent::Kind>(kind);
         e.x = r.F32();
         e.y = r.F32();
-        if (frame >= frames || kind > 1) return false;
+        if (frame >= frames || kind > static_cast<uint64_t>(ReplayPointerEvent::Kind::Screen)) return false;
+        // A screen is whole pixels within what a recording accepts.
+        if (e.kind == ReplayPointerEvent::Kind::Screen &&
+            !(e.x >= kMinReplayScreen && e.x <= kMaxReplayScreen && e.y >= kMinReplayScreen &&
+              e.y <= kMaxReplayScreen && e.x == static_cast<float>(static_cast<int>(e.x)) &&
+              e.y == static_cast<float>(static_cast<int>(e.y))))
+            return false;
         out.pointer.push_back(e);
     }
     return r.Ok() && r.AtEnd();

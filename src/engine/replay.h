@@ -18,7 +18,9 @@
 //     states          varint count, then each: varint name length, name, varint size, bytes
 //     stick runs      varint count, then each: zigzag varint change of the code from the
 //                     previous run's (the first from 0), varint run length
-//     pointer events  varint count, then each: varint frame delta, u8 kind, f32 x, f32 y
+//     input events    varint count, then each: varint frame delta, u8 kind, f32 x, f32 y
+//                     (kinds: 0 press, 1 release, 2 move, 3 back key, 4 app paused, 5 app
+//                     resumed, 6 screen resized to x by y pixels; x and y are 0 where unused)
 // Anything that does not parse exactly to the end of the body is refused.
 #pragma once
 
@@ -30,12 +32,17 @@
 namespace engine {
 
 inline constexpr uint16_t kReplayVersion = 1;
+// The screens a replay may have been recorded on, in pixels a side.
+inline constexpr float kMinReplayScreen = 64, kMaxReplayScreen = 16384;
 
+// What reached the game between two frame steps, applied before the step of `frame`.
 struct ReplayPointerEvent {
-    enum class Kind : uint8_t { Down = 0, Up = 1 };
+    // Move is recorded only where the game reads a pointer's position without a press or release
+    // (a finger held from before the match); the stick itself is the per-frame code.
+    enum class Kind : uint8_t { Down = 0, Up = 1, Move = 2, Back = 3, Pause = 4, Resume = 5, Screen = 6 };
     uint32_t frame = 0;  // from the first frame of the recording, 0-based
     Kind kind = Kind::Down;
-    float x = 0, y = 0;  // pixels from the bottom-left corner
+    float x = 0, y = 0;  // pixels from the bottom-left corner; Screen: the new width and height
     bool operator==(const ReplayPointerEvent&) const = default;
 };
 

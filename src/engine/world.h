@@ -99,6 +99,8 @@ public:
     TimeState& Time() { return time_; }
     const TimeState& Time() const { return time_; }
     void SetApplicationPaused(bool paused);
+    // The pauses and resumes told since the last step, in order: what a replay records.
+    const std::vector<bool>& PendingApplicationPauses() const { return pendingPauses_; }
 
     // Subsystems.
     Physics& GetPhysics() { return *physics_; }
@@ -191,6 +193,7 @@ private:
     std::unique_ptr<Physics> physics_;
     std::unique_ptr<TweenManager> tweens_;
     std::unique_ptr<Input> input_;
+    std::vector<bool> pendingPauses_;
     std::unique_ptr<UiSystem> ui_;
 
     World* previous_ = nullptr;
@@ -236,6 +239,22 @@ private:
 
 // Real-time driver for the window: measures the wall clock between frames (clamped, so a stall
 // does not make the game jump).
+// Fixed steps on a host's clock: each frame adds the seconds it took and gets the whole steps they
+// owe. A stall gets at most maxSteps and the rest of it is dropped, so a slow frame never turns
+// into a burst that makes the next frame slower still.
+class StepAccumulator {
+public:
+    explicit StepAccumulator(float step = 1.0f / 60.0f) : step_(step) {}
+    // The steps to run now for `elapsedSeconds` of clock (negative or not a number counts as 0).
+    int Take(double elapsedSeconds, int maxSteps);
+    void Reset() { owed_ = 0; }
+    float StepSeconds() const { return step_; }
+
+private:
+    float step_;
+    double owed_ = 0;
+};
+
 class RealTimeDriver {
 public:
     explicit RealTimeDriver(World& world, float maxStep = 0.1f);

@@ -21,6 +21,7 @@ void World::Step(float dt) {
     time_.unscaledTime += dt;
 
     input_->BeginFrame();
+    pendingPauses_.clear();
     ui_->ProcessInput(*input_, *this);
 
     RunStarts();
@@ -45,6 +46,7 @@ void World::Step(float dt) {
 }
 
 void World::SetApplicationPaused(bool paused) {
+    pendingPauses_.push_back(paused);
     const size_t n = behaviours_.size();
     for (size_t i = 0; i < n; ++i) {
         Behaviour* b = behaviours_[i];
@@ -88,6 +90,20 @@ uint64_t FrameCount() {
 void FixedStepDriver::Seconds(double seconds) {
     int frames = static_cast<int>(std::ceil(seconds / step_ - 1e-6));
     Frames(frames);
+}
+
+int StepAccumulator::Take(double elapsedSeconds, int maxSteps) {
+    // Longer than any frame a player sits through: the wake from a sleep, a debugger's stop.
+    constexpr double kLongestFrame = 0.25;
+    if (elapsedSeconds > 0) owed_ += std::min(elapsedSeconds, kLongestFrame);
+    const double step = step_;
+    int steps = 0;
+    while (owed_ >= step && steps < maxSteps) {
+        owed_ -= step;
+        ++steps;
+    }
+    if (owed_ >= step) owed_ = 0;
+    return steps;
 }
 
 namespace {

@@ -24,7 +24,7 @@ TEST(CommandLine, BadFlagsPrintUsageToStderrAndExit2) {
         {{"--ads-fill", "1.5"}, "--ads-fill: expected a number from 0 to 1"},
         {{"--size", "10x10"}, "--size: expected WxH"},
         {{"--headless", "--cheats"}, "--cheats: the cheat menu needs the window"},
-        {{"--record", "m.replay"}, "--record: the window steps by the wall clock"},
+        {{"--record", "m", "--result", "win"}, "--record: a forced --result"},
         {{"--headless", "--record", "m.replay"}, "--record: needs --stages N"},
         {{"--headless", "--stages", "1", "--result", "win", "--record", "m"}, "--record: a forced --result"},
         {{"--headless", "--replay", "m", "--stages", "2"}, "--replay: the replay brings its own stage"},
@@ -33,6 +33,8 @@ TEST(CommandLine, BadFlagsPrintUsageToStderrAndExit2) {
         {{"--replay", "m", "--demo"}, "--replay: the recorded input plays the match"},
         {{"--replay", "m", "--cheats"}, "--replay: the recorded input plays the match"},
         {{"--replay", "m", "--size", "600x800"}, "--replay: the replay brings its own stage"},
+        {{"--share-url", "ftp://example.org/"}, "--share-url: expected an http:// or https:// address"},
+        {{"--share-url", "https://example.org/a b"}, "--share-url: expected an http:// or https:// address"},
     };
     for (const auto& c : cases) {
         RunResult r = RunThrong(c.args);

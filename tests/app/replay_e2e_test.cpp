@@ -156,4 +156,41 @@ TEST(ReplayBinary, RefusesWhatIsNotAPlayableReplayWithOneLine) {
     }
 }
 
+// In the window a file that cannot be played is said on screen (the window stays until closed;
+// --frames closes it here) besides the same one line and exit code.
+TEST(ReplayBinary, TheWindowShowsWhyAReplayCannotPlay) {
+    test_support::TempDir dir;
+    std::ofstream(dir / "bad.replay", std::ios::binary) << "not at all a replay";
+    RunResult r = RunThrong({"--replay", dir / "bad.replay", "--frames", "3", "--data-dir", dir.Path()},
+                            {"SDL_VIDEODRIVER=offscreen"});
+    EXPECT_EQ(r.exitCode, 2) << r.err;
+    EXPECT_EQ(r.err.rfind("throng: " + (dir / "bad.replay") + ": not a replay", 0), 0u) << r.err;
+    // The one frame's figures: the message is what was drawn.
+    EXPECT_NE(r.out.find("F3: "), std::string::npos) << r.out;
+    EXPECT_EQ(r.out.find("draw calls 0"), std::string::npos) << r.out;
+}
+
+// The window's path records too (its screenshot mode, the autopilot at the screen): --record
+// writes the match, the data folder keeps it, and headless playback plays it through.
+TEST(ReplayBinary, TheWindowRecordsWhatItPlays) {
+    test_support::TempDir dir;
+    RunResult r =
+        RunThrong({"--screenshot", dir / "shot.png", "--frames", "600", "--size", "180x320", "--demo",
+                   "--seed", "3", "--record", dir / "m.replay", "--data-dir", dir.Path()});
+    ASSERT_EQ(r.exitCode, 0) << r.err;
+    EXPECT_EQ(Bytes(dir / "replays/last.replay"), Bytes(dir / "m.replay"));
+    RunResult play =
+        RunThrong({"--headless", "--replay", dir / "m.replay", "--state-hash", "--data-dir", dir.Path()});
+    EXPECT_EQ(play.exitCode, 0) << play.err;
+    const std::vector<std::string> lines = StageLines(play.out);
+    ASSERT_EQ(lines.size(), 1u) << play.out;
+    EXPECT_NE(lines[0].find("\"stage\":1,"), std::string::npos) << lines[0];
+    // Too few frames for a match to end: said, and nothing written.
+    RunResult none = RunThrong({"--screenshot", dir / "shot.png", "--frames", "5", "--size", "180x320",
+                                "--record", dir / "n.replay", "--data-dir", dir.Path()});
+    EXPECT_EQ(none.exitCode, 1);
+    EXPECT_NE(none.err.find("--record: no match was played to its end"), std::string::npos) << none.err;
+    EXPECT_FALSE(std::filesystem::exists(dir / "n.replay"));
+}
+
 }  // namespace

@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <filesystem>
 #include <functional>
 
@@ -20,9 +21,15 @@ engine::Replay SampleReplay(uint32_t frames) {
     r.states = {{"storage", std::string("\0\1binary\xff", 9)}, {"other", ""}};
     // A stick that turns now and then, as a thumb does: runs of a few to a few dozen frames.
     for (uint32_t i = 0; i < frames; ++i) r.stick.push_back(static_cast<uint16_t>((i / 23) % 193));
-    r.pointer = {{0, engine::ReplayPointerEvent::Kind::Down, 540.5f, 1190.25f},
-                 {1, engine::ReplayPointerEvent::Kind::Up, 540.5f, 1190.25f},
-                 {frames - 1, engine::ReplayPointerEvent::Kind::Down, 3, 4}};
+    using Kind = engine::ReplayPointerEvent::Kind;
+    r.pointer = {{0, Kind::Down, 540.5f, 1190.25f},
+                 {1, Kind::Up, 540.5f, 1190.25f},
+                 {1, Kind::Move, 20.25f, 30},
+                 {2, Kind::Pause},
+                 {2, Kind::Resume},
+                 {2, Kind::Back},
+                 {2, Kind::Screen, 720, 1280},
+                 {frames - 1, Kind::Down, 3, 4}};
     return r;
 }
 
@@ -95,6 +102,22 @@ TEST(Replay, RefusesABodyThatDoesNotParse) {
     EXPECT_EQ(engine::DecodeReplay(engine::EncodeReplay(r), out), engine::ReplayError::Damaged);
 }
 
+// Events a recording never writes: an unknown kind, a screen of no size, of half a pixel, too large.
+TEST(Replay, RefusesEventsNoRecordingMakes) {
+    using Kind = engine::ReplayPointerEvent::Kind;
+    const engine::ReplayPointerEvent cases[] = {
+        {3, static_cast<Kind>(7), 0, 0}, {3, Kind::Screen, 0, 0},       {3, Kind::Screen, 720.5f, 1280},
+        {3, Kind::Screen, 720, 16385},   {3, Kind::Screen, -720, 1280}, {3, Kind::Screen, 720, NAN},
+    };
+    for (const engine::ReplayPointerEvent& e : cases) {
+        engine::Replay r = SampleReplay(10);
+        r.pointer.push_back(e);
+        engine::Replay out;
+        EXPECT_EQ(engine::DecodeReplay(engine::EncodeReplay(r), out), engine::ReplayError::Damaged)
+            << static_cast<int>(e.kind) << " " << e.x << "x" << e.y;
+    }
+}
+
 TEST(Replay, ReadsFilesAndSaysWhyNot) {
     test_support::TempDir dir;
     const std::string bytes = engine::EncodeReplay(SampleReplay(30));
@@ -144,7 +167,10 @@ TEST(Replay, FolderDigestFollowsOnlyWhatTheMatchReads) {
     dir.Write("i18n/de.json", "{\"a\": \"B\"}");
     dir.Write("models/member.glb", "glTF");
     EXPECT_EQ(engine::FolderDigest(dir.Path()), base);
-    struct Change { const char* file; const char* bytes; };
+    struct Change {
+        const char* file;
+        const char* bytes;
+    };
     for (const Change& c : {Change{"arena.json", "{\"speed\": 2}"}, Change{"i18n/en.json", "{\"a\": \"C\"}"},
                             Change{"levels.json", "{}"}}) {
         test_support::TempDir other;

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <string>
 #include <vector>
 
@@ -15,7 +16,8 @@ namespace {
 // Records every hook it receives into a shared journal.
 class Recorder : public Behaviour {
 public:
-    explicit Recorder(std::vector<std::string>* journal, std::string tag = "") : journal_(journal), tag_(tag) {}
+    explicit Recorder(std::vector<std::string>* journal, std::string tag = "")
+        : journal_(journal), tag_(tag) {}
     std::string Tag() const { return tag_.empty() ? GetGameObject().Name() : tag_; }
     int updates = 0;
 
@@ -61,8 +63,8 @@ TEST(Lifecycle, HooksRunInTheDocumentedOrder) {
     o.SetActive(true);
     world.Destroy(o);
     world.Step(1.0f / 60);
-    EXPECT_EQ(j, (std::vector<std::string>{"a.OnDisable", "a.OnEnable", "a.Update", "a.LateUpdate", "a.OnDisable",
-                                           "a.OnDestroy"}));
+    EXPECT_EQ(j, (std::vector<std::string>{"a.OnDisable", "a.OnEnable", "a.Update", "a.LateUpdate",
+                                           "a.OnDisable", "a.OnDestroy"}));
 }
 
 TEST(Lifecycle, InstantiatedTreeAwakesAfterBuildInHierarchyOrder) {
@@ -79,8 +81,8 @@ TEST(Lifecycle, InstantiatedTreeAwakesAfterBuildInHierarchyOrder) {
         EXPECT_TRUE(j.empty());  // nothing awakes while the template is built
     });
     GameObject& root = world.Instantiate(t, Vector3{1, 2, 3}, Quaternion::Identity());
-    EXPECT_EQ(j, (std::vector<std::string>{"root.Awake", "root.OnEnable", "c1.Awake", "c1.OnEnable", "g.Awake",
-                                           "g.OnEnable", "c2.Awake", "c2.OnEnable"}));
+    EXPECT_EQ(j, (std::vector<std::string>{"root.Awake", "root.OnEnable", "c1.Awake", "c1.OnEnable",
+                                           "g.Awake", "g.OnEnable", "c2.Awake", "c2.OnEnable"}));
     EXPECT_EQ(root.GetTransform().Position(), (Vector3{1, 2, 3}));
 }
 
@@ -317,6 +319,44 @@ TEST(Application, PauseAndResumeReachActiveBehaviours) {
     world.SetApplicationPaused(true);
     world.SetApplicationPaused(false);
     EXPECT_EQ(j, (std::vector<std::string>{"a.Pause", "a.Resume"}));
+    // Kept in order for a recording until the next step.
+    EXPECT_EQ(world.PendingApplicationPauses(), (std::vector<bool>{true, false}));
+    world.Step(1.0f / 60);
+    EXPECT_TRUE(world.PendingApplicationPauses().empty());
+}
+
+// A host's frames of any length become whole fixed steps; what is left over carries to the next
+// frame, and a stall gets at most the cap, the rest dropped.
+TEST(Time, StepAccumulatorOwesWholeStepsAndCapsAStall) {
+    struct Case {
+        double elapsed;
+        int expected;
+    };
+    const double step = 1.0 / 60;
+    const Case frames[] = {
+        {0, 0},           {step * 0.5, 0},  {step * 0.6, 1},  // 1.1 steps owed: one, 0.1 left
+        {step * 0.95, 1}, {step * 2, 2},    {-1, 0},          // a clock gone back counts as nothing
+        {NAN, 0},         {step * 0.05, 0}, {1.0, 5},         // a stall: the cap, nothing carried
+        {step * 0.99, 0}, {step * 0.02, 1}, {3600, 5},        // an hour asleep: still the cap
+    };
+    StepAccumulator clock;
+    int total = 0;
+    for (const Case& c : frames) {
+        const int steps = clock.Take(c.elapsed, 5);
+        EXPECT_EQ(steps, c.expected) << c.elapsed;
+        total += steps;
+    }
+    EXPECT_EQ(total, 15);
+    // Frames of 4, 8, 16 and 33 ms: the steps follow the clock to within one.
+    clock.Reset();
+    double clockTime = 0;
+    int steps = 0;
+    for (int i = 0; i < 400; ++i) {
+        const double ms[] = {4, 8, 16, 33};
+        clockTime += ms[i % 4] / 1000;
+        steps += clock.Take(ms[i % 4] / 1000, 5);
+        EXPECT_LT(std::abs(clockTime / clock.StepSeconds() - steps), 1.0 + 1e-9) << i;
+    }
 }
 
 TEST(Time, FixedStepsAccumulateScaledAndUnscaled) {

@@ -451,17 +451,21 @@ TEST(ScreenshotTest, WritesAPngOfTheRenderedScene) {
     host.frames = 3;
     host.width = 180;
     host.height = 320;
-    int setups = 0, frames = 0;
+    int setups = 0, frames = 0, afters = 0;
+    desktop::FrameHooks hooks;
+    hooks.before = [&](engine::World&) { ++frames; };
+    hooks.after = [&](engine::World&) { ++afters; };
     int rc = desktop::RunScreenshot(
         host,
         [&](engine::World& w) {
             ++setups;
             return session->Start(w, std::cerr);
         },
-        [&](engine::World&) { ++frames; });
+        hooks);
     EXPECT_EQ(rc, 0);
     EXPECT_EQ(setups, 1);
     EXPECT_EQ(frames, 3);
+    EXPECT_EQ(afters, 3);
     std::string png = dir.Read("shot.png");
     ASSERT_GT(png.size(), 100u);
     EXPECT_EQ(png.substr(1, 3), "PNG");
@@ -472,7 +476,5 @@ TEST(ScreenshotTest, FailedSetupIsAnErrorExit) {
     desktop::HostConfig options;
     options.screenshot = dir / "shot.png";
     options.frames = 1;
-    EXPECT_EQ(desktop::RunScreenshot(
-                  options, [](engine::World&) { return false; }, nullptr),
-              1);
+    EXPECT_EQ(desktop::RunScreenshot(options, [](engine::World&) { return false; }, {}), 1);
 }

@@ -233,6 +233,8 @@ TEST_F(TextFitTest, EveryKeyOfEveryLanguageFitsItsBoxOnSmallAndTallScreens) {
         for (const auto& [key, text] : engine::Texts().Entries()) {
             if (key.rfind("ad.reward_in.", 0) == 0 || key.rfind("ad.ends_in.", 0) == 0) continue;  // counted
             if (key.rfind("web.", 0) == 0) continue;  // the page's own messages, set by the browser
+            // A shared replay's: the page's button, notes and offer, and the corner badge, no box.
+            if (key.rfind("replay.", 0) == 0) continue;
             const std::vector<Place> places = Places();
             EXPECT_TRUE(
                 std::any_of(places.begin(), places.end(), [&](const Place& p) { return key == p.key; }))

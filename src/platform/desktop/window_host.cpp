@@ -47,8 +47,9 @@ double Median(std::vector<double> v) {
     return n % 2 ? v[n / 2] : 0.5 * (v[n / 2 - 1] + v[n / 2]);
 }
 
-// The window's frame loop: events, one real-time frame step, the drawing, the F3 figures and the
-// game's frame cap. A minimised or hidden window pauses the match and draws nothing.
+// The window's frame loop: events, the fixed 1/60 s steps the wall clock owes, the drawing, the F3
+// figures and the game's frame cap. A minimised or hidden window pauses the match and draws nothing.
+// Fixed steps make the match the player plays the one its replay plays headless.
 class WindowLoop {
 public:
     WindowLoop(GlWindow& window, render::SceneRenderer& renderer, engine::World& world,
@@ -57,14 +58,12 @@ public:
           renderer_(renderer),
           world_(world),
           input_(window),
-          driver_(world),
-          fixed_(world),
           config_(config),
           framesLeft_(config.frames) {
         window_.DrawableSize(width_, height_);
     }
 
-    void Run(const BeforeFrame& beforeFrame) {
+    void Run(const FrameHooks& hooks) {
         previous_ = Clock::now();
         stepClock_ = previous_;
         while (running_) {
@@ -72,23 +71,19 @@ public:
             PollEvents();
             if (!running_) break;
             if (hidden_) {
-                // Nothing to see: sleep until the window manager says something. The driver caps
-                // the step after the wake-up, and the pause panel holds the match anyway.
+                // Nothing to see: sleep until the window manager says something; the pause panel
+                // holds the match anyway.
                 SDL_WaitEventTimeout(nullptr, 250);
                 previous_ = Clock::now();
+                stepClock_ = previous_;  // the hidden time is owed no steps
                 continue;
             }
             if (skipRequested_) {
                 skipRequested_ = false;
-                SkipToEnd(beforeFrame);
+                SkipToEnd(hooks);
                 stepClock_ = Clock::now();
             }
-            if (config_.fixedSteps) {
-                FixedSteps(beforeFrame);
-            } else {
-                if (beforeFrame) beforeFrame(world_);
-                driver_.Frame();
-            }
+            FixedSteps(hooks);
             DrawAndPace();
             if (framesLeft_ >= 0 && --framesLeft_ <= 0) running_ = false;
         }
@@ -106,36 +101,31 @@ public:
     }
 
 private:
-    // As many fixed steps as the wall clock (times the speed) has made room for since the last frame;
-    // a stall costs time rather than a burst of steps.
-    void FixedSteps(const BeforeFrame& beforeFrame) {
+    // As many fixed steps as the wall clock (times a watched match's speed) has made room for since
+    // the last frame; a stall costs time rather than a burst of steps.
+    void FixedSteps(const FrameHooks& hooks) {
         const auto now = Clock::now();
-        const double elapsed = std::min(0.25, std::chrono::duration<double>(now - stepClock_).count());
+        const double elapsed = std::chrono::duration<double>(now - stepClock_).count();
         stepClock_ = now;
-        if (!paused_) owed_ += elapsed * speed_;
-        const double step = fixed_.StepSeconds();
-        int budget = 4 * speed_ + 1;
-        while (owed_ >= step && budget-- > 0) {
-            Step(beforeFrame);
-            owed_ -= step;
-        }
-        if (budget < 0) owed_ = 0;
+        const int steps = clock_.Take(paused_ ? 0.0 : elapsed * speed_, 4 * speed_ + 1);
+        for (int i = 0; i < steps; ++i) Step(hooks);
     }
 
-    void Step(const BeforeFrame& beforeFrame) {
-        if (beforeFrame) beforeFrame(world_);
-        fixed_.Frames(1);
+    void Step(const FrameHooks& hooks) {
+        if (hooks.before) hooks.before(world_);
+        world_.Step(clock_.StepSeconds());
+        if (hooks.after) hooks.after(world_);
     }
 
     // End: the rest of the match at once (bounded: ten simulated minutes).
-    void SkipToEnd(const BeforeFrame& beforeFrame) {
-        for (int i = 0; i < 36000 && config_.matchOver && !config_.matchOver(); ++i) Step(beforeFrame);
-        owed_ = 0;
+    void SkipToEnd(const FrameHooks& hooks) {
+        for (int i = 0; i < 36000 && config_.matchOver && !config_.matchOver(); ++i) Step(hooks);
+        clock_.Reset();
     }
 
     // Replay keys; false when the key is not one of them.
     bool HandleReplayKey(SDL_Keycode key) {
-        if (!config_.fixedSteps) return false;
+        if (!config_.watching) return false;
         if (key == SDLK_1 || key == SDLK_2 || key == SDLK_4)
             speed_ = key == SDLK_1 ? 1 : (key == SDLK_2 ? 2 : 4);
         else if (key == SDLK_SPACE)
@@ -149,11 +139,54 @@ private:
         return true;
     }
 
-    // The corner badge of a watched match, with its speed or pause.
+    // The corner's words: a message, a watched match's badge with its speed or pause, or the
+    // share button on a match's results (and for a while what the click did).
     std::string_view Badge() {
-        if (config_.badge.empty()) return {};
-        badgeText_ = config_.badge + (paused_ ? " ||" : " " + std::to_string(speed_) + "x");
+        if (!config_.message.empty()) return config_.message;
+        if (!config_.badge.empty()) {
+            badgeText_ = config_.badge + (paused_ ? " ||" : " " + std::to_string(speed_) + "x");
+            return badgeText_;
+        }
+        if (Clock::now() < shareSaidUntil_) return shareSaid_;
+        badgeText_ = config_.shareCaption ? config_.shareCaption() : std::string();
         return badgeText_;
+    }
+
+    // A press or release on the corner while it shows the share button: the button's, not the
+    // game's. The box is the renderer's corner box (scene_ui_pass.cpp), in drawable pixels.
+    bool HandleShareClick(const SDL_Event& e) {
+        const bool down = e.type == SDL_MOUSEBUTTONDOWN || e.type == SDL_FINGERDOWN;
+        const bool up = e.type == SDL_MOUSEBUTTONUP || e.type == SDL_FINGERUP;
+        if (!down && !up) return false;
+        // A release goes where its press went.
+        if (up && !sharePressed_) return false;
+        const bool shown = config_.shareCaption && config_.badge.empty() && config_.message.empty() &&
+                           !config_.shareCaption().empty();
+        if (down && !shown) return false;
+        int ww = 1, wh = 1;
+        window_.WindowSize(ww, wh);
+        float x = 0, y = 0;  // from the bottom-left, in drawable pixels
+        if (e.type == SDL_FINGERDOWN || e.type == SDL_FINGERUP) {
+            x = e.tfinger.x * static_cast<float>(width_);
+            y = (1.0f - e.tfinger.y) * static_cast<float>(height_);
+        } else {
+            x = static_cast<float>(e.button.x) * static_cast<float>(width_) /
+                static_cast<float>(std::max(ww, 1));
+            y = static_cast<float>(height_) - static_cast<float>(e.button.y) * static_cast<float>(height_) /
+                                                  static_cast<float>(std::max(wh, 1));
+        }
+        const float scale = static_cast<float>(height_) / 1920.0f, px = std::max(14.0f, 28.0f * scale);
+        const bool inside = x >= 8 && x <= 8 + px * 10 && y >= 170 * scale && y <= 170 * scale + px * 4.2f;
+        if (down) {
+            if (inside) sharePressed_ = true;
+            return inside;
+        }
+        sharePressed_ = false;
+        if (inside && shown && config_.share) {
+            shareSaid_ = config_.share();
+            shareSaidUntil_ = Clock::now() + std::chrono::seconds(3);
+        }
+        return true;
     }
 
     // The game's frame-rate settings: vertical sync (the cap is in DrawAndPace).
@@ -174,10 +207,11 @@ private:
             if (e.type == SDL_APP_WILLENTERBACKGROUND) SetHidden(true);
             if (e.type == SDL_APP_DIDENTERFOREGROUND) SetHidden(false);
             // A watched match takes no input from here: it plays the recording's.
-            if (config_.fixedSteps) {
+            if (config_.watching) {
                 if (e.type == SDL_KEYDOWN && !e.key.repeat) HandleReplayKey(e.key.keysym.sym);
                 continue;
             }
+            if (HandleShareClick(e)) continue;
             input_.Handle(e, world_.GetInput());
         }
     }
@@ -186,7 +220,7 @@ private:
         if (w.event == SDL_WINDOWEVENT_SIZE_CHANGED) {
             window_.DrawableSize(width_, height_);
             // A watched match keeps the recording's screen: the game's layout is part of the match.
-            if (!config_.fixedSteps) world_.SetScreenSize(width_, height_);
+            if (!config_.watching) world_.SetScreenSize(width_, height_);
         } else if (w.event == SDL_WINDOWEVENT_MINIMIZED || w.event == SDL_WINDOWEVENT_HIDDEN) {
             SetHidden(true);
         } else if (w.event == SDL_WINDOWEVENT_RESTORED || w.event == SDL_WINDOWEVENT_SHOWN) {
@@ -198,7 +232,7 @@ private:
         if (hide == hidden_) return;
         hidden_ = hide;
         // A watched match just stops stepping; the pause panel would be input the recording lacks.
-        if (!config_.fixedSteps) world_.SetApplicationPaused(hide);
+        if (!config_.watching) world_.SetApplicationPaused(hide);
     }
 
     void DrawAndPace() {
@@ -236,16 +270,17 @@ private:
     render::SceneRenderer& renderer_;
     engine::World& world_;
     SdlInput input_;
-    engine::RealTimeDriver driver_;
-    engine::FixedStepDriver fixed_;
     const HostConfig& config_;
     Clock::time_point stepClock_;
-    double owed_ = 0;  // wall-clock seconds (times the speed) not yet stepped
+    engine::StepAccumulator clock_;  // wall-clock seconds (times the speed) not yet stepped
     int speed_ = 1;
     bool paused_ = false;
     bool skipRequested_ = false;
     bool restart_ = false;
     std::string badgeText_;
+    std::string shareSaid_;
+    Clock::time_point shareSaidUntil_{};
+    bool sharePressed_ = false;
     int width_ = 0, height_ = 0;
     bool running_ = true;
     bool hidden_ = false;
@@ -259,9 +294,44 @@ private:
     double fps_ = 0;
 };
 
+// The GL window (on screen or offscreen) and the renderer drawing into it; the renderer goes first,
+// while its GL context still exists.
+struct Surface {
+    std::unique_ptr<GlWindow> window;
+    std::unique_ptr<render::SceneRenderer> renderer;
+    ~Surface() { renderer.reset(); }
+};
+
+// False with the reason logged (after `what`) when the window or the renderer cannot be made.
+bool OpenSurface(const WindowConfig& config, const char* what, Surface& out) {
+    std::string error;
+    out.window = GlWindow::Create(config, error);
+    if (!out.window) {
+        engine::Log::Error(what + error);
+        return false;
+    }
+    out.renderer = std::make_unique<render::SceneRenderer>();
+    return out.renderer->Init(render::kDefaultFontPath);
+}
+
+// A world on the window's pixels, or on a watched match's recorded screen whatever the window's
+// pixels are, set up by the caller's game; null when the game cannot start.
+std::unique_ptr<engine::World> SetUpWorld(const GlWindow& window, const HostConfig& config,
+                                          const SetupGame& setupGame) {
+    int width = 0, height = 0;
+    window.DrawableSize(width, height);
+    auto world = std::make_unique<engine::World>();
+    if (config.watching)
+        world->SetScreenSize(config.width, config.height);
+    else
+        world->SetScreenSize(width, height);
+    if (setupGame && !setupGame(*world)) return nullptr;
+    return world;
+}
+
 }  // namespace
 
-int RunWindow(const HostConfig& config, const SetupGame& setupGame, const BeforeFrame& beforeFrame) {
+int RunWindow(const HostConfig& config, const SetupGame& setupGame, const FrameHooks& hooks) {
     // Touch arrives as touch; SDL's made-up mouse events would press the pointer twice.
     SDL_SetHint(SDL_HINT_TOUCH_MOUSE_EVENTS, "0");
     SDL_SetHint(SDL_HINT_MOUSE_TOUCH_EVENTS, "0");
@@ -276,41 +346,26 @@ int RunWindow(const HostConfig& config, const SetupGame& setupGame, const Before
     windowConfig.width = config.width;
     windowConfig.height = config.height;
     windowConfig.fullscreen = config.fullscreen;
-    windowConfig.resizable = !config.fixedSteps;
+    windowConfig.resizable = !config.watching;
     windowConfig.title = config.demo ? "Throng (demo)" : "Throng";
-    std::string error;
-    auto window = GlWindow::Create(windowConfig, error);
-    if (!window) {
-        engine::Log::Error(error);
-        return 1;
-    }
+    Surface surface;
+    if (!OpenSurface(windowConfig, "", surface)) return 1;
     AudioDevice audio;
     audio.Open();
-    auto renderer = std::make_unique<render::SceneRenderer>();
-    if (!renderer->Init(render::kDefaultFontPath)) return 1;
 
     // R in a watched match: a new world, set up again, plays it from the start.
     for (bool again = true; again;) {
-        int width = 0, height = 0;
-        window->DrawableSize(width, height);
-        engine::World world;
-        // A watched match plays on the recording's screen whatever the window's pixels are.
-        if (config.fixedSteps)
-            world.SetScreenSize(config.width, config.height);
-        else
-            world.SetScreenSize(width, height);
-        if (setupGame && !setupGame(world)) return 1;
-
-        WindowLoop loop(*window, *renderer, world, config);
-        loop.Run(beforeFrame);
+        const std::unique_ptr<engine::World> world = SetUpWorld(*surface.window, config, setupGame);
+        if (!world) return 1;
+        WindowLoop loop(*surface.window, *surface.renderer, *world, config);
+        loop.Run(hooks);
         again = loop.RestartRequested();
         if (!again && config.frames >= 0) std::printf("F3: %s\n", loop.Figures().c_str());
     }
-    renderer.reset();  // while its GL context still exists
     return 0;
 }
 
-int RunScreenshot(const HostConfig& options, const SetupGame& setupGame, const BeforeFrame& beforeFrame) {
+int RunScreenshot(const HostConfig& options, const SetupGame& setupGame, const FrameHooks& hooks) {
     if (options.screenshot.empty()) {
         engine::Log::Error("--screenshot needs a file name");
         return 1;
@@ -322,22 +377,15 @@ int RunScreenshot(const HostConfig& options, const SetupGame& setupGame, const B
     config.height = options.height;
     config.offscreen = true;
     config.resizable = false;
-    std::string error;
-    auto window = GlWindow::Create(config, error);
-    if (!window) {
-        engine::Log::Error("Screenshot: " + error);
-        return 1;
-    }
-    auto renderer = std::make_unique<render::SceneRenderer>();
-    if (!renderer->Init(render::kDefaultFontPath)) return 1;
+    Surface surface;
+    if (!OpenSurface(config, "Screenshot: ", surface)) return 1;
+    GlWindow* window = surface.window.get();
+    std::unique_ptr<render::SceneRenderer>& renderer = surface.renderer;
     int width = 0, height = 0;
     window->DrawableSize(width, height);
-    engine::World world;
-    if (options.fixedSteps)
-        world.SetScreenSize(options.width, options.height);
-    else
-        world.SetScreenSize(width, height);
-    if (setupGame && !setupGame(world)) return 1;
+    const std::unique_ptr<engine::World> owned = SetUpWorld(*window, options, setupGame);
+    if (!owned) return 1;
+    engine::World& world = *owned;
 
     engine::FixedStepDriver driver(world);
     const int frames = std::max(1, options.frames);
@@ -345,8 +393,9 @@ int RunScreenshot(const HostConfig& options, const SetupGame& setupGame, const B
     cpuMs.reserve(static_cast<size_t>(frames));
     sceneMs.reserve(static_cast<size_t>(frames));
     for (int i = 0; i < frames; ++i) {
-        if (beforeFrame) beforeFrame(world);
+        if (hooks.before) hooks.before(world);
         driver.Frames(1);
+        if (hooks.after) hooks.after(world);
         const auto t0 = Clock::now();
         renderer->SetRenderScale(engine::RenderScale::Current());
         renderer->Render(world, width, height);

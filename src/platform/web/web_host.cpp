@@ -94,10 +94,13 @@ struct WebApp {
     web::PageHooks hooks;
     std::unique_ptr<engine::World> world;
     std::unique_ptr<render::SceneRenderer> renderer;
-    std::unique_ptr<engine::RealTimeDriver> realTime;
-    std::unique_ptr<engine::FixedStepDriver> fixedStep;
+    // Fixed 1/60 s steps as the page's clock owes them (one a frame with fixedFrames): the match
+    // played is the one its replay plays on any host.
+    engine::StepAccumulator clock;
+    double lastNow = -1;  // the last animation frame's clock, in ms; -1: none since start or hiding
     web::WebAudio audio;
     int width = 0, height = 0;
+    std::string cornerText;
     bool persistent = false;
     bool firstFrame = true;
     // The page is hidden (another tab, the phone's home screen): the match is paused and nothing is
@@ -125,36 +128,44 @@ struct WebApp {
         width = static_cast<int>(std::lround(std::clamp(cssW * ratio, 1.0, 8192.0)));
         height = static_cast<int>(std::lround(std::clamp(cssH * ratio, 1.0, 8192.0)));
         emscripten_set_canvas_element_size(kCanvas, width, height);
-        if (world) world->SetScreenSize(width, height);
+        if (world && !config.watching) world->SetScreenSize(width, height);
     }
 
     void SetHidden(bool hide) {
         if (hide == hidden) return;
         hidden = hide;
         audio.SetPaused(hide);
-        world->SetApplicationPaused(hide);
+        if (!config.watching) world->SetApplicationPaused(hide);
     }
 
     void Frame() {
         // Browsers normally send no animation frames to a hidden page; one that does gets nothing
-        // stepped or drawn either. The first step after the return is capped by the driver, and the
-        // pause panel holds the match anyway.
-        if (hidden) return;
-        if (hooks.beforeFrame) hooks.beforeFrame(*world);
-        const double t0 = emscripten_get_now();
-        if (fixedStep)
-            fixedStep->Frames(1);
-        else
-            realTime->Frame();
-        const double t1 = emscripten_get_now();
-        renderer->Render(*world, width, height);
+        // stepped or drawn either. The pause panel holds the match meanwhile.
+        if (hidden) {
+            lastNow = -1;
+            return;
+        }
+        const double now = emscripten_get_now();
+        const int steps = config.fixedFrames >= 0
+                              ? 1
+                              : clock.Take(lastNow < 0 ? 0.0 : (now - lastNow) / 1000.0, kMostStepsPerFrame);
+        lastNow = now;
+        for (int i = 0; i < steps; ++i) {
+            if (hooks.beforeFrame) hooks.beforeFrame(*world);
+            const double t0 = emscripten_get_now();
+            world->Step(clock.StepSeconds());
+            const double t1 = emscripten_get_now();
+            if (hooks.afterStep) hooks.afterStep(*world, t1 - t0);
+        }
+        renderer->Render(*world, width, height, cornerText);
         if (firstFrame) {
             firstFrame = false;
             throng_first_frame();
         }
         if (web::TakeSaveChanged() && persistent) throng_save_changed();
-        if (hooks.afterStep) hooks.afterStep(*world, t1 - t0);
     }
+    // A phone that stalls past this (12 fps) loses the time instead of catching up in a burst.
+    static constexpr int kMostStepsPerFrame = 5;
 };
 
 WebApp* app = nullptr;
@@ -167,6 +178,7 @@ EM_BOOL OnTouch(int type, const EmscriptenTouchEvent* e, void*) {
     engine::Input& in = app->world->GetInput();
     // Browsers let audio start on a finger's release, not on its touch.
     if (type == EMSCRIPTEN_EVENT_TOUCHEND) app->audio.Unlock();
+    if (app->config.watching) return EM_TRUE;
     for (int i = 0; i < e->numTouches; ++i) {
         const EmscriptenTouchPoint& t = e->touches[i];
         if (!t.isChanged) continue;
@@ -190,6 +202,10 @@ EM_BOOL OnTouch(int type, const EmscriptenTouchEvent* e, void*) {
 
 EM_BOOL OnMouse(int type, const EmscriptenMouseEvent* e, void*) {
     engine::Input& in = app->world->GetInput();
+    if (app->config.watching) {
+        if (type == EMSCRIPTEN_EVENT_MOUSEUP) app->audio.Unlock();
+        return EM_FALSE;
+    }
     const engine::Vector2 p = app->FromCss(e->targetX, e->targetY);
     switch (type) {
         case EMSCRIPTEN_EVENT_MOUSEDOWN:
@@ -217,7 +233,7 @@ EM_BOOL OnKey(int type, const EmscriptenKeyboardEvent* e, void*) {
     engine::Key k;
     if (!MapKey(e->code, k)) return EM_FALSE;
     app->audio.Unlock();
-    if (e->repeat) return EM_TRUE;
+    if (e->repeat || app->config.watching) return EM_TRUE;
     if (type == EMSCRIPTEN_EVENT_KEYDOWN)
         app->world->GetInput().KeyDown(k);
     else
@@ -323,10 +339,6 @@ int RunPage(const PageConfig& config, PageHooks hooks) {
     a.Resize();
     if (a.hooks.setupGame && !a.hooks.setupGame(*a.world)) return 1;
     InstallDevices(a);
-    if (config.fixedFrames >= 0)
-        a.fixedStep = std::make_unique<engine::FixedStepDriver>(*a.world);
-    else
-        a.realTime = std::make_unique<engine::RealTimeDriver>(*a.world);
 
     app = owned.release();  // lives as long as the page
     InstallCallbacks();
@@ -339,6 +351,10 @@ int RunPage(const PageConfig& config, PageHooks hooks) {
 
 engine::World* PageWorld() {
     return app ? app->world.get() : nullptr;
+}
+
+void SetCornerText(std::string text) {
+    if (app) app->cornerText = std::move(text);
 }
 
 }  // namespace web

@@ -21,14 +21,18 @@ inline constexpr const char* kAssetsDir = "/data";
 
 struct PageConfig {
     bool demo = false;     // the autopilot plays: a store link opens nothing
-    int fixedFrames = -1;  // >= 0: fixed steps instead of real time (measurements)
+    int fixedFrames = -1;  // >= 0: one step a frame whatever the clock (measurements)
+    // A replay is watched: the world keeps its recorded screen size and takes no touch, key,
+    // back gesture or pause from the page (the recording has its own).
+    bool watching = false;
 };
 
 struct PageHooks {
     // Sets the game up on the page's world; false when it cannot start (it has said why).
     std::function<bool(engine::World&)> setupGame;
+    // Before and after each fixed step (a frame has as many as the clock owes), the latter with
+    // the step's cost in milliseconds.
     std::function<void(engine::World&)> beforeFrame;
-    // After each frame's step, with the step's cost in milliseconds.
     std::function<void(engine::World&, double stepMs)> afterStep;
 };
 
@@ -44,5 +48,7 @@ int RunPage(const PageConfig& config, PageHooks hooks);
 
 // The page's world once RunPage has set it up; null before.
 engine::World* PageWorld();
+// The words drawn in the canvas's corner from the next frame (a watched replay's badge).
+void SetCornerText(std::string text);
 
 }  // namespace web
