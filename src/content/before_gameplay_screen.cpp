@@ -137,7 +137,8 @@ UUpgradeButton& BuildUpgradeButton(Builder& b, engine::GameObject& panel, const 
     button.costImg = &Builder::Picture(cost, sprites::kPanel, b.shop.Color("upgradeCost"), true);
     button.costColor = b.shop.Color("upgradeCost");
     button.adOfferColor = b.shop.Color("upgradeAdOffer");
-    button.adOfferText = "<sprite=" + std::to_string(sprites::kShopPlay) + "> " + b.shop.upgradeAdOffer;
+    button.adOfferText =
+        "<sprite=" + std::to_string(sprites::kShopPlay) + "> " + engine::Tr(b.shop.upgradeAdOffer);
     engine::GameObject& priceObj = b.world.CreateObject("Price", &cost.GetTransform());
     engine::AddRect(priceObj, {0, 0}, {1, 1});
     engine::Label& price = AddLabel(priceObj, b.shop.Text("upgradePrice"));
@@ -268,8 +269,10 @@ UVisualShop& BuildVisualShop(Builder& b, engine::GameObject& root, UShop& shop) 
     engine::GameObject& visual = b.Node("visualPanel", root);
     visual.SetName("VisualShop");
     Builder::Picture(visual, sprites::kPanel, b.shop.Color("panel"));
-    UVisualShopTabButton& skinsSelector = BuildTabSelector(b, visual, "tabSkins", "TabSkins", engine::Tr("shop.tab_skins"));
-    UVisualShopTabButton& colorsSelector = BuildTabSelector(b, visual, "tabColors", "TabColors", engine::Tr("shop.tab_colors"));
+    UVisualShopTabButton& skinsSelector =
+        BuildTabSelector(b, visual, "tabSkins", "TabSkins", engine::Tr("shop.tab_skins"));
+    UVisualShopTabButton& colorsSelector =
+        BuildTabSelector(b, visual, "tabColors", "TabColors", engine::Tr("shop.tab_colors"));
     engine::GameObject& back = b.Node("backButton", visual);
     back.SetName("BackToUpgrades");
     Builder::Picture(back, sprites::kPanel, b.shop.Color("back"), true);

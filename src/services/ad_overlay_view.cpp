@@ -48,25 +48,26 @@ engine::GameObject& BuildBanner(engine::World& world, engine::GameObject& root,
 
     engine::GameObject& title = world.CreateObject("BannerTitle", &banner.GetTransform());
     engine::AddRect(title, {0, 0.5f}, {0, 0.5f}, {190, 24}, {540, 60}, {0, 0.5f});
-    engine::Label& titleLabel = AddLabel(title, creative.title, 46, {1, 1, 1, 1});
+    engine::Label& titleLabel = AddLabel(title, engine::Tr(creative.title), 46, {1, 1, 1, 1});
     titleLabel.align = engine::Label::Align::Left;
     engine::GameObject& tagline = world.CreateObject("BannerTagline", &banner.GetTransform());
     engine::AddRect(tagline, {0, 0.5f}, {0, 0.5f}, {190, -28}, {540, 44}, {0, 0.5f});
-    AddLabel(tagline, creative.tagline, 32, {0.85f, 0.92f, 1, 1}).align = engine::Label::Align::Left;
+    AddLabel(tagline, engine::Tr(creative.tagline), 32, {0.85f, 0.92f, 1, 1}).align =
+        engine::Label::Align::Left;
 
     engine::GameObject& action = world.CreateObject("BannerAction", &banner.GetTransform());
     engine::AddRect(action, {1, 0.5f}, {1, 0.5f}, {-40, 0}, {230, 92}, {1, 0.5f});
     AddImage(action, {0.18f, 0.75f, 0.33f, 1}, kPanelSprite);
     engine::GameObject& actionText = world.CreateObject("BannerActionText", &action.GetTransform());
     engine::AddRect(actionText, kFull0, kFull1);
-    AddLabel(actionText, creative.action, 44, {1, 1, 1, 1});
+    AddLabel(actionText, engine::Tr(creative.action), 44, {1, 1, 1, 1});
 
     engine::GameObject& badge = world.CreateObject("BannerBadge", &banner.GetTransform());
-    engine::AddRect(badge, {0, 1}, {0, 1}, {12, -12}, {64, 40}, {0, 1});
+    engine::AddRect(badge, {0, 1}, {0, 1}, {12, -12}, {132, 40}, {0, 1});  // room for "Annuncio"
     AddImage(badge, {1, 0.85f, 0.2f, 1}, kPanelSprite);
     engine::GameObject& badgeText = world.CreateObject("BannerBadgeText", &badge.GetTransform());
     engine::AddRect(badgeText, kFull0, kFull1);
-    AddLabel(badgeText, creative.badge, 28, {0.1f, 0.1f, 0.12f, 1});
+    AddLabel(badgeText, engine::Tr(creative.badge), 28, {0.1f, 0.1f, 0.12f, 1});
     return banner;
 }
 

@@ -5,6 +5,7 @@
 #include "arena/enemy.h"
 #include "arena/stage_progress_manager.h"
 #include "crowd/characters_inside_controller.h"
+#include "engine/text_table.h"
 #include "engine/ui.h"
 #include "engine/world.h"
 #include "frame/game_manager.h"
@@ -43,12 +44,8 @@ void UEliminatedBanner::Watch(Enemy& enemy) {
 
 engine::Task UEliminatedBanner::Show() {
     co_await engine::NextFrame();
-    std::string words = alone;
-    if (!killer_.empty() && !byCrowd.empty()) {
-        words = byCrowd;
-        const size_t at = words.find("{name}");
-        if (at != std::string::npos) words.replace(at, 6, killer_);
-    }
+    std::string words = alone.empty() ? std::string() : engine::Tr(alone);
+    if (!killer_.empty() && !byCrowd.empty()) words = engine::Tr(byCrowd, {{"name", killer_}});
     if (words.empty()) co_return;
     if (engine::Label* label = text.Get()) label->text = words;
     if (engine::GameObject* r = root.Get()) r->SetActive(true);

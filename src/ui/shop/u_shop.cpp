@@ -88,7 +88,7 @@ void UUpgradeButton::UpdateInfo() {
     const int level = Level();
     if (level >= maxLevel) {
         // Topped out: no price to pay and no advert to offer.
-        if (engine::Label* label = levelText.Get()) label->text = "MAX LEVEL";
+        if (engine::Label* label = levelText.Get()) label->text = engine::Tr("shop.max_level");
         if (engine::GameObject* cost = costTextObj.Get()) cost->SetActive(false);
         if (engine::Image* image = thisImg.Get()) {
             image->sprite = defaultMainImgSprite;
