@@ -5,6 +5,7 @@
 
 #include "arena/player.h"
 #include "crowd/character_color_scheme.h"
+#include "crowd/characters_inside_container.h"
 #include "crowd/characters_inside_controller.h"
 #include "crowd/group_circle.h"
 #include "engine/accessibility.h"
@@ -32,6 +33,7 @@ namespace {
 struct Builder {
     engine::World& world;
     const ShopData& shop;
+    const CharactersInsideContainersData* skins = nullptr;
 
     engine::GameObject& Node(const std::string& name, engine::GameObject& parent, const RectLayout& rect) {
         engine::GameObject& o = world.CreateObject(name, &parent.GetTransform());
@@ -234,11 +236,14 @@ USkinShopTab& BuildSkinTab(Builder& b, engine::GameObject& visual) {
     auto& skinTab = skinTabObj.AddComponent<USkinShopTab>();
     BuildItemGrid<UBuySkinButton>(
         b, skinTabObj, skinTab, b.shop.skins,
-        [](UBuySkinButton& button, engine::GameObject& picture, int value) {
+        [&b](UBuySkinButton& button, engine::GameObject& picture, int value) {
             button.skinName = static_cast<SkinName>(value);
             button.GetGameObject().SetName(std::string("Skin") + ToString(button.skinName));
             const int sprite = sprites::kShopSkinFirst + std::clamp(value, 0, sprites::kShopSkinCount - 1);
             Builder::Picture(picture, sprite, {1, 1, 1, 1}, true);
+            if (b.skins && b.skins->Has(button.skinName))
+                b.Text("itemName", button.GetGameObject(), "itemName",
+                       engine::Tr(b.skins->GetTargetContainer(button.skinName)->displayName));
         });
     return skinTab;
 }
@@ -325,8 +330,9 @@ void BuildShop(Builder& b, engine::GameObject& panel) {
 
 }  // namespace
 
-void BuildBeforeGameplayScreen(engine::World& world, engine::GameObject& panel, const ShopData& shop) {
-    Builder b{world, shop};
+void BuildBeforeGameplayScreen(engine::World& world, engine::GameObject& panel, const ShopData& shop,
+                               const CharactersInsideContainersData* skins) {
+    Builder b{world, shop, skins};
     panel.AddComponent<UBeforeGameplay>();
     // Underneath everything: a press that no shop button takes starts the match.
     engine::GameObject& tap = world.CreateObject("TapToStart", &panel.GetTransform());
