@@ -94,8 +94,9 @@ void BuildHud(engine::World& world, const HudLayout& layout, const ShopData* sho
             engine::GameObject& tap =
                 FullScreenButton(world, "TapToStart", before.GetTransform(), {1, 1, 1, 0});
             tap.AddComponent<UTapToStart>();
-            Text(world, "TapToStartText", before.GetTransform(), engine::Tr("hud.tap_to_start"), 84,
-                 {0.5f, 0.3f}, {0, 0});
+            Text(world, "TapToStartText", before.GetTransform(), "", 84, {0.5f, 0.3f}, {0, 0}).Show([] {
+                return engine::Tr("hud.tap_to_start");
+            });
             Text(world, "LevelNumber", before.GetTransform(), "", 72, {0.5f, 1}, {0, -140})
                 .GetGameObject()
                 .AddComponent<ULevelNumber>();

@@ -1,20 +1,30 @@
 // The texts the built screens show come from the language files: each skin's own name under its
-// icon in the shop, in the run's language.
+// icon in the shop, in the run's language; and a language picked in the pause panel shows on every
+// screen built so far at once (the shop, the HUD, the results waiting for the match's end, the
+// advert's overlay), numbers in its own format.
 #include <gtest/gtest.h>
 
 #include <memory>
+#include <set>
 #include <sstream>
 #include <string>
+#include <vector>
 
 #include "app/game_session.h"
 #include "app/options.h"
 #include "crowd/skin_name.h"
+#include "engine/assets.h"
 #include "engine/languages.h"
 #include "engine/sqlite_storage.h"
+#include "engine/text_table.h"
 #include "engine/ui.h"
 #include "engine/world.h"
+#include "frame/game_manager.h"
 #include "persistence/player_account.h"
+#include "services/ad_network_settings_loader.h"
+#include "services/ad_overlay_view.h"
 #include "support/temp_dir.h"
+#include "ui/hud/u_pause.h"
 
 namespace {
 
@@ -73,6 +83,50 @@ TEST_F(ScreenTextsTest, TheShopShowsEachSkinsOwnNameInTheRunsLanguage) {
             EXPECT_EQ(TextUnder(item, "itemName"), std::string(lang) == "en" ? c.english : c.german) << item;
         }
     }
+}
+
+// Every label of the world, shown or not.
+std::vector<const engine::Label*> Labels(engine::World& world) {
+    std::vector<const engine::Label*> out;
+    for (engine::GameObject* root : world.Roots())
+        for (engine::Label* l : root->GetComponentsInChildren<engine::Label>(true)) out.push_back(l);
+    return out;
+}
+
+TEST_F(ScreenTextsTest, APickedLanguageShowsAtOnceOnEveryScreenBuiltBefore) {
+    Start("en");
+    AdOverlayView::Create(*world_, {}, LoadAdBannerCreative(engine::Assets(THRONG_SOURCE_DATA_DIR)));
+    GameManager::PlayerAccount()->Money().ForceSetNewValue(12345);
+    world_->Step(1.0f / 60);
+    const engine::TextTable english = engine::Texts();
+    ASSERT_EQ(english.Code(), "en");
+    EXPECT_EQ(TextUnder("SkinZombie", "itemName"), "SPROUT");
+    UPause* pause = world_->FindByName("PauseCanvas")->GetComponent<UPause>();
+    ASSERT_TRUE(pause);
+    pause->EnsureSettingsRows();
+    for (int i = 0; i < 10 && engine::Texts().Code() != "de"; ++i)
+        pause->NextLanguage();  // as its button does
+    ASSERT_EQ(engine::Texts().Code(), "de");
+    // No label still shows an English text that German words differently.
+    std::set<std::string> englishOnly;
+    for (const auto& [key, text] : english.Entries())
+        if (engine::Texts().Get(key) != text) englishOnly.insert(text);
+    for (const engine::Label* label : Labels(*world_))
+        EXPECT_EQ(englishOnly.count(label->text), 0u)
+            << label->GetGameObject().Name() << " still says '" << label->text << "'";
+    const struct {
+        const char *object, *label, *german;
+    } shown[] = {
+        {"SkinZombie", "itemName", "SPROSS"},
+        {"UpgradeSpeed", "upgradeTitle", "TEMPO"},
+        {"UpgradeSpeed", "upgradeLevel", "STUFE 1"},
+        {"BannerAction", "BannerActionText", "SPIELEN"},
+    };
+    for (const auto& c : shown)
+        EXPECT_EQ(TextUnder(c.object, c.label), c.german) << c.object << "/" << c.label;
+    // Amounts take the language's grouping at once too.
+    const engine::Label* money = world_->FindByName("MoneyText")->GetComponent<engine::Label>();
+    EXPECT_EQ(money->text, "<sprite=0> 12.345");
 }
 
 }  // namespace

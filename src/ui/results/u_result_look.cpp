@@ -15,12 +15,12 @@ void UResultLook::Apply(bool isVictory) {
     if (isVictory) return;  // the authored look is the winner's
     for (const auto& ref : ratingTitles)
         if (engine::Label* label = ref.Get()) {
-            label->text = engine::Tr(lost.ratingTitle);
+            label->Show([key = lost.ratingTitle] { return engine::Tr(key); });
             label->color = lost.titleColor;
         }
     for (const auto& ref : performanceTitles)
         if (engine::Label* label = ref.Get()) {
-            label->text = engine::Tr(lost.performanceTitle);
+            label->Show([key = lost.performanceTitle] { return engine::Tr(key); });
             label->color = lost.titleColor;
         }
     for (const auto& ref : backdrops)
