@@ -20,7 +20,9 @@
 #include "arena/player.h"
 #include "arena/stage_progress_manager.h"
 #include "engine/input.h"
+#include "engine/languages.h"
 #include "engine/storage.h"
+#include "engine/text_table.h"
 #include "engine/world.h"
 #include "frame/game_manager.h"
 #include "frame/stage_manager.h"
@@ -28,6 +30,10 @@
 
 // clang-format off
 EM_JS(void, throng_stage_changed, (int stage), { Module.throngStageChanged(stage); });
+// The page's own messages follow the game's language; the stored pick starts the next visit's.
+EM_JS(void, throng_language_changed, (const char* code, const char* stored), {
+    if (Module.throngLanguageChanged) Module.throngLanguageChanged(UTF8ToString(code), UTF8ToString(stored));
+});
 // clang-format on
 
 namespace {
@@ -131,12 +137,19 @@ int main(int argc, char** argv) {
         return false;
     };
     hooks.beforeFrame = [](engine::World& world) { g_game->BeforeFrame(world); };
-    hooks.afterStep = [costs, reported = -1](engine::World&, double stepMs) mutable {
+    hooks.afterStep = [costs, reported = -1, language = std::string()](engine::World&,
+                                                                       double stepMs) mutable {
         costs->Add(stepMs);
         g_lastStepMs = stepMs;
         if (const int stage = PageStage(); stage != reported) {
             reported = stage;
             throng_stage_changed(stage);
+        }
+        if (engine::Texts().Code() != language) {
+            language = engine::Texts().Code();
+            const std::string stored =
+                engine::Storage::Settings().GetString(engine::kLanguageSettingKey).value_or("");
+            throng_language_changed(language.c_str(), stored.c_str());
         }
     };
     return web::RunPage(page, std::move(hooks));
