@@ -235,19 +235,28 @@ USkinShopTab& BuildSkinTab(Builder& b, engine::GameObject& visual) {
     engine::GameObject& skinTabObj = b.world.CreateObject("SkinTab", &visual.GetTransform());
     engine::AddRect(skinTabObj, {0, 0}, {1, 1});
     auto& skinTab = skinTabObj.AddComponent<USkinShopTab>();
+    std::vector<std::pair<engine::Ref<engine::GameObject>, std::string>> names;  // item, text key
     BuildItemGrid<UBuySkinButton>(
         b, skinTabObj, skinTab, b.shop.skins,
-        [&b](UBuySkinButton& button, engine::GameObject& picture, int value) {
+        [&b, &names](UBuySkinButton& button, engine::GameObject& picture, int value) {
             button.skinName = static_cast<SkinName>(value);
             button.GetGameObject().SetName(std::string("Skin") + ToString(button.skinName));
             const int sprite = sprites::kShopSkinFirst + std::clamp(value, 0, sprites::kShopSkinCount - 1);
             Builder::Picture(picture, sprite, {1, 1, 1, 1}, true);
             if (b.skins && b.skins->Has(button.skinName))
-                b.Text("itemName", button.GetGameObject(), "itemName")
-                    .Show([key = b.skins->GetTargetContainer(button.skinName)->displayName] {
-                        return engine::Tr(key);
-                    });
+                names.emplace_back(&button.GetGameObject(),
+                                   b.skins->GetTargetContainer(button.skinName)->displayName);
         });
+    skinTab.buildNames = [names, rect = b.shop.Rect("itemName"),
+                          style = b.shop.Text("itemName")](engine::World& world) {
+        for (const auto& [item, key] : names) {
+            engine::GameObject* o = item.Get();
+            if (!o) continue;
+            engine::GameObject& name = world.CreateObject("itemName", &o->GetTransform());
+            AddRect(name, rect);
+            AddLabel(name, style).Show([key = key] { return engine::Tr(key); });
+        }
+    };
     return skinTab;
 }
 

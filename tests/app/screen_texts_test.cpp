@@ -46,6 +46,15 @@ protected:
         ASSERT_TRUE(session_->Start(*world_, err)) << err.str();
         world_->Step(1.0f / 60);
     }
+    // Opens the shop's skins, as the player's taps do (their names are built then).
+    void OpenSkins() {
+        for (const char* button : {"OpenVisualShop", "TabSkins"}) {
+            engine::GameObject* o = world_->FindByName(button);
+            ASSERT_TRUE(o) << button;
+            o->GetComponent<engine::Button>()->onClick.Invoke();
+            world_->Step(1.0f / 60);
+        }
+    }
     void TearDown() override {
         world_.reset();
         engine::UseLanguage("en", "test");
@@ -78,6 +87,8 @@ TEST_F(ScreenTextsTest, TheShopShowsEachSkinsOwnNameInTheRunsLanguage) {
     for (const char* lang : {"en", "de"}) {
         SCOPED_TRACE(lang);
         Start(lang);
+        EXPECT_EQ(TextUnder("SkinZombie", "itemName"), "(none)");  // built when first seen
+        OpenSkins();
         for (const auto& c : cases) {
             const std::string item = std::string("Skin") + ToString(c.skin);
             EXPECT_EQ(TextUnder(item, "itemName"), std::string(lang) == "en" ? c.english : c.german) << item;
@@ -95,6 +106,7 @@ std::vector<const engine::Label*> Labels(engine::World& world) {
 
 TEST_F(ScreenTextsTest, APickedLanguageShowsAtOnceOnEveryScreenBuiltBefore) {
     Start("en");
+    OpenSkins();
     AdOverlayView::Create(*world_, {}, LoadAdBannerCreative(engine::Assets(THRONG_SOURCE_DATA_DIR)));
     GameManager::PlayerAccount()->Money().ForceSetNewValue(12345);
     world_->Step(1.0f / 60);

@@ -159,6 +159,10 @@ protected:
         EXPECT_TRUE(session->Start(world, err)) << err.str();
         world.Step(1.0f / 60);
         world.FindByName("PauseCanvas")->GetComponent<UPause>()->EnsureSettingsRows();
+        for (const char* button : {"OpenVisualShop", "TabSkins"}) {  // the skins' names are built then
+            world.FindByName(button)->GetComponent<engine::Button>()->onClick.Invoke();
+            world.Step(1.0f / 60);
+        }
         BuildOldResultsScreen(world, session->Data().mainScene.results);
         AdOverlayView::Create(world, {});
         world.Step(1.0f / 60);

@@ -258,3 +258,10 @@ void UOpenVisualShopButton::ActivateCanBuyVisual(bool activate) {
 void UOpenVisualShopButton::OnButtonClick() {
     if (UShop* s = shop.Get()) s->OpenVisualShop();
 }
+
+void USkinShopTab::OnEnable() {
+    if (!buildNames) return;
+    auto build = std::move(buildNames);
+    buildNames = nullptr;
+    build(GetWorld());
+}
