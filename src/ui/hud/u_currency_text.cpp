@@ -20,7 +20,7 @@ void UCurrencyText::UpdateText(int current, int /*previous*/, int /*delta*/) { S
 
 void UCurrencyText::Show(int amount) {
     if (engine::Label* label = text.Get())
-        label->Show([p = prefix, amount] { return p + engine::FormatInteger(amount); });
+        label->Show([p = prefix, amount] { return p + engine::FormatHud(amount); });
 }
 
 SavedCurrency& UCurrencyMoney::Currency(PlayerAccount& account) const { return account.Money(); }

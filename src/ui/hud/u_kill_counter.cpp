@@ -22,8 +22,7 @@ void UKillCounter::UpdateCountText() {
     engine::Label* label = text.Get();
     StageProgressManager* registry = stageProgressManager_.Get();
     if (label && registry)
-        label->Show(
-            [p = prefix, n = registry->KilledEnemiesByPlayer()] { return p + engine::FormatInteger(n); });
+        label->Show([p = prefix, n = registry->KilledEnemiesByPlayer()] { return p + engine::FormatHud(n); });
 }
 
 void UKillCounter::InitNiceSequence() {
