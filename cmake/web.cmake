@@ -88,6 +88,13 @@ function(throng_web_targets)
     COMMAND ${THRONG_NODE} --no-experimental-fetch $<TARGET_FILE:throng_app_icons> ${icons_dir}
     DEPENDS throng_app_icons VERBATIM)
 
+  # The page's own messages in every language (the web.* texts), read before the game arrives.
+  file(GLOB i18n_files CONFIGURE_DEPENDS ${CMAKE_SOURCE_DIR}/data/i18n/*.json)
+  set(page_texts ${CMAKE_BINARY_DIR}/texts.js)
+  add_custom_command(OUTPUT ${page_texts}
+    COMMAND ${THRONG_NODE} ${CMAKE_SOURCE_DIR}/tools/web-texts.mjs ${CMAKE_SOURCE_DIR}/data/i18n ${page_texts}
+    DEPENDS ${i18n_files} ${CMAKE_SOURCE_DIR}/tools/web-texts.mjs VERBATIM)
+
   # The page beside the game (Emscripten's HTML minifier is not packaged): web/ copied, the sizes of
   # the downloads written into index.html and the cache list with the files' hashes into sw.js.
   set(page_sources index.html glue.js offline.js phone.js sw.js manifest.webmanifest)
@@ -96,7 +103,7 @@ function(throng_web_targets)
   add_custom_command(OUTPUT ${page_outputs}
     COMMAND ${CMAKE_COMMAND} -DSOURCE_DIR=${CMAKE_SOURCE_DIR}/web -DOUT_DIR=${CMAKE_BINARY_DIR}
             -P ${CMAKE_SOURCE_DIR}/cmake/web_page.cmake
-    DEPENDS throng_web_game ${icons} ${page_inputs} ${CMAKE_SOURCE_DIR}/cmake/web_page.cmake VERBATIM)
+    DEPENDS throng_web_game ${icons} ${page_texts} ${page_inputs} ${CMAKE_SOURCE_DIR}/cmake/web_page.cmake VERBATIM)
   add_custom_target(throng_web ALL DEPENDS ${page_outputs})
 
   # The headless game under node, on the host's files: the same stage lines as build/throng.

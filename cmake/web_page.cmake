@@ -2,6 +2,7 @@
 # copies web/'s files, writes the downloads' sizes into index.html (its loading bar counts bytes)
 # and the list of cached files with their sizes and SHA-256 into sw.js. The cache's version is a
 # hash of that list, so any changed byte makes a new version and the same build the same one.
+# texts.js (the page's messages) is made before, by tools/web-texts.mjs.
 foreach(var SOURCE_DIR OUT_DIR)
   if(NOT ${var})
     message(FATAL_ERROR "web_page.cmake: ${var} is not set")
@@ -31,7 +32,7 @@ file(WRITE ${OUT_DIR}/index.html "${page}")
 
 set(entries)
 set(listing)
-foreach(name index.html ${copied} ${downloads} ${icons})
+foreach(name index.html texts.js ${copied} ${downloads} ${icons})
   file(SIZE ${OUT_DIR}/${name} size)
   file(SHA256 ${OUT_DIR}/${name} hash)
   list(APPEND entries "  \"${name}\": [${size}, \"${hash}\"]")

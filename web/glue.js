@@ -1,11 +1,64 @@
 // The page's side of the browser build: arguments from the address, the downloads behind the
-// loading bar, the save folder on IndexedDB, messages and the one banner over the canvas, and the
-// game's stage for offline.js and phone.js (window.throngPage).
+// loading bar, the save folder on IndexedDB, messages and the one banner over the canvas, the
+// page's own words in the player's language, and the game's stage for offline.js and phone.js
+// (window.throngPage).
 'use strict';
 
 (function () {
   const message = document.getElementById('message');
   const loading = document.getElementById('loading');
+  const retry = document.getElementById('loading-retry');
+
+  // The page's words come from texts.js (the web.* texts of data/i18n, made at build time), since
+  // they are needed before the game and its data arrive. The language as the game picks it: ?lang=
+  // for this visit, then the one picked in the game (the game tells the page, which keeps it here),
+  // then the browser's languages; English for anything else, and for a text a language lacks.
+  const texts = window.throngTexts || {};
+  const languageKey = 'throng.language';
+  const known = (code) => Object.prototype.hasOwnProperty.call(texts, code);
+  function matchLanguage(tag) {
+    const language = String(tag || '').split(/[-_.@]/)[0].toLowerCase();
+    if (language === 'pt') return 'pt-BR';  // Portuguese is Brazil's
+    if (language === 'in') return 'id';  // the old code of Indonesian
+    return known(language) ? language : null;
+  }
+  function pickLanguage() {
+    const asked = new URLSearchParams(location.search).get('lang');
+    if (asked !== null) return known(asked) ? asked : 'en';
+    let stored = null;
+    try { stored = localStorage.getItem(languageKey); } catch (e) { /* storage refused */ }
+    if (stored && known(stored)) return stored;
+    const tags = navigator.languages && navigator.languages.length ? navigator.languages : [navigator.language];
+    for (const tag of tags) {
+      const code = matchLanguage(tag);
+      if (code) return code;
+    }
+    return 'en';
+  }
+  let language = pickLanguage();
+  // A text with each {name} filled in.
+  function t(key, args) {
+    const own = texts[language] || {};
+    let text = own[key] !== undefined ? own[key] : (texts.en || {})[key];
+    if (text === undefined) return key;
+    for (const [name, value] of Object.entries(args || {})) text = text.split('{' + name + '}').join(String(value));
+    return text;
+  }
+  // English keeps its one decimal as it always was; the others write theirs their own way.
+  function decimal(value) {
+    if (language === 'en' || typeof Intl === 'undefined') return value.toFixed(1);
+    try {
+      return new Intl.NumberFormat(language, { minimumFractionDigits: 1, maximumFractionDigits: 1 }).format(value);
+    } catch (e) {
+      return value.toFixed(1);
+    }
+  }
+  function applyLanguage() {
+    document.documentElement.lang = language;
+    loading.setAttribute('aria-label', t('web.loading_label'));
+    retry.textContent = t('web.retry');
+  }
+  applyLanguage();
   let fatalShown = false, started = false;  // started: the first frame is drawn
   const notes = [];
   let noteTimer = 0;
@@ -65,7 +118,7 @@
       if (err && !saveWarned) {
         saveWarned = true;
         console.warn('Saving to browser storage failed: ' + err);
-        show('Progress cannot be saved in this browser (storage is full or refused). It is kept until the page closes.', false);
+        show(t('web.save_failed'), false);
       }
       if (again) { again = false; save(); return; }
       flushWaiters();
@@ -82,6 +135,9 @@
   const stageListeners = [];
   const page = {
     Stage, stage: Stage.none, matchesFinished: 0,
+    t,
+    language: () => language,
+    gameLanguage: null,  // as the game last said
     note: (text) => show(text, false),
     save,
     onStage(listener) { stageListeners.push(listener); },
@@ -173,7 +229,7 @@
       FS.mkdir('/save');
       const refused = (why) => {
         console.warn('Browser storage refused (' + why + '): progress is kept in memory only');
-        show('This browser refuses storage: progress is kept only until the page closes.', false);
+        show(t('web.storage_refused'), false);
       };
       let available = false;
       try { available = !!window.indexedDB; } catch (e) { /* a blocked property throws */ }
@@ -193,7 +249,16 @@
         Module.removeRunDependency('throng-save');
       });
     }],
-    onAbort: (what) => show('The game stopped: ' + what, true),
+    onAbort: (what) => show(t('web.stopped', { what }), true),
+    // The game's language and the one stored as the player's pick: the page follows it, and the
+    // next visit starts in the pick before the game is there to say.
+    throngLanguageChanged: (code, stored) => {
+      page.gameLanguage = code;
+      try { if (stored && known(stored)) localStorage.setItem(languageKey, stored); } catch (e) { /* this visit only */ }
+      if (!known(code) || code === language) return;
+      language = code;
+      applyLanguage();
+    },
   };
 
   // "Share replay" on the results of a match played here: the page's address with the match in its
@@ -236,8 +301,7 @@
   const downloads = listed.map(([name, size]) => ({ name, size, got: 0, body: null }));
   const fill = document.getElementById('loading-fill');
   const status = document.getElementById('loading-text');
-  const retry = document.getElementById('loading-retry');
-  const mb = (bytes) => (bytes / 1048576).toFixed(1);
+  const mb = (bytes) => decimal(bytes / 1048576);
 
   function progress() {
     let got = 0, total = 0;
@@ -245,7 +309,8 @@
     const share = total > 0 ? got / total : 0;
     fill.style.width = (share * 100).toFixed(1) + '%';
     loading.setAttribute('aria-valuenow', String(Math.round(share * 100)));
-    status.textContent = total > 0 ? `Loading… ${Math.floor(share * 100)}% (${mb(got)} of ${mb(total)} MB)` : 'Loading…';
+    status.textContent = total > 0
+      ? t('web.loading_progress', { percent: Math.floor(share * 100), got: mb(got), total: mb(total) }) : t('web.loading');
   }
 
   // Reads a body to its end, counting for the bar; `keep` false only counts (the bytes go elsewhere).
@@ -293,7 +358,7 @@
     const why = errors.map((e) => (e && e.message) || String(e)).join('; ');
     console.warn('Download failed: ' + why);
     loading.classList.add('failed');
-    status.textContent = 'The game could not be downloaded (' + why + '). Check the connection and try again.';
+    status.textContent = t('web.download_failed', { why });
     retry.hidden = false;
     retry.focus();
   }
@@ -301,11 +366,11 @@
   function start() {
     performance.mark('throng-downloaded');
     const [js, wasm, data] = downloads;
-    status.textContent = 'Starting…';
+    status.textContent = t('web.starting');
     const compiled = wasm.body;
     Module.instantiateWasm = (imports, receive) => {
       WebAssembly.instantiate(compiled, imports).then((instance) => receive(instance, compiled),
-        (e) => show('The game could not be started (' + ((e && e.message) || e) + '). Reload the page.', true));
+        (e) => show(t('web.start_failed_why', { why: (e && e.message) || e }), true));
       return {};
     };
     Module.getPreloadedPackage = () => {
@@ -316,7 +381,7 @@
     const script = document.createElement('script');
     script.src = URL.createObjectURL(new Blob([js.body], { type: 'text/javascript' }));
     js.body = null;
-    script.onerror = () => show('The game could not be started. Reload the page.', true);
+    script.onerror = () => show(t('web.start_failed'), true);
     document.body.appendChild(script);
     for (const hook of page.afterDownloads) hook();
   }
@@ -334,6 +399,6 @@
   }
 
   retry.addEventListener('click', fetchAll);
-  window.throngLoadFailed = () => show('The game could not be loaded. Check the connection and reload the page.', true);
+  window.throngLoadFailed = () => show(t('web.load_failed'), true);
   fetchAll();
 })();

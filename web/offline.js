@@ -18,7 +18,7 @@
 
   if (!('serviceWorker' in navigator)) {
     // Service workers need a secure address: https, or localhost on this machine.
-    if (!window.isSecureContext) sayOnce('Offline play needs a secure (https) address: here the game needs the network.');
+    if (!window.isSecureContext) sayOnce(page.t('web.offline_needs_https'));
     return;
   }
   const workers = navigator.serviceWorker;
@@ -27,20 +27,20 @@
   function offerUpdate() {
     if (!waiting || updating || page.stage !== Stage.start) return;
     page.banner.hide('install');
-    page.banner.show('update', '', [['New version: tap to update', applyUpdate]]);
+    page.banner.show('update', '', [[page.t('web.update_offer'), applyUpdate]]);
   }
 
   function applyUpdate() {
     if (!waiting || updating) return;
     updating = true;
-    page.note('Updating…');
+    page.note(page.t('web.updating'));
     const worker = waiting;
     // The save first: the new page starts from what IndexedDB holds.
     page.save(() => worker.postMessage({ type: 'throng-update' }));
     setTimeout(() => {
       if (!updating) return;
       updating = false;
-      sayOnce('The new version could not be started; this one plays on.');
+      sayOnce(page.t('web.update_not_started'));
     }, 15000);
   }
 
@@ -60,9 +60,9 @@
 
   function installFailed(why) {
     if (workers.controller)
-      sayOnce('The new version could not be downloaded' + (why ? ' (' + why + ')' : '') + '; this one plays on.');
+      sayOnce(why ? page.t('web.update_failed_why', { why }) : page.t('web.update_failed'));
     else
-      sayOnce('Offline play is not available' + (why ? ' (' + why + ')' : '') + '; the game needs the network.');
+      sayOnce(why ? page.t('web.offline_failed_why', { why }) : page.t('web.offline_failed'));
   }
 
   workers.addEventListener('message', (event) => {

@@ -133,8 +133,8 @@
   function offerInstall() {
     if (page.stage !== Stage.start || page.matchesFinished === 0 || standalone()) return;
     if (installPrompt && !installDeclined) {
-      page.banner.show('install', 'Play Throng from your home screen, also offline.', [
-        ['Install', () => {
+      page.banner.show('install', page.t('web.install_offer'), [
+        [page.t('web.install'), () => {
           const prompt = installPrompt;
           installPrompt = null;
           try {
@@ -143,10 +143,10 @@
             }));
           } catch (e) { /* the browser took the prompt back */ }
         }],
-        ['Not now', () => { installDeclined = true; }],
+        [page.t('web.not_now'), () => { installDeclined = true; }],
       ]);
     } else if (onIos() && !hintShown() &&
-               page.banner.show('install', 'Install Throng: tap Share, then "Add to Home Screen".', [['OK', () => {}]])) {
+               page.banner.show('install', page.t('web.install_ios'), [[page.t('web.ok'), () => {}]])) {
       iosHintDone = true;
       try { localStorage.setItem(hintKey, '1'); } catch (e) { /* shown once this visit then */ }
     }

@@ -23,6 +23,7 @@
 #include "arena/player.h"
 #include "arena/stage_progress_manager.h"
 #include "engine/input.h"
+#include "engine/languages.h"
 #include "engine/log.h"
 #include "engine/replay.h"
 #include "engine/storage.h"
@@ -38,6 +39,10 @@ EM_JS(void, throng_note, (const char* text), { Module.throngShowMessage(UTF8ToSt
 // The page's offer over the canvas: a line and one button (reload: the page starts afresh).
 EM_JS(void, throng_offer, (const char* text, const char* caption, int reload), {
     Module.throngOffer(UTF8ToString(text), UTF8ToString(caption), reload !== 0);
+});
+// The page's own messages follow the game's language; the stored pick starts the next visit's.
+EM_JS(void, throng_language_changed, (const char* code, const char* stored), {
+    if (Module.throngLanguageChanged) Module.throngLanguageChanged(UTF8ToString(code), UTF8ToString(stored));
 });
 // clang-format on
 
@@ -208,11 +213,18 @@ int main(int argc, char** argv) {
         return true;
     };
     hooks.beforeFrame = [](engine::World& world) { g_game->BeforeFrame(world); };
-    hooks.afterStep = [costs, reported = -1](engine::World& world, double stepMs) mutable {
+    hooks.afterStep = [costs, reported = -1, language = std::string()](engine::World& world,
+                                                                       double stepMs) mutable {
         g_game->AfterFrame(world);
         costs->Add(stepMs);
         g_lastStepMs = stepMs;
         ReportStage(reported);
+        if (engine::Texts().Code() != language) {
+            language = engine::Texts().Code();
+            const std::string stored =
+                engine::Storage::Settings().GetString(engine::kLanguageSettingKey).value_or("");
+            throng_language_changed(language.c_str(), stored.c_str());
+        }
     };
     return web::RunPage(page, std::move(hooks));
 }

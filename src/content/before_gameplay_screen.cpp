@@ -5,6 +5,7 @@
 
 #include "arena/player.h"
 #include "crowd/character_color_scheme.h"
+#include "crowd/characters_inside_container.h"
 #include "crowd/characters_inside_controller.h"
 #include "crowd/group_circle.h"
 #include "engine/accessibility.h"
@@ -32,6 +33,7 @@ namespace {
 struct Builder {
     engine::World& world;
     const ShopData& shop;
+    const CharactersInsideContainersData* skins = nullptr;
 
     engine::GameObject& Node(const std::string& name, engine::GameObject& parent, const RectLayout& rect) {
         engine::GameObject& o = world.CreateObject(name, &parent.GetTransform());
@@ -105,7 +107,7 @@ void BuildHint(Builder& b, engine::GameObject& panel) {
     const RectLayout& track = b.shop.Rect("hintTrack");
     motion.center = track.pos;
     motion.halfSize = track.size * 0.5f;
-    b.Text("hintText", hint, "hint", engine::Tr("shop.hint"));
+    b.Text("hintText", hint, "hint").Show([] { return engine::Tr("shop.hint"); });
 }
 
 void BuildStartReward(Builder& b, engine::GameObject& panel) {
@@ -116,8 +118,9 @@ void BuildStartReward(Builder& b, engine::GameObject& panel) {
     reward.rewardPower = b.shop.rewardPower;
     b.MakeButton(button).onClick.AddListener(reward, [&reward] { reward.OnButtonClick(); });
     Builder::Picture(b.Node("startRewardIcon", button), sprites::kShopPower, {1, 1, 1, 1}, true);
-    b.Text("startRewardText", button, "startReward",
-           engine::Tr("shop.start_reward", {{"power", engine::FormatInteger(b.shop.rewardPower)}}));
+    b.Text("startRewardText", button, "startReward").Show([power = b.shop.rewardPower] {
+        return engine::Tr("shop.start_reward", {{"power", engine::FormatInteger(power)}});
+    });
     Builder::Picture(b.Node("startRewardPlay", button), sprites::kShopPlay, {1, 1, 1, 1}, true);
 }
 
@@ -131,13 +134,14 @@ UUpgradeButton& BuildUpgradeButton(Builder& b, engine::GameObject& panel, const 
     b.MakeButton(o).onClick.AddListener(button, [&button] { button.TryBuyUpgrade(); });
     Builder::Picture(b.Node("upgradeIconBg", o), sprites::kCircle, b.shop.Color("upgradeIconBg"), true);
     Builder::Picture(b.Node("upgradeIcon", o), icon, {1, 1, 1, 1}, true);
-    b.Text("upgradeTitle", o, "upgradeTitle", engine::Tr(data.title));
+    b.Text("upgradeTitle", o, "upgradeTitle").Show([key = data.title] { return engine::Tr(key); });
     engine::Label& level = b.Text("upgradeLevel", o, "upgradeLevel");
     engine::GameObject& cost = b.Node("upgradeCost", o);
     button.costImg = &Builder::Picture(cost, sprites::kPanel, b.shop.Color("upgradeCost"), true);
     button.costColor = b.shop.Color("upgradeCost");
     button.adOfferColor = b.shop.Color("upgradeAdOffer");
-    button.adOfferText = "<sprite=" + std::to_string(sprites::kShopPlay) + "> " + b.shop.upgradeAdOffer;
+    button.adOfferIcon = "<sprite=" + std::to_string(sprites::kShopPlay) + "> ";
+    button.adOfferKey = b.shop.upgradeAdOffer;
     engine::GameObject& priceObj = b.world.CreateObject("Price", &cost.GetTransform());
     engine::AddRect(priceObj, {0, 0}, {1, 1});
     engine::Label& price = AddLabel(priceObj, b.shop.Text("upgradePrice"));
@@ -193,7 +197,7 @@ void BuildItemGrid(Builder& b, engine::GameObject& tab, UBaseShopVisualTab& tabB
 }
 
 UVisualShopTabButton& BuildTabSelector(Builder& b, engine::GameObject& panel, const char* rectName,
-                                       const char* objectName, const std::string& text) {
+                                       const char* objectName, const char* key) {
     engine::GameObject& o = b.Node(rectName, panel);
     o.SetName(objectName);
     engine::Image& bg = Builder::Picture(o, sprites::kPanel, b.shop.Color("tabInactiveBg"), true);
@@ -202,7 +206,7 @@ UVisualShopTabButton& BuildTabSelector(Builder& b, engine::GameObject& panel, co
     engine::GameObject& textObj = b.world.CreateObject("Text", &o.GetTransform());
     engine::AddRect(textObj, {0, 0}, {1, 1});
     engine::Label& label = AddLabel(textObj, b.shop.Text("tab"));
-    label.text = text;
+    label.Show([key = std::string(key)] { return engine::Tr(key); });
     selector.bgImg = &bg;
     selector.buttonText = &label;
     selector.activatedBGColor = b.shop.Color("tabActiveBg");
@@ -231,14 +235,28 @@ USkinShopTab& BuildSkinTab(Builder& b, engine::GameObject& visual) {
     engine::GameObject& skinTabObj = b.world.CreateObject("SkinTab", &visual.GetTransform());
     engine::AddRect(skinTabObj, {0, 0}, {1, 1});
     auto& skinTab = skinTabObj.AddComponent<USkinShopTab>();
+    std::vector<std::pair<engine::Ref<engine::GameObject>, std::string>> names;  // item, text key
     BuildItemGrid<UBuySkinButton>(
         b, skinTabObj, skinTab, b.shop.skins,
-        [](UBuySkinButton& button, engine::GameObject& picture, int value) {
+        [&b, &names](UBuySkinButton& button, engine::GameObject& picture, int value) {
             button.skinName = static_cast<SkinName>(value);
             button.GetGameObject().SetName(std::string("Skin") + ToString(button.skinName));
             const int sprite = sprites::kShopSkinFirst + std::clamp(value, 0, sprites::kShopSkinCount - 1);
             Builder::Picture(picture, sprite, {1, 1, 1, 1}, true);
+            if (b.skins && b.skins->Has(button.skinName))
+                names.emplace_back(&button.GetGameObject(),
+                                   b.skins->GetTargetContainer(button.skinName)->displayName);
         });
+    skinTab.buildNames = [names, rect = b.shop.Rect("itemName"),
+                          style = b.shop.Text("itemName")](engine::World& world) {
+        for (const auto& [item, key] : names) {
+            engine::GameObject* o = item.Get();
+            if (!o) continue;
+            engine::GameObject& name = world.CreateObject("itemName", &o->GetTransform());
+            AddRect(name, rect);
+            AddLabel(name, style).Show([key = key] { return engine::Tr(key); });
+        }
+    };
     return skinTab;
 }
 
@@ -268,8 +286,10 @@ UVisualShop& BuildVisualShop(Builder& b, engine::GameObject& root, UShop& shop) 
     engine::GameObject& visual = b.Node("visualPanel", root);
     visual.SetName("VisualShop");
     Builder::Picture(visual, sprites::kPanel, b.shop.Color("panel"));
-    UVisualShopTabButton& skinsSelector = BuildTabSelector(b, visual, "tabSkins", "TabSkins", engine::Tr("shop.tab_skins"));
-    UVisualShopTabButton& colorsSelector = BuildTabSelector(b, visual, "tabColors", "TabColors", engine::Tr("shop.tab_colors"));
+    UVisualShopTabButton& skinsSelector =
+        BuildTabSelector(b, visual, "tabSkins", "TabSkins", "shop.tab_skins");
+    UVisualShopTabButton& colorsSelector =
+        BuildTabSelector(b, visual, "tabColors", "TabColors", "shop.tab_colors");
     engine::GameObject& back = b.Node("backButton", visual);
     back.SetName("BackToUpgrades");
     Builder::Picture(back, sprites::kPanel, b.shop.Color("back"), true);
@@ -295,7 +315,7 @@ void BuildOpenShopButton(Builder& b, engine::GameObject& upgrades, UShop& shop, 
     auto& opener = open.AddComponent<UOpenVisualShopButton>();
     b.MakeButton(open).onClick.AddListener(opener, [&opener] { opener.OnButtonClick(); });
     Builder::Picture(b.Node("openShopIcon", open), sprites::kShopShirt, {1, 1, 1, 1}, true);
-    b.Text("openShopText", open, "openShop", engine::Tr("shop.open_skins"));
+    b.Text("openShopText", open, "openShop").Show([] { return engine::Tr("shop.open_skins"); });
     engine::GameObject& badge = b.Node("openShopBadge", open);
     Builder::Picture(badge, sprites::kCircle, b.shop.Color("badge"), true);
     engine::GameObject& badgeText = b.world.CreateObject("Text", &badge.GetTransform());
@@ -322,8 +342,9 @@ void BuildShop(Builder& b, engine::GameObject& panel) {
 
 }  // namespace
 
-void BuildBeforeGameplayScreen(engine::World& world, engine::GameObject& panel, const ShopData& shop) {
-    Builder b{world, shop};
+void BuildBeforeGameplayScreen(engine::World& world, engine::GameObject& panel, const ShopData& shop,
+                               const CharactersInsideContainersData* skins) {
+    Builder b{world, shop, skins};
     panel.AddComponent<UBeforeGameplay>();
     // Underneath everything: a press that no shop button takes starts the match.
     engine::GameObject& tap = world.CreateObject("TapToStart", &panel.GetTransform());

@@ -9,8 +9,11 @@ class GameObject;
 class World;
 }  // namespace engine
 struct ShopData;
+class CharactersInsideContainersData;
 
-// Fills the before-gameplay panel (stretched over the screen).
-void BuildBeforeGameplayScreen(engine::World& world, engine::GameObject& panel, const ShopData& shop);
+// Fills the before-gameplay panel (stretched over the screen). A skin's item shows the name its
+// data gives (none without the skins).
+void BuildBeforeGameplayScreen(engine::World& world, engine::GameObject& panel, const ShopData& shop,
+                               const CharactersInsideContainersData* skins = nullptr);
 // The upgrade effects on the player object.
 void AttachPlayerUpgrades(engine::GameObject& player, const ShopData& shop);

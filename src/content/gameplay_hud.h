@@ -7,7 +7,7 @@
 //                   "kills": { "rect": rect, "text": text }, "money": ..., "rating": ... },
 //     "markers": { "topInset": 500, "bottomInset": 180, "sideInset": 16 },
 //     "eliminated": { "rect": rect, "text": text, "backdrop": colour,
-//                     "byCrowd": "... {name} ...", "alone": "..." } }
+//                     "byCrowd": key of "... {name} ...", "alone": key } }
 // The eliminated banner shows the player's wipe-out in the moment before the results.
 // Each counter (top right) is a pill of the backdrop colour at its rect, its text inset by textInset
 // units in all (half at each end).
@@ -47,7 +47,7 @@ struct HudLayout {
     RectLayout eliminated{{0.5f, 0.5f}, {0.5f, 0.5f}, {0, 360}, {940, 120}, {0.5f, 0.5f}};
     TextStyle eliminatedText{60, {1, 1, 1, 1}, engine::Label::Align::Center};
     engine::Color eliminatedBackdrop{0.55f, 0.08f, 0.12f, 0.9f};
-    std::string eliminatedByCrowd, eliminatedAlone;  // words come from the file only
+    std::string eliminatedByCrowd, eliminatedAlone;  // text keys
 };
 
 inline constexpr const char* kHudLayoutFile = "ui/hud.json";

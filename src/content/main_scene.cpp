@@ -81,20 +81,22 @@ engine::GameObject& FullScreenButton(engine::World& world, const char* name, eng
 
 // The match HUD: before gameplay the level number and the tap-to-start screen (the whole screen is
 // the button), during gameplay the level number only; hidden when the results come.
-void BuildHud(engine::World& world, const HudLayout& layout, const ShopData* shop) {
-    engine::InstantiateCanvas(world, "HUD", 10, [&world, &layout, shop](engine::GameObject& hud) {
+void BuildHud(engine::World& world, const HudLayout& layout, const ShopData* shop,
+              std::shared_ptr<const CharactersInsideContainersData> skins) {
+    engine::InstantiateCanvas(world, "HUD", 10, [&world, &layout, shop, skins](engine::GameObject& hud) {
         engine::Transform& root = hud.GetTransform();
 
         engine::GameObject& before = world.CreateObject("BeforeGameplay", &root);
         engine::AddRect(before, {0, 0}, {1, 1});
         if (shop) {
-            BuildBeforeGameplayScreen(world, before, *shop);
+            BuildBeforeGameplayScreen(world, before, *shop, skins.get());
         } else {
             engine::GameObject& tap =
                 FullScreenButton(world, "TapToStart", before.GetTransform(), {1, 1, 1, 0});
             tap.AddComponent<UTapToStart>();
-            Text(world, "TapToStartText", before.GetTransform(), engine::Tr("hud.tap_to_start"), 84,
-                 {0.5f, 0.3f}, {0, 0});
+            Text(world, "TapToStartText", before.GetTransform(), "", 84, {0.5f, 0.3f}, {0, 0}).Show([] {
+                return engine::Tr("hud.tap_to_start");
+            });
             Text(world, "LevelNumber", before.GetTransform(), "", 72, {0.5f, 1}, {0, -140})
                 .GetGameObject()
                 .AddComponent<ULevelNumber>();
@@ -146,7 +148,7 @@ void BuildMainScene(engine::World& world, const std::shared_ptr<const GameConfig
     if (settings.arena) BuildArenaObjects(world, *settings.arena, settings.shop.get());
     const HudLayout defaultHud;
     const HudLayout& hud = settings.hud ? *settings.hud : defaultHud;
-    BuildHud(world, hud, settings.shop.get());
+    BuildHud(world, hud, settings.shop.get(), settings.arena ? settings.arena->skins : nullptr);
     if (settings.results) BuildResultsScreen(world, settings.results);
     BuildPauseHud(world, 30, hud);
 }

@@ -186,7 +186,10 @@ public:
             image.color = e.color;
             image.raycastTarget = false;
         }
-        if (e.text) AddLabel(o, *e.text).text = e.label.empty() ? std::string() : engine::Tr(e.label);
+        if (e.text) {
+            engine::Label& label = AddLabel(o, *e.text);
+            if (!e.label.empty()) label.Show([key = e.label] { return engine::Tr(key); });
+        }
         return o;
     }
     engine::GameObject& Stretch(engine::GameObject& parent, const std::string& name) {
@@ -318,8 +321,9 @@ public:
             engine::GameObject& label = Node(dialObj, "DialLabel", "DialLabel" + std::to_string(5 - i));
             label.GetComponent<engine::RectTransform>()->anchoredPosition =
                 UWinRWBarDial::PointAt((edges[i] + edges[i + 1]) * 0.5f, radius * 1.2f);
-            label.GetComponent<engine::Label>()->text =
-                engine::Tr("results.multiplier", {{"n", std::to_string(5 - i)}});
+            label.GetComponent<engine::Label>()->Show([n = 5 - i] {
+                return engine::Tr("results.multiplier", {{"n", std::to_string(n)}});
+            });
         }
         engine::GameObject& needle = Stretch(dialObj, "DialNeedle");
         bar.arrowTransform = &needle.GetTransform();
@@ -424,7 +428,7 @@ public:
         engine::GameObject& root = Backdrop(obj, "OldRoot");
         root.SetActive(false);
         auto& panel = obj.AddComponent<Panel>();
-        Text(root, "OldTitle").text = engine::Tr(title);
+        Text(root, "OldTitle").Show([key = std::string(title)] { return engine::Tr(key); });
         Button(
             root, "OldNext", "OldNextText", panel,
             [&panel] {

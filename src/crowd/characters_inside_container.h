@@ -3,6 +3,7 @@
 #pragma once
 
 #include <memory>
+#include <string>
 #include <vector>
 
 #include "crowd/skin_name.h"
@@ -26,6 +27,7 @@ namespace Velmora {
 class CharactersInsideContainer {
 public:
     ::SkinName skinName = ::SkinName::Soldier;
+    std::string displayName;  // the text key of what the shop shows under it; the enum name stays in saves
     std::vector<CharacterInsideTemplate> charactersInside;  // increasing HP, the first of HP 1
 
     ::SkinName SkinName() const { return skinName; }

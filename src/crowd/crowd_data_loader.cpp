@@ -98,6 +98,8 @@ std::shared_ptr<const CharactersInsideContainersData> ReadSkins(const engine::Js
             if (other->SkinName() == *parsed)
                 skin.FailField("skinName", "skin \"" + name + "\" is listed twice");
         container->skinName = *parsed;
+        container->displayName = skin.String("displayName");
+        if (container->displayName.empty()) skin.FailField("displayName", "expected a non-empty text key");
         auto rows = skin.Array("charactersInside");
         std::vector<int> hps;
         std::vector<MemberTemplateDesc> descs;

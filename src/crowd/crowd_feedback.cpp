@@ -1,11 +1,10 @@
 #include "crowd/crowd_feedback.h"
 
-#include <cstdio>
-
 #include "crowd/characters_inside_controller.h"
 #include "crowd/crowd_config.h"
 #include "crowd/crowd_owner.h"
 #include "engine/mesh_renderer.h"
+#include "engine/number_format.h"
 #include "engine/world.h"
 
 namespace crowd_labels {
@@ -54,7 +53,7 @@ void CrowdHealthLabel::Show(int realPower) {
     if (auto* c = controller_.Get(); c && c->CharacterBase()) power = c->CharacterBase()->CurrentPower();
     const bool rose = !text_.empty() && power > shown_;
     shown_ = power;
-    text_ = std::to_string(power);
+    text_ = engine::FormatHud(power);
     if (label) label->text = text_;
     if (rose && label) {
         StopTask(punchTask_);
@@ -90,9 +89,7 @@ void CrowdGainAnnouncer::Start() {
 }
 
 void CrowdGainAnnouncer::Announce(int gain) {
-    char buffer[16];  // snprintf: GCC 12 at -O3 warns falsely on the std::string version
-    std::snprintf(buffer, sizeof buffer, "+%d", gain);
-    text_ = buffer;
+    text_ = "+" + engine::FormatHud(gain);
     if (label) label->text = text_;
     StopTask(hideTask_);
     hideTask_ = StartTask(FloatAndHide());

@@ -9,22 +9,25 @@ namespace {
 #define NB "\xC2\xA0"
 const char* const kGroupNbsp = NB;
 
+// Amounts of six digits and more would crowd the HUD's boxes once grouped.
+constexpr long long kHudShortFrom = 100000;
+
 struct FormatEntry {
     const char* language;
     NumberFormat format;
 };
 
 const FormatEntry kNumberFormats[] = {
-    {"en", {"", 4, ".", "{n}K", "{n}M", "{n}B"}},
-    {"es", {".", 5, ",", "{n}" NB "mil", "{n}" NB "M", "{n}" NB "mil" NB "M"}},
-    {"pt", {".", 4, ",", "{n}" NB "mil", "{n}" NB "mi", "{n}" NB "bi"}},
-    {"fr", {kGroupNbsp, 4, ",", "{n}" NB "k", "{n}" NB "M", "{n}" NB "Md"}},
-    {"de", {".", 4, ",", "{n}" NB "Tsd.", "{n}" NB "Mio.", "{n}" NB "Mrd."}},
-    {"it", {".", 4, ",", "{n}K", "{n}" NB "Mln", "{n}" NB "Mrd"}},
-    {"ru", {kGroupNbsp, 4, ",", "{n}" NB "тыс.", "{n}" NB "млн", "{n}" NB "млрд"}},
-    {"tr", {".", 4, ",", "{n}" NB "B", "{n}" NB "Mn", "{n}" NB "Mr"}},
-    {"pl", {kGroupNbsp, 5, ",", "{n}" NB "tys.", "{n}" NB "mln", "{n}" NB "mld"}},
-    {"id", {".", 4, ",", "{n}" NB "rb", "{n}" NB "jt", "{n}" NB "M"}},
+    {"en", {"", 4, ".", "{n}K", "{n}M", "{n}B", 0}},  // the HUD's amounts as they always were
+    {"es", {".", 5, ",", "{n}" NB "mil", "{n}" NB "M", "{n}" NB "mil" NB "M", kHudShortFrom}},
+    {"pt", {".", 4, ",", "{n}" NB "mil", "{n}" NB "mi", "{n}" NB "bi", kHudShortFrom}},
+    {"fr", {kGroupNbsp, 4, ",", "{n}" NB "k", "{n}" NB "M", "{n}" NB "Md", kHudShortFrom}},
+    {"de", {".", 4, ",", "{n}" NB "Tsd.", "{n}" NB "Mio.", "{n}" NB "Mrd.", kHudShortFrom}},
+    {"it", {".", 4, ",", "{n}K", "{n}" NB "Mln", "{n}" NB "Mrd", kHudShortFrom}},
+    {"ru", {kGroupNbsp, 4, ",", "{n}" NB "тыс.", "{n}" NB "млн", "{n}" NB "млрд", kHudShortFrom}},
+    {"tr", {".", 4, ",", "{n}" NB "B", "{n}" NB "Mn", "{n}" NB "Mr", kHudShortFrom}},
+    {"pl", {kGroupNbsp, 5, ",", "{n}" NB "tys.", "{n}" NB "mln", "{n}" NB "mld", kHudShortFrom}},
+    {"id", {".", 4, ",", "{n}" NB "rb", "{n}" NB "jt", "{n}" NB "M", kHudShortFrom}},
 };
 
 #undef NB
@@ -72,11 +75,20 @@ std::string FormatShort(long long n, const NumberFormat& format) {
     return (n < 0 ? "-" : "") + TextTable::Fill(pattern, {{"n", shown}});
 }
 
+std::string FormatHud(long long n, const NumberFormat& format) {
+    const bool whole =
+        format.hudShortFrom <= 0 || AbsoluteOf(n) < static_cast<unsigned long long>(format.hudShortFrom);
+    return whole ? FormatInteger(n, format) : FormatShort(n, format);
+}
+
 std::string FormatInteger(long long n) {
     return FormatInteger(n, NumberFormatFor(Texts().Code()));
 }
 std::string FormatShort(long long n) {
     return FormatShort(n, NumberFormatFor(Texts().Code()));
+}
+std::string FormatHud(long long n) {
+    return FormatHud(n, NumberFormatFor(Texts().Code()));
 }
 
 }  // namespace engine

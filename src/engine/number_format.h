@@ -1,6 +1,6 @@
 // Numbers as each language writes them: the digit grouping ("1.234" in German, "1 234" in French,
 // with a no-break space), the decimal sign, and the short forms of large amounts ("1.2K", "3,4 Mio.").
-// English keeps the game's plain digits ("1234").
+// English keeps the game's plain digits ("1234"), in the HUD too: its amounts have always been whole.
 #pragma once
 
 #include <string>
@@ -15,6 +15,7 @@ struct NumberFormat {
     std::string thousands;  // short forms, {n} the shortened number
     std::string millions;
     std::string billions;
+    long long hudShortFrom = 0;  // the HUD writes amounts from this one on short; 0: never
 };
 
 // The format of a language code ("de", "pt-BR"); an unknown one gets English's.
@@ -26,8 +27,13 @@ std::string FormatInteger(long long n, const NumberFormat& format);
 // billions with one decimal below ten (truncated, so a shown amount is never more than the real one).
 std::string FormatShort(long long n, const NumberFormat& format);
 
+// An amount in the HUD's small boxes (counters, crowd powers): whole below the language's
+// hudShortFrom, short from there on.
+std::string FormatHud(long long n, const NumberFormat& format);
+
 // The same in the language of the installed texts.
 std::string FormatInteger(long long n);
 std::string FormatShort(long long n);
+std::string FormatHud(long long n);
 
 }  // namespace engine

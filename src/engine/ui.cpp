@@ -102,6 +102,16 @@ Canvas* RectTransform::GetCanvas() const {
     return GetGameObject().GetComponentInParent<Canvas>(true);
 }
 
+void Label::Show(std::function<std::string()> textOf) {
+    source_ = std::move(textOf);
+    text = source_ ? source_() : std::string();
+}
+
+void RefreshTexts(World& world) {
+    for (GameObject* root : world.Roots())
+        for (Label* label : root->GetComponentsInChildren<Label>(true)) label->Refresh();
+}
+
 std::string Label::PlainText() const {
     std::string out;
     out.reserve(text.size());

@@ -118,7 +118,22 @@ public:
     int layoutPriority = 0;
     // The text with tags removed (for tests and measuring).
     std::string PlainText() const;
+    // A text made from the language's texts: shown now and made again by RefreshTexts when the
+    // language changes. Setting `text` by hand afterwards does not stop that; Show again or Unbind.
+    void Show(std::function<std::string()> textOf);
+    void Unbind() { source_ = nullptr; }
+    bool Bound() const { return static_cast<bool>(source_); }
+    void Refresh() {
+        if (source_) text = source_();
+    }
+
+private:
+    std::function<std::string()> source_;
 };
+
+// Makes every bound text of the world again (active or not, kept across scene loads or not), for a
+// language just switched to.
+void RefreshTexts(World& world);
 
 class Button final : public Behaviour {
 public:

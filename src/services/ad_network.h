@@ -29,7 +29,7 @@
 #include "engine/world.h"
 #include "services/ads_manager.h"
 
-// The simulated banner's made-up advert: the words it shows (data/ui/ad_banner.json).
+// The simulated banner's made-up advert: the text keys of the words it shows (data/ui/ad_banner.json).
 struct AdBannerCreative {
     std::string badge;  // marks the strip as an advert
     std::string title;  // the advertised game's name

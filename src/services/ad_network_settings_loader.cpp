@@ -50,7 +50,7 @@ AdBannerCreative LoadAdBannerCreative(const engine::Assets& assets) {
         {"badge", &c.badge}, {"title", &c.title}, {"tagline", &c.tagline}, {"action", &c.action}};
     for (const auto& [key, out] : fields) {
         *out = root.String(key);
-        if (out->empty()) root.FailField(key, "expected a non-empty text");
+        if (out->empty()) root.FailField(key, "expected a non-empty text key");
     }
     root.Finish();
     return c;

@@ -12,5 +12,5 @@ inline constexpr const char* kAdBannerCreativeFile = "ui/ad_banner.json";
 
 AdNetworkSettings LoadAdNetworkSettings(const engine::Assets& assets);
 AdNetworkSettings ReadAdNetworkSettings(const engine::JsonReader& root);
-// data/ui/ad_banner.json: { "badge", "title", "tagline", "action" }, every one a non-empty string.
+// data/ui/ad_banner.json: { "badge", "title", "tagline", "action" }, every one a non-empty text key.
 AdBannerCreative LoadAdBannerCreative(const engine::Assets& assets);

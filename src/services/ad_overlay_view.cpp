@@ -18,6 +18,13 @@ engine::Label& AddLabel(engine::GameObject& o, const std::string& text, float si
     return l;
 }
 
+// A label of a text key, made again when the language changes.
+engine::Label& AddWords(engine::GameObject& o, const std::string& key, float size, engine::Color color) {
+    engine::Label& l = AddLabel(o, "", size, color);
+    l.Show([key] { return engine::Tr(key); });
+    return l;
+}
+
 constexpr engine::Vector2 kFull0{0, 0}, kFull1{1, 1}, kMid{0.5f, 0.5f};
 constexpr int kPlainSprite = -1, kCoinSprite = 0, kPanelSprite = 1;  // as the renderer draws them
 
@@ -48,25 +55,25 @@ engine::GameObject& BuildBanner(engine::World& world, engine::GameObject& root,
 
     engine::GameObject& title = world.CreateObject("BannerTitle", &banner.GetTransform());
     engine::AddRect(title, {0, 0.5f}, {0, 0.5f}, {190, 24}, {540, 60}, {0, 0.5f});
-    engine::Label& titleLabel = AddLabel(title, creative.title, 46, {1, 1, 1, 1});
+    engine::Label& titleLabel = AddWords(title, creative.title, 46, {1, 1, 1, 1});
     titleLabel.align = engine::Label::Align::Left;
     engine::GameObject& tagline = world.CreateObject("BannerTagline", &banner.GetTransform());
     engine::AddRect(tagline, {0, 0.5f}, {0, 0.5f}, {190, -28}, {540, 44}, {0, 0.5f});
-    AddLabel(tagline, creative.tagline, 32, {0.85f, 0.92f, 1, 1}).align = engine::Label::Align::Left;
+    AddWords(tagline, creative.tagline, 32, {0.85f, 0.92f, 1, 1}).align = engine::Label::Align::Left;
 
     engine::GameObject& action = world.CreateObject("BannerAction", &banner.GetTransform());
     engine::AddRect(action, {1, 0.5f}, {1, 0.5f}, {-40, 0}, {230, 92}, {1, 0.5f});
     AddImage(action, {0.18f, 0.75f, 0.33f, 1}, kPanelSprite);
     engine::GameObject& actionText = world.CreateObject("BannerActionText", &action.GetTransform());
     engine::AddRect(actionText, kFull0, kFull1);
-    AddLabel(actionText, creative.action, 44, {1, 1, 1, 1});
+    AddWords(actionText, creative.action, 44, {1, 1, 1, 1});
 
     engine::GameObject& badge = world.CreateObject("BannerBadge", &banner.GetTransform());
-    engine::AddRect(badge, {0, 1}, {0, 1}, {12, -12}, {64, 40}, {0, 1});
+    engine::AddRect(badge, {0, 1}, {0, 1}, {12, -12}, {132, 40}, {0, 1});  // room for "Annuncio"
     AddImage(badge, {1, 0.85f, 0.2f, 1}, kPanelSprite);
     engine::GameObject& badgeText = world.CreateObject("BannerBadgeText", &badge.GetTransform());
     engine::AddRect(badgeText, kFull0, kFull1);
-    AddLabel(badgeText, creative.badge, 28, {0.1f, 0.1f, 0.12f, 1});
+    AddWords(badgeText, creative.badge, 28, {0.1f, 0.1f, 0.12f, 1});
     return banner;
 }
 
@@ -85,7 +92,7 @@ AdOverlayView& AdOverlayView::Create(engine::World& world, std::weak_ptr<AdNetwo
 
     engine::GameObject& title = world.CreateObject("Title", &panel.GetTransform());
     engine::AddRect(title, kMid, kMid, {0, 120}, {900, 160});
-    AddLabel(title, engine::Tr("ad.title"), 96, {1, 1, 1, 1});
+    AddWords(title, "ad.title", 96, {1, 1, 1, 1});
 
     engine::GameObject& count = world.CreateObject("Countdown", &panel.GetTransform());
     engine::AddRect(count, kMid, kMid, {0, -60}, {900, 120});
@@ -127,6 +134,6 @@ void AdOverlayView::LateUpdate() {
     int seconds = static_cast<int>(std::ceil(std::max(0.0f, overlay.secondsLeft)));
     if (seconds == shownSeconds_) return;
     shownSeconds_ = seconds;
-    countdown_->text = engine::Texts().Plural(
-        overlay.kind == AdOverlay::Kind::Rewarded ? "ad.reward_in" : "ad.ends_in", seconds);
+    countdown_->Show([key = overlay.kind == AdOverlay::Kind::Rewarded ? "ad.reward_in" : "ad.ends_in",
+                      seconds] { return engine::Texts().Plural(key, seconds); });
 }

@@ -144,8 +144,9 @@ TEST(CrowdData, BrokenSkinsAreRejectedWithAClearMessage) {
     for (const auto& c : cases) {
         SCOPED_TRACE(c.templates);
         std::string text =
-            std::string(R"({"charactersInsideContainers": [{"skinName": "Venom", "charactersInside": )") +
-            c.templates + "}]}";
+            std::string(
+                R"({"charactersInsideContainers": [{"skinName": "Venom", "displayName": "shop.skin_shade", )") +
+            R"("charactersInside": )" + c.templates + "}]}";
         try {
             ReadSkins(engine::JsonReader::Parse(text, "data/crowd/skins.json"));
             ADD_FAILURE() << "accepted";
@@ -157,6 +158,20 @@ TEST(CrowdData, BrokenSkinsAreRejectedWithAClearMessage) {
 
 TEST(CrowdData, UnknownNamesAreRejected) {
     engine::World world;
+    // The shop's name for a skin is data too: a skin without one is refused.
+    for (const char* displayName : {"", R"("displayName": "", )"}) {
+        try {
+            ReadSkins(engine::JsonReader::Parse(
+                std::string(R"({"charactersInsideContainers": [{"skinName": "Venom", )") + displayName +
+                    R"("charactersInside": [{"hp": 1, "scale": 1}]}]})",
+                "data/crowd/skins.json"));
+            ADD_FAILURE() << "accepted";
+        } catch (const engine::DataError& e) {
+            EXPECT_NE(std::string(e.what()).find("charactersInsideContainers[0].displayName"),
+                      std::string::npos)
+                << e.what();
+        }
+    }
     try {
         ReadSkins(engine::JsonReader::Parse(
             R"({"charactersInsideContainers": [{"skinName": "Ninja", "charactersInside": [{"hp": 1, "scale": 1}]}]})",

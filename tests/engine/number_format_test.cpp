@@ -46,6 +46,30 @@ TEST(NumberFormat, EachLanguageWritesNumbersItsOwnWay) {
     }
 }
 
+TEST(NumberFormat, TheHudShortensSixDigitsAndMoreExceptInEnglish) {
+    const char* nb = "\xC2\xA0";
+    const struct {
+        const char* code;
+        long long n;
+        std::string shown;
+    } cases[] = {
+        {"en", 99999, "99999"},
+        {"en", 123456, "123456"},  // English's HUD has always written whole amounts
+        {"en", 2500000000, "2500000000"},
+        {"de", 99999, "99.999"},
+        {"de", 100000, std::string("100") + nb + "Tsd."},
+        {"de", -1234567, std::string("-1,2") + nb + "Mio."},
+        {"fr", 3456789, std::string("3,4") + nb + "M"},
+        {"ru", 45000000, std::string("45") + nb + "млн"},
+        {"es", 12345, "12.345"},
+        {"pl", 250000, std::string("250") + nb + "tys."},
+        {"id", 7, "7"},
+        {"xx", 123456, "123456"},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(engine::FormatHud(c.n, engine::NumberFormatFor(c.code)), c.shown) << c.code << " " << c.n;
+}
+
 TEST(NumberFormat, TheExtremesDoNotOverflow) {
     const engine::NumberFormat& de = engine::NumberFormatFor("de");
     EXPECT_EQ(engine::FormatInteger(LLONG_MIN, de), "-9.223.372.036.854.775.808");

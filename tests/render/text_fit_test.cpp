@@ -57,6 +57,7 @@ struct Place {
     const char* resultsElement = nullptr;  // an element of the results layout
     const char* shopRect = nullptr;        // a rect of the shop layout, with the text style of the same name
     Box units = {};                        // a box built in code, in canvas units
+    const char* prefix = "";               // what the code puts before the text (an icon)
 };
 
 std::vector<Place> Places() {
@@ -68,6 +69,8 @@ std::vector<Place> Places() {
         {"hud.zone_shrinking", {"/ZoneTimerText"}},
         {"hud.zone_shrinks_in", {"/ZoneTimerText"}, {{"time", "9:59"}}},
         {"hud.leaderboard_row", {"/LeaderboardRow0/Root/Text"}, {{"place", "12"}, {"name", "Maverick"}}},
+        {"hud.eliminated_by", {"/EliminatedText"}, {{"name", "Maverick"}}},
+        {"hud.eliminated", {"/EliminatedText"}},
         {"pause.title", {"/PausePanel/Card/Title"}},
         {"pause.resume", {"/ResumeButton/Text"}},
         {"pause.sound_on", {"/SoundButton/Text"}},
@@ -92,6 +95,13 @@ std::vector<Place> Places() {
         {"shop.tab_skins", {"/TabSkins/Text"}},
         {"shop.tab_colors", {"/TabColors/Text"}},
         {"shop.open_skins", {"/openShopText"}},
+        {"shop.max_level", {"/UpgradeSpeed/upgradeLevel"}},
+        {"shop.watch_ad", {"/UpgradeSpeed/upgradeCost/Price"}, {}, nullptr, nullptr, {}, "<sprite=0> "},
+        {"shop.skin_ranger", {"/SkinSoldier/itemName"}},
+        {"shop.skin_sprout", {"/SkinZombie/itemName"}},
+        {"shop.skin_shade", {"/SkinVenom/itemName"}},
+        {"shop.skin_tumble", {"/SkinBanBan/itemName"}},
+        {"shop.skin_lanky", {"/SkinHuggyWuggy/itemName"}},
         {"results.title", {"/RatingTitle"}},
         {"results.place", {"/PlaceCaption", "/PerfPlaceCaption"}},
         {"results.rating", {"/AddedRatingCaption"}},
@@ -117,7 +127,13 @@ std::vector<Place> Places() {
         {"results.added_money", {"/AddedMoneyText"}, {{"amount", big}}},
         {"results.claim_amount", {"/ClaimAmountText"}, {{"amount", big}}},
         {"results.multiplier", {"/DialLabel5"}, {{"n", "5"}}},
+        {"results.match_lost", {"/RatingTitle"}},
+        {"results.wiped_out", {"/PerformanceTitle"}},
         {"ad.title", {"/Advert/Title"}},
+        {"ad.banner_badge", {"/BannerBadgeText"}},
+        {"ad.banner_title", {"/BannerTitle"}},
+        {"ad.banner_tagline", {"/BannerTagline"}},
+        {"ad.banner_action", {"/BannerActionText"}},
         {"results.performance_caption", {"/PerfBarCaption"}},
     };
 }
@@ -143,6 +159,10 @@ protected:
         EXPECT_TRUE(session->Start(world, err)) << err.str();
         world.Step(1.0f / 60);
         world.FindByName("PauseCanvas")->GetComponent<UPause>()->EnsureSettingsRows();
+        for (const char* button : {"OpenVisualShop", "TabSkins"}) {  // the skins' names are built then
+            world.FindByName(button)->GetComponent<engine::Button>()->onClick.Invoke();
+            world.Step(1.0f / 60);
+        }
         BuildOldResultsScreen(world, session->Data().mainScene.results);
         AdOverlayView::Create(world, {});
         world.Step(1.0f / 60);
@@ -220,7 +240,7 @@ TEST_F(TextFitTest, EveryKeyOfEveryLanguageFitsItsBoxOnSmallAndTallScreens) {
             engine::UseLanguage(language.code, "test");
             for (const Place& place : Places()) {
                 EXPECT_TRUE(engine::Texts().Has(place.key)) << place.key << " is used but has no text";
-                std::string text = engine::Texts().Get(place.key);
+                std::string text = place.prefix + engine::Texts().Get(place.key);
                 for (const TextArg& arg : place.args) text = engine::TextTable::Fill(text, {arg});
                 expectFits(place.key, text, BoxesOf(place, boxes, scale, *results_, *shop_));
             }

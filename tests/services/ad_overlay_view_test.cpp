@@ -94,9 +94,10 @@ TEST(AdOverlayView, TheBannerIsAnAdvertWithItsBadge) {
     const AdBannerCreative creative = LoadAdBannerCreative(engine::Assets(THRONG_SOURCE_DATA_DIR));
     AdOverlayView::Create(world, network, creative);
     auto text = [&](const char* name) { return world.FindByName(name)->GetComponent<engine::Label>()->text; };
-    EXPECT_EQ(text("BannerBadgeText"), creative.badge);
-    EXPECT_EQ(text("BannerTitle"), creative.title);
-    EXPECT_EQ(text("BannerActionText"), creative.action);
+    EXPECT_EQ(text("BannerBadgeText"), "Ad");
+    EXPECT_EQ(text("BannerTitle"), "Gem Garden");
+    EXPECT_EQ(text("BannerTagline"), "Match three, grow a garden");
+    EXPECT_EQ(text("BannerActionText"), "PLAY");
     for (const std::string* words : {&creative.badge, &creative.title, &creative.tagline, &creative.action})
         EXPECT_FALSE(words->empty());
     EXPECT_NE(creative.title, "Ad banner");

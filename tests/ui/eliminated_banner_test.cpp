@@ -17,8 +17,8 @@ protected:
         auto& shown = holder.AddComponent<UEliminatedBanner>();
         shown.root = &banner;
         shown.text = &banner.AddComponent<engine::Label>();
-        shown.byCrowd = "ELIMINATED BY {name}";
-        shown.alone = "ELIMINATED";
+        shown.byCrowd = "hud.eliminated_by";
+        shown.alone = "hud.eliminated";
         return shown;
     }
     static bool Shown(const UEliminatedBanner& b) { return b.root->ActiveSelf(); }

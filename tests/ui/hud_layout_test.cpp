@@ -5,6 +5,7 @@
 
 #include "content/gameplay_hud.h"
 #include "engine/data_error.h"
+#include "engine/text_table.h"
 #include "support/temp_dir.h"
 
 namespace {
@@ -49,8 +50,10 @@ TEST(HudLayout, TheShippedFileIsTheBuiltInLayout) {
     ExpectSameRect(file.eliminated, built.eliminated, "eliminated");
     EXPECT_EQ(file.eliminatedText.fontSize, built.eliminatedText.fontSize);
     EXPECT_NEAR(file.eliminatedBackdrop.r, built.eliminatedBackdrop.r, 0.003f);
-    EXPECT_NE(file.eliminatedByCrowd.find("{name}"), std::string::npos);
-    EXPECT_FALSE(file.eliminatedAlone.empty());
+    // Text keys: the crowd's wording names the bot.
+    EXPECT_NE(engine::Texts().Get(file.eliminatedByCrowd).find("{name}"), std::string::npos);
+    EXPECT_TRUE(engine::Texts().Has(file.eliminatedByCrowd)) << file.eliminatedByCrowd;
+    EXPECT_TRUE(engine::Texts().Has(file.eliminatedAlone)) << file.eliminatedAlone;
 }
 
 TEST(HudLayout, FaultsNameTheFileAndTheField) {

@@ -98,7 +98,9 @@ void BuildKillCounter(engine::World& world, engine::GameObject& parent) {
 
     engine::GameObject& nice = Child(world, "Nice", counter);
     engine::AddRect(nice, kTopRight, kTopRight, {-kMargin, -300}, {320, 100}, kTopRight);
-    AddLabel(nice, 80, engine::Label::Align::Center, {1, 0.55f, 0.1f, 1}).text = engine::Tr("hud.nice");
+    AddLabel(nice, 80, engine::Label::Align::Center, {1, 0.55f, 0.1f, 1}).Show([] {
+        return engine::Tr("hud.nice");
+    });
 
     engine::GameObject& announcer = Child(world, "KilledAnnouncer", counter);
     auto& announcerRect = engine::AddRect(announcer, {0, 0.72f}, {0, 0.72f}, {0, 0}, {560, 100}, {0, 0.5f});

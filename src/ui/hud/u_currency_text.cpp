@@ -19,7 +19,8 @@ void UCurrencyText::OnEnable() {
 void UCurrencyText::UpdateText(int current, int /*previous*/, int /*delta*/) { Show(current); }
 
 void UCurrencyText::Show(int amount) {
-    if (engine::Label* label = text.Get()) label->text = prefix + engine::FormatInteger(amount);
+    if (engine::Label* label = text.Get())
+        label->Show([p = prefix, amount] { return p + engine::FormatHud(amount); });
 }
 
 SavedCurrency& UCurrencyMoney::Currency(PlayerAccount& account) const { return account.Money(); }

@@ -1,10 +1,12 @@
 #include "ui/hud/u_eliminated_banner.h"
 
 #include <algorithm>
+#include <functional>
 
 #include "arena/enemy.h"
 #include "arena/stage_progress_manager.h"
 #include "crowd/characters_inside_controller.h"
+#include "engine/text_table.h"
 #include "engine/ui.h"
 #include "engine/world.h"
 #include "frame/game_manager.h"
@@ -43,14 +45,13 @@ void UEliminatedBanner::Watch(Enemy& enemy) {
 
 engine::Task UEliminatedBanner::Show() {
     co_await engine::NextFrame();
-    std::string words = alone;
-    if (!killer_.empty() && !byCrowd.empty()) {
-        words = byCrowd;
-        const size_t at = words.find("{name}");
-        if (at != std::string::npos) words.replace(at, 6, killer_);
-    }
-    if (words.empty()) co_return;
-    if (engine::Label* label = text.Get()) label->text = words;
+    std::function<std::string()> words;
+    if (!killer_.empty() && !byCrowd.empty())
+        words = [key = byCrowd, name = killer_] { return engine::Tr(key, {{"name", name}}); };
+    else if (!alone.empty())
+        words = [key = alone] { return engine::Tr(key); };
+    if (!words) co_return;
+    if (engine::Label* label = text.Get()) label->Show(std::move(words));
     if (engine::GameObject* r = root.Get()) r->SetActive(true);
 }
 

@@ -22,7 +22,7 @@ public:
     engine::Ref<engine::Label> text;
     engine::Ref<engine::Image> fade;  // a full-screen dimming, clear until the wipe-out
     static constexpr float kFadeAlpha = 0.45f, kFadeSeconds = 0.5f;
-    std::string byCrowd;  // "{name}" becomes the bot's name
+    std::string byCrowd;  // text keys; "{name}" becomes the bot's name
     std::string alone;
 
     const std::string& Killer() const { return killer_; }

@@ -94,7 +94,7 @@ void UEnemyPointer::Refresh() {
                 if (auto* rect = GetGameObject().GetComponent<engine::RectTransform>())
                     rect->SetScreenPosition(edgePoint_);
                 if (engine::Label* label = enemyPowerText.Get())
-                    label->text = engine::FormatInteger(enemy->CurrentPower());
+                    label->text = engine::FormatHud(enemy->CurrentPower());
                 return;
             }
         }

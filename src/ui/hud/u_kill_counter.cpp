@@ -21,7 +21,8 @@ void UKillCounter::Start() {
 void UKillCounter::UpdateCountText() {
     engine::Label* label = text.Get();
     StageProgressManager* registry = stageProgressManager_.Get();
-    if (label && registry) label->text = prefix + engine::FormatInteger(registry->KilledEnemiesByPlayer());
+    if (label && registry)
+        label->Show([p = prefix, n = registry->KilledEnemiesByPlayer()] { return p + engine::FormatHud(n); });
 }
 
 void UKillCounter::InitNiceSequence() {
@@ -58,6 +59,11 @@ void UKillCounter::InitKilledTextSequence() {
 void UKillCounter::OnKilledEnemy(CharacterBase* character) {
     UpdateCountText();
     niceSequence_.Restart();
-    if (engine::Label* label = killedText.Get()) label->text = character ? KilledText(character->CharacterName()) : std::string();
+    if (engine::Label* label = killedText.Get()) {
+        if (character)
+            label->Show([name = character->CharacterName()] { return KilledText(name); });
+        else
+            label->Show(nullptr);
+    }
     killedTextSequence_.Restart();
 }

@@ -15,5 +15,5 @@ void ULevelNumber::Awake() {
     if (!txt || !account) return;
     int stored = account->CurrentLevel().Value();
     long long shown = static_cast<long long>(stored < 0 ? 0 : stored) + 1;  // stored is zero-based
-    txt->text = engine::Tr("hud.level", {{"level", engine::FormatInteger(shown)}});
+    txt->Show([shown] { return engine::Tr("hud.level", {{"level", engine::FormatInteger(shown)}}); });
 }

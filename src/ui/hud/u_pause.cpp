@@ -5,6 +5,7 @@
 #include "engine/languages.h"
 #include "engine/storage.h"
 #include "engine/text_table.h"
+#include "engine/ui.h"
 #include "engine/world.h"
 #include "frame/game_manager.h"
 #include "frame/stage_manager.h"
@@ -85,6 +86,8 @@ void UPause::NextLanguage() {
         if (current == languages[i].code) next = (i + 1) % languages.size();
     const std::string code = engine::UseLanguage(languages[next].code, "the picked language");
     engine::Storage::Settings().SetString(engine::kLanguageSettingKey, code);
+    // Every screen built so far speaks the new language at once, not only when next built.
+    engine::RefreshTexts(GetWorld());
     Refresh();
 }
 

@@ -1,5 +1,6 @@
 #include "ui/results/u_result_look.h"
 
+#include "engine/text_table.h"
 #include "engine/ui.h"
 #include "frame/game_manager.h"
 #include "frame/stage_manager.h"
@@ -14,12 +15,12 @@ void UResultLook::Apply(bool isVictory) {
     if (isVictory) return;  // the authored look is the winner's
     for (const auto& ref : ratingTitles)
         if (engine::Label* label = ref.Get()) {
-            label->text = lost.ratingTitle;
+            label->Show([key = lost.ratingTitle] { return engine::Tr(key); });
             label->color = lost.titleColor;
         }
     for (const auto& ref : performanceTitles)
         if (engine::Label* label = ref.Get()) {
-            label->text = lost.performanceTitle;
+            label->Show([key = lost.performanceTitle] { return engine::Tr(key); });
             label->color = lost.titleColor;
         }
     for (const auto& ref : backdrops)

@@ -16,8 +16,8 @@ class Label;
 }  // namespace engine
 
 struct ResultLostLook {
-    std::string ratingTitle;       // over the rating tab
-    std::string performanceTitle;  // over the performance tabs
+    std::string ratingTitle;       // text key, over the rating tab
+    std::string performanceTitle;  // text key, over the performance tabs
     engine::Color titleColor{1, 1, 1, 1};
     engine::Color backdrop{0, 0, 0, 1};
 };

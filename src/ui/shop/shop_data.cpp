@@ -84,14 +84,14 @@ const std::vector<std::string>& ShopLayoutRectNames() {
         "openShopIcon",    "openShopText",    "openShopBadge",  "visualPanel",
         "tabSkins",        "tabColors",       "backButton",     "backIcon",
         "itemGrid",        "itemButton",      "itemFrame",      "itemPicture",
-        "itemPrice",       "itemLock"};
+        "itemPrice",       "itemLock",        "itemName"};
     return names;
 }
 
 const std::vector<std::string>& ShopLayoutTextNames() {
     static const std::vector<std::string> names = {
-        "levelNumber",  "money",        "hint",     "startReward", "upgradeTitle",
-        "upgradeLevel", "upgradePrice", "openShop", "tab",         "itemPrice"};
+        "levelNumber",  "money",    "hint", "startReward", "upgradeTitle", "upgradeLevel",
+        "upgradePrice", "openShop", "tab",  "itemPrice",   "itemName"};
     return names;
 }
 

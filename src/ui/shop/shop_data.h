@@ -47,7 +47,7 @@ struct ShopData {
     std::vector<ShopItemPrice> colors;  // ColorSchemeName numbers
     std::vector<ShopItemPrice> skins;   // SkinName numbers
     int rewardPower = 10;
-    std::string upgradeAdOffer;               // what an upgrade card offered for an advert says on its button
+    std::string upgradeAdOffer;               // the text key of what an upgrade card offered for an advert says on its button
     std::map<std::string, int> sectionIcons;  // section icon name -> sprite
     std::map<std::string, RectLayout> rects;
     std::map<std::string, TextStyle> texts;

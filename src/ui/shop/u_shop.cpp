@@ -88,7 +88,7 @@ void UUpgradeButton::UpdateInfo() {
     const int level = Level();
     if (level >= maxLevel) {
         // Topped out: no price to pay and no advert to offer.
-        if (engine::Label* label = levelText.Get()) label->text = "MAX LEVEL";
+        if (engine::Label* label = levelText.Get()) label->Show([] { return engine::Tr("shop.max_level"); });
         if (engine::GameObject* cost = costTextObj.Get()) cost->SetActive(false);
         if (engine::Image* image = thisImg.Get()) {
             image->sprite = defaultMainImgSprite;
@@ -99,10 +99,12 @@ void UUpgradeButton::UpdateInfo() {
     }
     const int price = PriceAt(level);
     if (engine::Label* label = priceText.Get())
-        label->text = engine::Tr("shop.price", {{"price", engine::FormatInteger(price)}});
+        label->Show([price] { return engine::Tr("shop.price", {{"price", engine::FormatInteger(price)}}); });
     if (engine::Label* label = levelText.Get())
-        label->text =
-            engine::Tr("shop.level", {{"level", engine::FormatInteger(static_cast<long long>(level) + 1)}});
+        label->Show([level] {
+            return engine::Tr("shop.level",
+                              {{"level", engine::FormatInteger(static_cast<long long>(level) + 1)}});
+        });
     float brightness = 1;
     if (!money_ || money_->CurrentAmount() < price) {
         if (TryActivateRW()) return;
@@ -117,6 +119,10 @@ void UUpgradeButton::UpdateInfo() {
     isRWActivated_ = false;
 }
 
+std::string UUpgradeButton::AdOfferText() const {
+    return adOfferIcon + engine::Tr(adOfferKey);
+}
+
 bool UUpgradeButton::TryActivateRW() {
     UStartUpgrades* offer = startUpgrades.Get();
     if (!offer || offer->WasShowedRWInThisLevel()) return false;
@@ -127,7 +133,8 @@ bool UUpgradeButton::TryActivateRW() {
     // The card still says what a tap does: the advert's words where the price was.
     if (engine::GameObject* cost = costTextObj.Get()) cost->SetActive(true);
     if (engine::Image* image = costImg.Get()) image->color = adOfferColor;
-    if (engine::Label* label = priceText.Get()) label->text = adOfferText;
+    if (engine::Label* label = priceText.Get())
+        label->Show([icon = adOfferIcon, key = adOfferKey] { return icon + engine::Tr(key); });
     isRWActivated_ = true;
     offer->OnRewardOffer();
     return true;

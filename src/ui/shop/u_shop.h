@@ -71,7 +71,9 @@ public:
     engine::Ref<engine::Image> costImg;
     engine::Color costColor{1, 1, 1, 1};
     engine::Color adOfferColor{1, 1, 1, 1};
-    std::string adOfferText;
+    std::string adOfferIcon;  // a sprite tag before the words
+    std::string adOfferKey;   // the text key of the words
+    std::string AdOfferText() const;
     int defaultMainImgSprite = 1;
     int rwMainImgSprite = 1;
     engine::Ref<UStartUpgrades> startUpgrades;

@@ -69,7 +69,7 @@ void UBaseVisualButton::UpdateAvailability() {
 void UBaseVisualButton::UpdateVisual() {
     if (engine::GameObject* lock = lockedVisualObj.Get()) lock->SetActive(!IsBought());
     if (engine::Label* label = priceText.Get())
-        label->text = engine::Tr("shop.price", {{"price", engine::FormatInteger(price)}});
+        label->Show([p = price] { return engine::Tr("shop.price", {{"price", engine::FormatInteger(p)}}); });
     wasClickedOnBuy_ = false;
 }
 
@@ -101,7 +101,7 @@ void UBaseVisualButton::TryBuy() {
 
 void UBaseVisualButton::ProcessFirstClickOnBuy() {
     wasClickedOnBuy_ = true;
-    if (engine::Label* label = priceText.Get()) label->text = engine::Tr("shop.buy");
+    if (engine::Label* label = priceText.Get()) label->Show([] { return engine::Tr("shop.buy"); });
     ProcessPreview();
 }
 
@@ -257,4 +257,11 @@ void UOpenVisualShopButton::ActivateCanBuyVisual(bool activate) {
 
 void UOpenVisualShopButton::OnButtonClick() {
     if (UShop* s = shop.Get()) s->OpenVisualShop();
+}
+
+void USkinShopTab::OnEnable() {
+    if (!buildNames) return;
+    auto build = std::move(buildNames);
+    buildNames = nullptr;
+    build(GetWorld());
 }

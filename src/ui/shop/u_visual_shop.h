@@ -4,6 +4,7 @@
 // something here is affordable.
 #pragma once
 
+#include <functional>
 #include <vector>
 
 #include "crowd/color_scheme_name.h"
@@ -123,7 +124,15 @@ private:
 };
 
 class UColorShopTab : public UBaseShopVisualTab {};
-class USkinShopTab : public UBaseShopVisualTab {};
+class USkinShopTab : public UBaseShopVisualTab {
+public:
+    // Builds the skins' name labels, once, when the tab first shows (like the pause panel's
+    // settings rows): until a player opens the shop its objects stay what they were.
+    std::function<void(engine::World&)> buildNames;
+
+protected:
+    void OnEnable() override;
+};
 
 class UVisualShop : public engine::Behaviour {
 public:

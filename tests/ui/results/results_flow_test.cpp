@@ -277,7 +277,7 @@ TEST_F(ResultsTest, ALostMatchLooksLostAndThePlayersRowShowsItsRating) {
         EndMatch(win);
         ASSERT_TRUE(Shown("RatingTab"));
         const auto* title = Find("RatingTitle")->GetComponent<engine::Label>();
-        EXPECT_EQ(title->text == lost.ratingTitle, !win);
+        EXPECT_EQ(title->text == "MATCH LOST", !win);
         EXPECT_EQ(Find("ResultRoot")->GetComponent<engine::Image>()->color.r == lost.backdrop.r, !win);
         for (const char* winOnly : {"PlaceIcon", "Sticker"})
             EXPECT_EQ(Find(winOnly)->GetComponent<engine::Image>()->color.a > 0, win) << winOnly;
@@ -287,7 +287,7 @@ TEST_F(ResultsTest, ALostMatchLooksLostAndThePlayersRowShowsItsRating) {
         EXPECT_GT(Rating(), 500);
         PressAndAct("RatingNext");
         ASSERT_TRUE(Shown("PerformanceTab"));
-        EXPECT_EQ(Text("PerformanceTitle") == lost.performanceTitle, !win);
+        EXPECT_EQ(Text("PerformanceTitle") == "WIPED OUT", !win);
     }
 }
 

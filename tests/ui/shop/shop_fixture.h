@@ -95,7 +95,7 @@ protected:
     bool AdFace(const std::string& name) {
         UUpgradeButton& b = Upgrade(name);
         return b.IsRWActivated() && b.thisImg->sprite == sprites::kShopAdFace &&
-               b.costTextObj->ActiveSelf() && b.priceText->text == b.adOfferText;
+               b.costTextObj->ActiveSelf() && b.priceText->text == b.AdOfferText();
     }
     // What the card's button says a tap does: the price or the advert's words, never nothing.
     std::string Says(const std::string& name) {
