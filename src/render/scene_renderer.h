@@ -1,5 +1,5 @@
 // Draws a World: the 3D scene through its main camera, then world-space labels, then every UI
-// canvas. It only reads the scene. Everything of one kind (each model's material) goes in one
+// canvas. It only reads the scene. Everything of one kind (each model) goes in one
 // instanced draw, so the number of draw calls stays the same however many crowd members there are.
 //
 // What the game puts on a MeshRenderer (`mesh`, `variant`, material slots; the object's world

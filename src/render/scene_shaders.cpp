@@ -48,7 +48,6 @@ layout(location=10) in vec4 iAnim;  // frame now, frame faded from, weight of no
 uniform mat4 uViewProj;
 uniform highp sampler2D uJoints;
 uniform int uJointCount;
-uniform float uTeam;
 uniform vec3 uLight;
 uniform vec3 uToEye;
 out vec3 vColor;
@@ -81,7 +80,7 @@ void main() {
     vec3 world = qrot(iRot, p * iScale) + iPos;
     vec3 wn = normalize(qrot(iRot, n));
     gl_Position = uViewProj * vec4(world, 1.0);
-    vec3 base = uTeam > 0.5 ? iColor.rgb * aColor.rgb : aColor.rgb;
+    vec3 base = aColor.a > 0.5 ? iColor.rgb * aColor.rgb : aColor.rgb;  // the team material
     vec3 hemi = mix(vec3(0.52, 0.48, 0.46), vec3(0.78, 0.84, 0.95), 0.5 + 0.5 * wn.y);
     float sun = smoothstep(0.05, 0.3, dot(wn, uLight)) * 0.45 + smoothstep(0.6, 0.8, dot(wn, uLight)) * 0.1;
     float rim = pow(1.0 - clamp(dot(wn, uToEye), 0.0, 1.0), 3.0) * 0.35;
@@ -284,6 +283,7 @@ GLuint Link(const char* vs, const char* fs, const char* name) {
 
 Programs::~Programs() {
     if (!GlLoaded()) return;
+    state::ForgetAll();  // a later renderer's programs may get the same names
     for (GLuint p : {lit, ground, flat, particle, ui, model, sky})
         if (p) gl::DeleteProgram(p);
 }
@@ -303,7 +303,6 @@ bool Programs::Build() {
     modelViewProj = gl::GetUniformLocation(model, "uViewProj");
     modelJoints = gl::GetUniformLocation(model, "uJoints");
     modelJointCount = gl::GetUniformLocation(model, "uJointCount");
-    modelTeam = gl::GetUniformLocation(model, "uTeam");
     modelLight = gl::GetUniformLocation(model, "uLight");
     modelView = gl::GetUniformLocation(model, "uToEye");
     litViewProj = gl::GetUniformLocation(lit, "uViewProj");

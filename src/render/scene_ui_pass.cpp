@@ -157,18 +157,15 @@ void UiPass::AddOverlay(std::string_view overlay, float screenScale) {
 int UiPass::Draw(const Programs& programs, int width, int height) {
     const auto& v = batch_.Vertices();
     if (v.empty()) return 0;
-    gl::Disable(GL_DEPTH_TEST);
-    gl::Enable(GL_BLEND);
-    gl::UseProgram(programs.ui);
-    gl::Uniform2f(programs.uiScreen, static_cast<float>(width), static_cast<float>(height));
-    gl::Uniform1i(programs.uiAtlas, 0);
-    gl::ActiveTexture(GL_TEXTURE0);
-    gl::BindTexture(GL_TEXTURE_2D, atlasTexture_);
-    gl::BindVertexArray(vao_);
+    state::DepthTest(false);
+    state::Blend(true);
+    state::UseProgram(programs.ui);
+    state::Uniform2f(programs.uiScreen, static_cast<float>(width), static_cast<float>(height));
+    state::Uniform1i(programs.uiAtlas, 0);
+    state::BindTexture(0, atlasTexture_);
+    state::BindVertexArray(vao_);
     vertices_.Upload(v.data(), v.size() * sizeof(UiVertex));
     gl::DrawArrays(GL_TRIANGLES, 0, static_cast<GLsizei>(v.size()));
-    gl::Disable(GL_BLEND);
-    gl::Enable(GL_DEPTH_TEST);
     return 1;
 }
 
