@@ -28,19 +28,11 @@ struct State {
     std::array<float, 4> clear{};
     bool viewportKnown = false, clearKnown = false;
     std::vector<UniformValue> uniforms;
-    Counts counts;
 };
 
 State& S() {
     static State s;
     return s;
-}
-
-bool Asked(bool needed) {
-    Counts& c = S().counts;
-    ++c.asked;
-    if (needed) ++c.made;
-    return needed;
 }
 
 void Forget(State& s) {
@@ -56,19 +48,19 @@ bool UniformChanged(GLint location, const float* v, int count) {
     for (UniformValue& u : s.uniforms) {
         if (u.program != s.program || u.location != location) continue;
         if (u.count == count && std::memcmp(u.v.data(), v, sizeof(float) * static_cast<size_t>(count)) == 0)
-            return Asked(false);
+            return false;
         u.count = count;
         std::memcpy(u.v.data(), v, sizeof(float) * static_cast<size_t>(count));
-        return Asked(true);
+        return true;
     }
     UniformValue u{s.program, location, count, {}};
     std::memcpy(u.v.data(), v, sizeof(float) * static_cast<size_t>(count));
     s.uniforms.push_back(u);
-    return Asked(true);
+    return true;
 }
 
 void Toggle(int& known, bool on, GLenum cap) {
-    if (!Asked(known != static_cast<int>(on))) return;
+    if (known == static_cast<int>(on)) return;
     known = on;
     if (on)
         gl::Enable(cap);
@@ -105,7 +97,7 @@ void EnsureKnown(State& s) {
 void UseProgram(GLuint program) {
     State& s = S();
     EnsureKnown(s);
-    if (!Asked(s.program != program)) return;
+    if (s.program == program) return;
     s.program = program;
     gl::UseProgram(program);
 }
@@ -113,7 +105,7 @@ void UseProgram(GLuint program) {
 void BindVertexArray(GLuint vao) {
     State& s = S();
     EnsureKnown(s);
-    if (!Asked(s.vao != vao)) return;
+    if (s.vao == vao) return;
     s.vao = vao;
     gl::BindVertexArray(vao);
 }
@@ -121,7 +113,7 @@ void BindVertexArray(GLuint vao) {
 void BindArrayBuffer(GLuint buffer) {
     State& s = S();
     EnsureKnown(s);
-    if (!Asked(s.arrayBuffer != buffer)) return;
+    if (s.arrayBuffer == buffer) return;
     s.arrayBuffer = buffer;
     gl::BindBuffer(GL_ARRAY_BUFFER, buffer);
 }
@@ -130,11 +122,10 @@ void BindTexture(int unit, GLuint texture) {
     State& s = S();
     EnsureKnown(s);
     const auto u = static_cast<size_t>(unit);
-    if (u < s.textures.size() && !Asked(s.textures[u] != texture)) return;
+    if (u < s.textures.size() && s.textures[u] == texture) return;
     if (s.activeUnit != unit) {
         gl::ActiveTexture(GL_TEXTURE0 + static_cast<GLenum>(unit));
         s.activeUnit = unit;
-        ++s.counts.made;
     }
     gl::BindTexture(GL_TEXTURE_2D, texture);
     if (u < s.textures.size()) s.textures[u] = texture;
@@ -148,7 +139,7 @@ void DepthTest(bool on) {
 }
 void DepthMask(bool on) {
     State& s = S();
-    if (!Asked(s.depthMask != static_cast<int>(on))) return;
+    if (s.depthMask == static_cast<int>(on)) return;
     s.depthMask = on;
     gl::DepthMask(on ? GL_TRUE : GL_FALSE);
 }
@@ -156,7 +147,7 @@ void DepthMask(bool on) {
 void Viewport(int x, int y, int width, int height) {
     State& s = S();
     const std::array<int, 4> v{x, y, width, height};
-    if (!Asked(!s.viewportKnown || s.viewport != v)) return;
+    if (s.viewportKnown && s.viewport == v) return;
     s.viewport = v;
     s.viewportKnown = true;
     gl::Viewport(x, y, width, height);
@@ -165,7 +156,7 @@ void Viewport(int x, int y, int width, int height) {
 void ClearColor(float r, float g, float b, float a) {
     State& s = S();
     const std::array<float, 4> c{r, g, b, a};
-    if (!Asked(!s.clearKnown || s.clear != c)) return;
+    if (s.clearKnown && s.clear == c) return;
     s.clear = c;
     s.clearKnown = true;
     gl::ClearColor(r, g, b, a);
@@ -188,10 +179,6 @@ void Uniform3f(GLint location, float x, float y, float z) {
 }
 void UniformMatrix4(GLint location, const float* m) {
     if (UniformChanged(location, m, 16)) gl::UniformMatrix4fv(location, 1, GL_FALSE, m);
-}
-
-Counts& Tally() {
-    return S().counts;
 }
 
 }  // namespace render::scene::state

@@ -30,10 +30,4 @@ void Uniform2f(GLint location, float x, float y);
 void Uniform3f(GLint location, float x, float y, float z);
 void UniformMatrix4(GLint location, const float* m);
 
-// GL calls asked for and those made since the last reset (the tests pin a frame's).
-struct Counts {
-    long long asked = 0, made = 0;
-};
-Counts& Tally();
-
 }  // namespace render::scene::state
