@@ -301,7 +301,7 @@ public:
     UiPass& operator=(const UiPass&) = delete;
     ~UiPass();
 
-    void Init(const std::string& fontPath);
+    void Init(const std::string& fontPath, const std::string& iconCellsPath);
     bool HasFont() const { return atlas_.HasFont(); }
     void Clear();
     void AddWorldLabel(const engine::Label& label) { worldLabels_.push_back(&label); }

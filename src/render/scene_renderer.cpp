@@ -48,11 +48,11 @@ struct SceneRenderer::Impl {
     scene::KindCache kinds;
     scene::SceneView view;
 
-    bool Init(const std::string& fontPath) {
+    bool Init(const std::string& fontPath, const std::string& iconCellsPath) {
         if (!programs.Build()) return false;
         meshes.Init();
         particles.Init();
-        ui.Init(fontPath);
+        ui.Init(fontPath, iconCellsPath);
         return true;
     }
     // One walk over the world hands every enabled behaviour to the pass that draws it.
@@ -137,8 +137,8 @@ void SceneRenderer::SetRenderScale(float scale) {
 SceneRenderer::SceneRenderer() : impl_(std::make_unique<Impl>()) {}
 SceneRenderer::~SceneRenderer() = default;
 
-bool SceneRenderer::Init(const std::string& fontPath) {
-    return impl_->Init(fontPath);
+bool SceneRenderer::Init(const std::string& fontPath, const std::string& iconCellsPath) {
+    return impl_->Init(fontPath, iconCellsPath);
 }
 bool SceneRenderer::HasFont() const {
     return impl_->ui.HasFont();

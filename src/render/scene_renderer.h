@@ -62,8 +62,8 @@ public:
 
     // Needs a current GL 3.3 core context with loaded entry points. A missing font logs one error
     // and the renderer draws without text; false only when the GL side cannot be set up (the
-    // reason is logged).
-    bool Init(const std::string& fontPath);
+    // reason is logged). `iconCellsPath`: the UI atlas's icons baked at build time (see UiAtlas).
+    bool Init(const std::string& fontPath, const std::string& iconCellsPath = {});
 
     // One frame into the bound framebuffer of the given size. `overlay`, when not empty, is drawn
     // as text in the bottom-left corner, above the advert strip (the F3 statistics).

@@ -17,7 +17,7 @@ UiPass::~UiPass() {
     if (atlasTexture_) gl::DeleteTextures(1, &atlasTexture_);
 }
 
-void UiPass::Init(const std::string& fontPath) {
+void UiPass::Init(const std::string& fontPath, const std::string& iconCellsPath) {
     gl::GenVertexArrays(1, &vao_);
     gl::BindVertexArray(vao_);
     gl::GenBuffers(1, &vertices_.id);
@@ -27,7 +27,7 @@ void UiPass::Init(const std::string& fontPath) {
     Attrib(2, 4, sizeof(UiVertex), offsetof(UiVertex, r), false);
     gl::BindVertexArray(0);
 
-    atlas_.Build(fontPath);
+    atlas_.Build(fontPath, iconCellsPath);
     gl::GenTextures(1, &atlasTexture_);
     gl::BindTexture(GL_TEXTURE_2D, atlasTexture_);
     gl::PixelStorei(GL_UNPACK_ALIGNMENT, 1);
