@@ -21,6 +21,7 @@
 #include "arena/stage_progress_manager.h"
 #include "engine/input.h"
 #include "engine/storage.h"
+#include "engine/ui.h"
 #include "engine/world.h"
 #include "frame/game_manager.h"
 #include "frame/stage_manager.h"
@@ -175,6 +176,56 @@ EMSCRIPTEN_KEEPALIVE double throng_probe_time(int which) {
     const engine::TimeState& t = world->Time();
     if (which == 3) return g_lastStepMs;
     return which == 0 ? static_cast<double>(t.frameCount) : which == 1 ? t.time : t.unscaledDeltaTime;
+}
+// Everything drawn under the object named `under` (an Image or a Label that shows; "": anywhere), as JSON:
+// [{"g": the path of names from `under` down to it, "n": its name, "x", "y", "w", "h": its screen rect in
+// canvas pixels from the bottom-left}], for the test to hold against the screen's edges.
+EMSCRIPTEN_KEEPALIVE const char* throng_probe_drawn(const char* under) {
+    static std::string json;
+    json = "[";
+    engine::World* world = web::PageWorld();
+    engine::GameObject* top = nullptr;
+    if (world) {
+        std::vector<engine::GameObject*> stack(world->Roots().begin(), world->Roots().end());
+        while (!stack.empty() && !top) {
+            engine::GameObject* o = stack.back();
+            stack.pop_back();
+            if (o->Name() == under) top = o;
+            for (auto& child : o->GetTransform().Children()) stack.push_back(&child->GetGameObject());
+        }
+    }
+    if (world && (!*under || (top && top->ActiveInHierarchy()))) {
+        std::vector<std::pair<engine::GameObject*, std::string>> stack;
+        if (top) {
+            for (auto& child : top->GetTransform().Children())
+                stack.emplace_back(&child->GetGameObject(), child->GetGameObject().Name());
+        } else {
+            for (engine::GameObject* root : world->Roots()) stack.emplace_back(root, root->Name());
+        }
+        while (!stack.empty()) {
+            auto [o, group] = stack.back();
+            stack.pop_back();
+            if (!o->ActiveInHierarchy() || o->IsDestroying()) continue;
+            const auto* image = o->GetComponent<engine::Image>();
+            const auto* label = o->GetComponent<engine::Label>();
+            const bool shows = (image && image->IsActiveAndEnabled() && image->color.a > 0.01f) ||
+                               (label && label->IsActiveAndEnabled() && label->color.a > 0.01f &&
+                                !label->PlainText().empty());
+            const auto* rect = o->GetComponent<engine::RectTransform>();
+            if (shows && rect) {
+                const engine::Rect r = rect->ScreenRect();
+                std::ostringstream e;
+                e << (json.size() > 1 ? "," : "") << "{\"g\":\"" << group << "\",\"n\":\"" << o->Name()
+                  << "\",\"x\":" << r.x << ",\"y\":" << r.y << ",\"w\":" << r.width << ",\"h\":" << r.height
+                  << "}";
+                json += e.str();
+            }
+            for (auto& child : o->GetTransform().Children())
+                stack.emplace_back(&child->GetGameObject(), group + "/" + child->GetGameObject().Name());
+        }
+    }
+    json += "]";
+    return json.c_str();
 }
 EMSCRIPTEN_KEEPALIVE int throng_probe_crowds() {
     return LivingCrowds();
