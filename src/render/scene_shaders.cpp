@@ -237,21 +237,29 @@ constexpr const char* kShaderPrefix = "#version 300 es\nprecision highp float;\n
 constexpr const char* kShaderPrefix = "#version 330 core\n";
 #endif
 
+// A shader's compile or a program's link: on failure its log is written and the object deleted.
+template <class GetIv, class GetLog, class Delete>
+bool Succeeded(GLuint id, GLenum status, GetIv getIv, GetLog getLog, Delete del, const char* name,
+               const char* failed) {
+    GLint ok = 0;
+    getIv(id, status, &ok);
+    if (ok) return true;
+    char log[1024] = {};
+    getLog(id, sizeof log, nullptr, log);
+    engine::Log::Error(std::string("Shader ") + name + failed + log);
+    del(id);
+    return false;
+}
+
 GLuint Compile(GLenum type, const char* source, const char* name) {
     GLuint s = gl::CreateShader(type);
     const char* sources[] = {kShaderPrefix, source};
     gl::ShaderSource(s, 2, sources, nullptr);
     gl::CompileShader(s);
-    GLint ok = 0;
-    gl::GetShaderiv(s, GL_COMPILE_STATUS, &ok);
-    if (!ok) {
-        char log[1024] = {};
-        gl::GetShaderInfoLog(s, sizeof log, nullptr, log);
-        engine::Log::Error(std::string("Shader ") + name + " does not compile: " + log);
-        gl::DeleteShader(s);
-        return 0;
-    }
-    return s;
+    return Succeeded(s, GL_COMPILE_STATUS, gl::GetShaderiv, gl::GetShaderInfoLog, gl::DeleteShader, name,
+                     " does not compile: ")
+               ? s
+               : 0;
 }
 
 GLuint Link(const char* vs, const char* fs, const char* name) {
@@ -267,16 +275,10 @@ GLuint Link(const char* vs, const char* fs, const char* name) {
     gl::LinkProgram(p);
     gl::DeleteShader(v);
     gl::DeleteShader(f);
-    GLint ok = 0;
-    gl::GetProgramiv(p, GL_LINK_STATUS, &ok);
-    if (!ok) {
-        char log[1024] = {};
-        gl::GetProgramInfoLog(p, sizeof log, nullptr, log);
-        engine::Log::Error(std::string("Shader ") + name + " does not link: " + log);
-        gl::DeleteProgram(p);
-        return 0;
-    }
-    return p;
+    return Succeeded(p, GL_LINK_STATUS, gl::GetProgramiv, gl::GetProgramInfoLog, gl::DeleteProgram, name,
+                     " does not link: ")
+               ? p
+               : 0;
 }
 
 }  // namespace
