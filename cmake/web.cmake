@@ -67,16 +67,30 @@ function(throng_web_targets)
   add_custom_target(throng_web_font DEPENDS ${subset})
   add_dependencies(throng_web_game throng_web_font)
   set_property(TARGET throng_web_game APPEND PROPERTY LINK_DEPENDS ${subset})
+  # The UI atlas's icons, painted under node by the same code (the page would take a third of a second).
+  find_program(THRONG_NODE NAMES node nodejs REQUIRED)
+  add_executable(throng_ui_icon_cells ${CMAKE_SOURCE_DIR}/src/app/ui_icon_cells_main.cpp)
+  target_link_libraries(throng_ui_icon_cells PRIVATE throng_render throng_warnings)
+  target_link_options(throng_ui_icon_cells PRIVATE -sENVIRONMENT=node -sNODERAWFS=1 -sEXIT_RUNTIME=1
+                      -sALLOW_MEMORY_GROWTH=1)
+  set(icon_cells ${CMAKE_BINARY_DIR}/baked/ui_icon_cells.bin)
+  add_custom_command(OUTPUT ${icon_cells}
+    COMMAND ${CMAKE_COMMAND} -E make_directory ${CMAKE_BINARY_DIR}/baked
+    COMMAND ${THRONG_NODE} --no-experimental-fetch $<TARGET_FILE:throng_ui_icon_cells> ${subset} ${icon_cells}
+    DEPENDS throng_ui_icon_cells ${subset} VERBATIM)
+  add_custom_target(throng_web_icon_cells DEPENDS ${icon_cells})
+  add_dependencies(throng_web_game throng_web_icon_cells)
+  set_property(TARGET throng_web_game APPEND PROPERTY LINK_DEPENDS ${icon_cells})
   target_link_options(throng_web_game PRIVATE
     -sMIN_WEBGL_VERSION=2 -sMAX_WEBGL_VERSION=2 -sGL_TRACK_ERRORS=0 -sALLOW_MEMORY_GROWTH=1 -sENVIRONMENT=web
     -sEXPORTED_RUNTIME_METHODS=[FS,IDBFS,addRunDependency,removeRunDependency,ccall] -lidbfs.js -lhtml5.js
-    "SHELL:--preload-file ${CMAKE_SOURCE_DIR}/data@/data" "SHELL:--preload-file ${subset}@${font}")
+    "SHELL:--preload-file ${CMAKE_SOURCE_DIR}/data@/data" "SHELL:--preload-file ${subset}@${font}"
+    "SHELL:--preload-file ${icon_cells}@/baked/ui_icon_cells.bin")
   # The data package is written at link time: an edited data file links again.
   file(GLOB_RECURSE data_files CONFIGURE_DEPENDS ${CMAKE_SOURCE_DIR}/data/*)
   set_property(TARGET throng_web_game APPEND PROPERTY LINK_DEPENDS ${data_files})
 
   # The app icons, painted by the game's icon code under node.
-  find_program(THRONG_NODE NAMES node nodejs REQUIRED)
   add_executable(throng_app_icons ${CMAKE_SOURCE_DIR}/src/app/app_icons_main.cpp)
   target_link_libraries(throng_app_icons PRIVATE throng_render throng_warnings)
   target_link_options(throng_app_icons PRIVATE -sENVIRONMENT=node -sNODERAWFS=1 -sEXIT_RUNTIME=1)

@@ -28,6 +28,7 @@
 #include "engine/replay.h"
 #include "engine/storage.h"
 #include "engine/text_table.h"
+#include "engine/ui.h"
 #include "engine/world.h"
 #include "frame/game_manager.h"
 #include "frame/stage_manager.h"
@@ -283,6 +284,56 @@ EMSCRIPTEN_KEEPALIVE const char* throng_probe_end_state() {
     if (state == 0) return "";
     std::snprintf(hex, sizeof hex, "%016llx", static_cast<unsigned long long>(state));
     return hex;
+}
+// Everything drawn under the object named `under` (an Image or a Label that shows; "": anywhere), as JSON:
+// [{"g": the path of names from `under` down to it, "n": its name, "x", "y", "w", "h": its screen rect in
+// canvas pixels from the bottom-left}], for the test to hold against the screen's edges.
+EMSCRIPTEN_KEEPALIVE const char* throng_probe_drawn(const char* under) {
+    static std::string json;
+    json = "[";
+    engine::World* world = web::PageWorld();
+    engine::GameObject* top = nullptr;
+    if (world) {
+        std::vector<engine::GameObject*> stack(world->Roots().begin(), world->Roots().end());
+        while (!stack.empty() && !top) {
+            engine::GameObject* o = stack.back();
+            stack.pop_back();
+            if (o->Name() == under) top = o;
+            for (auto& child : o->GetTransform().Children()) stack.push_back(&child->GetGameObject());
+        }
+    }
+    if (world && (!*under || (top && top->ActiveInHierarchy()))) {
+        std::vector<std::pair<engine::GameObject*, std::string>> stack;
+        if (top) {
+            for (auto& child : top->GetTransform().Children())
+                stack.emplace_back(&child->GetGameObject(), child->GetGameObject().Name());
+        } else {
+            for (engine::GameObject* root : world->Roots()) stack.emplace_back(root, root->Name());
+        }
+        while (!stack.empty()) {
+            auto [o, group] = stack.back();
+            stack.pop_back();
+            if (!o->ActiveInHierarchy() || o->IsDestroying()) continue;
+            const auto* image = o->GetComponent<engine::Image>();
+            const auto* label = o->GetComponent<engine::Label>();
+            const bool shows = (image && image->IsActiveAndEnabled() && image->color.a > 0.01f) ||
+                               (label && label->IsActiveAndEnabled() && label->color.a > 0.01f &&
+                                !label->PlainText().empty());
+            const auto* rect = o->GetComponent<engine::RectTransform>();
+            if (shows && rect) {
+                const engine::Rect r = rect->ScreenRect();
+                std::ostringstream e;
+                e << (json.size() > 1 ? "," : "") << "{\"g\":\"" << group << "\",\"n\":\"" << o->Name()
+                  << "\",\"x\":" << r.x << ",\"y\":" << r.y << ",\"w\":" << r.width << ",\"h\":" << r.height
+                  << "}";
+                json += e.str();
+            }
+            for (auto& child : o->GetTransform().Children())
+                stack.emplace_back(&child->GetGameObject(), group + "/" + child->GetGameObject().Name());
+        }
+    }
+    json += "]";
+    return json.c_str();
 }
 EMSCRIPTEN_KEEPALIVE int throng_probe_crowds() {
     return LivingCrowds();

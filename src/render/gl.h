@@ -97,5 +97,8 @@ inline bool Load(ProcLookup, const char**) {
 }
 #else
 bool Load(ProcLookup lookup, const char** missing);
+// Counts every call through the loaded entry points while on (the tests pin a frame's calls).
+void CountCalls(bool on);
+long long CallCount();
 #endif
 }  // namespace gl

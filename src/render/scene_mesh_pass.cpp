@@ -235,24 +235,25 @@ int MeshPass::Draw(const Programs& programs, const SceneView& view) {
 int MeshPass::DrawSky(const Programs& programs, const float* viewProj) {
     if (!sky_) return 0;
     // Behind everything: drawn at the far plane without writing depth.
-    gl::DepthMask(GL_FALSE);
-    gl::UseProgram(programs.sky);
-    gl::UniformMatrix4fv(programs.skyViewProj, 1, GL_FALSE, viewProj);
-    gl::Uniform3f(programs.skyTop, sky_->skyTop.r, sky_->skyTop.g, sky_->skyTop.b);
-    gl::Uniform3f(programs.skyHorizon, sky_->skyHorizon.r, sky_->skyHorizon.g, sky_->skyHorizon.b);
-    gl::BindVertexArray(skyVao_);  // no attributes: the corners come from the vertex index
+    state::Blend(false);
+    state::DepthMask(false);
+    state::UseProgram(programs.sky);
+    state::UniformMatrix4(programs.skyViewProj, viewProj);
+    state::Uniform3f(programs.skyTop, sky_->skyTop.r, sky_->skyTop.g, sky_->skyTop.b);
+    state::Uniform3f(programs.skyHorizon, sky_->skyHorizon.r, sky_->skyHorizon.g, sky_->skyHorizon.b);
+    state::BindVertexArray(skyVao_);  // no attributes: the corners come from the vertex index
     gl::DrawArrays(GL_TRIANGLES, 0, 3);
-    gl::DepthMask(GL_TRUE);
     return 1;
 }
 
 int MeshPass::DrawGrounds(const Programs& programs, const float* viewProj) {
     if (grounds_.empty()) return 0;
-    gl::UseProgram(programs.ground);
-    gl::UniformMatrix4fv(programs.groundViewProj, 1, GL_FALSE, viewProj);
-    gl::Uniform1i(programs.groundTexture, 0);
-    gl::ActiveTexture(GL_TEXTURE0);
-    gl::BindVertexArray(groundVao_);
+    state::Blend(false);
+    state::DepthMask(true);
+    state::UseProgram(programs.ground);
+    state::UniformMatrix4(programs.groundViewProj, viewProj);
+    state::Uniform1i(programs.groundTexture, 0);
+    state::BindVertexArray(groundVao_);
     int draws = 0;
     // One draw per texture and repeat size; a level has one ground, so this is one draw.
     for (size_t i = 0; i < grounds_.size();) {
@@ -262,8 +263,8 @@ int MeshPass::DrawGrounds(const Programs& programs, const float* viewProj) {
         size_t j = i;
         for (; j < grounds_.size() && groundTexturesNow_[j] == texture && grounds_[j].color[3] == scale; ++j)
             groundRun_.push_back(grounds_[j]);
-        gl::BindTexture(GL_TEXTURE_2D, texture);
-        gl::Uniform1f(programs.groundScale, scale);
+        state::BindTexture(0, texture);
+        state::Uniform1f(programs.groundScale, scale);
         groundInstances_.Upload(groundRun_.data(), groundRun_.size() * sizeof(GroundInstance));
         gl::DrawArraysInstanced(GL_TRIANGLE_STRIP, 0, 4, static_cast<GLsizei>(groundRun_.size()));
         ++draws;
@@ -279,27 +280,28 @@ int MeshPass::DrawFlats(const Programs& programs, const float* viewProj) {
     for (auto* layer : {&tints_, &shadows_, &discs_, &rings_, &zoneRings_})
         flats_.insert(flats_.end(), layer->begin(), layer->end());
     if (flats_.empty()) return 0;
-    gl::Enable(GL_BLEND);
-    gl::DepthMask(GL_FALSE);
-    gl::UseProgram(programs.flat);
-    gl::UniformMatrix4fv(programs.flatViewProj, 1, GL_FALSE, viewProj);
-    gl::BindVertexArray(flatVao_);
+    state::Blend(true);
+    state::DepthMask(false);
+    state::UseProgram(programs.flat);
+    state::UniformMatrix4(programs.flatViewProj, viewProj);
+    state::BindVertexArray(flatVao_);
     flatInstances_.Upload(flats_.data(), flats_.size() * sizeof(FlatInstance));
     gl::DrawArraysInstanced(GL_TRIANGLE_STRIP, 0, flatVertexCount_, static_cast<GLsizei>(flats_.size()));
-    gl::DepthMask(GL_TRUE);
-    gl::Disable(GL_BLEND);
     return 1;
 }
 
 int MeshPass::DrawLit(const Programs& programs, const float* viewProj) {
-    gl::UseProgram(programs.lit);
-    gl::UniformMatrix4fv(programs.litViewProj, 1, GL_FALSE, viewProj);
+    if (lit_[kCubeBucket].pending.empty() && lit_[kBorderBucket].pending.empty()) return 0;
+    state::Blend(false);
+    state::DepthMask(true);
+    state::UseProgram(programs.lit);
+    state::UniformMatrix4(programs.litViewProj, viewProj);
     const Vector3 light = Vector3{-0.35f, 1.0f, -0.55f}.Normalized();
-    gl::Uniform3f(programs.litLight, light.x, light.y, light.z);
+    state::Uniform3f(programs.litLight, light.x, light.y, light.z);
     int draws = 0;
     for (LitMesh& m : lit_) {
         if (m.pending.empty()) continue;
-        gl::BindVertexArray(m.vao);
+        state::BindVertexArray(m.vao);
         m.instances.Upload(m.pending.data(), m.pending.size() * sizeof(LitInstance));
         gl::DrawElementsInstanced(GL_TRIANGLES, m.indexCount, GL_UNSIGNED_SHORT, nullptr,
                                   static_cast<GLsizei>(m.pending.size()));

@@ -1,4 +1,4 @@
-// Models from data/models/: every instance of a model in one draw per material, skinned on the
+// Models from data/models/: every instance of a model in one draw, skinned on the
 // GPU from its clips baked into a float texture. A model goes to the GPU the first time it shows.
 #include <algorithm>
 #include <cmath>
@@ -20,20 +20,31 @@ using engine::Vector3;
 constexpr int kJointTextureWidth = 1024;  // texels a row; the shader indexes the same way
 constexpr double kForgetSeconds = 2;      // a member not seen this long starts its cycle afresh
 
-void UploadPrimitive(GpuModel& g, const engine::ModelPrimitive& p) {
+// All of a model's materials in one vertex array and one draw: the team material's corners carry
+// 1 in their colour's alpha (the shader tints those), the others 0.
+void UploadModel(GpuModel& g) {
+    std::vector<engine::ModelVertex> vertices;
+    std::vector<uint32_t> indices;
+    for (const engine::ModelPrimitive& p : g.model->primitives) {
+        const auto base = static_cast<uint32_t>(vertices.size());
+        for (engine::ModelVertex v : p.vertices) {
+            v.color[3] = p.team ? 1.0f : 0.0f;
+            vertices.push_back(v);
+        }
+        for (uint32_t i : p.indices) indices.push_back(base + i);
+    }
     GpuModel::Primitive out;
-    out.team = p.team;
-    out.indexCount = static_cast<GLsizei>(p.indices.size());
+    out.indexCount = static_cast<GLsizei>(indices.size());
     gl::GenVertexArrays(1, &out.vao);
     gl::BindVertexArray(out.vao);
     gl::GenBuffers(1, &out.vbo);
     gl::BindBuffer(GL_ARRAY_BUFFER, out.vbo);
-    gl::BufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(p.vertices.size() * sizeof(engine::ModelVertex)),
-                   p.vertices.data(), GL_STATIC_DRAW);
+    gl::BufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(vertices.size() * sizeof(engine::ModelVertex)),
+                   vertices.data(), GL_STATIC_DRAW);
     gl::GenBuffers(1, &out.ibo);
     gl::BindBuffer(GL_ELEMENT_ARRAY_BUFFER, out.ibo);  // recorded in the VAO
-    gl::BufferData(GL_ELEMENT_ARRAY_BUFFER, static_cast<GLsizeiptr>(p.indices.size() * sizeof(uint32_t)),
-                   p.indices.data(), GL_STATIC_DRAW);
+    gl::BufferData(GL_ELEMENT_ARRAY_BUFFER, static_cast<GLsizeiptr>(indices.size() * sizeof(uint32_t)),
+                   indices.data(), GL_STATIC_DRAW);
     using V = engine::ModelVertex;
     Attrib(0, 3, sizeof(V), offsetof(V, position), false);
     Attrib(1, 3, sizeof(V), offsetof(V, normal), false);
@@ -97,7 +108,7 @@ GpuModel* ModelPass::Find(const std::string& name) {
     auto g = std::make_unique<GpuModel>();
     g->model = model;
     gl::GenBuffers(1, &g->instances.id);
-    for (const engine::ModelPrimitive& p : model->primitives) UploadPrimitive(*g, p);
+    UploadModel(*g);
     UploadJoints(*g);
     gl::BindVertexArray(0);
     byName_[name] = static_cast<int>(models_.size());
@@ -163,22 +174,22 @@ int ModelPass::Draw(const Programs& programs, const SceneView& view) {
     for (auto& g : models_) {
         if (g->pending.empty()) continue;
         if (!bound) {
-            gl::UseProgram(programs.model);
-            gl::UniformMatrix4fv(programs.modelViewProj, 1, GL_FALSE, view.viewProj.m);
+            state::Blend(false);
+            state::DepthMask(true);
+            state::UseProgram(programs.model);
+            state::UniformMatrix4(programs.modelViewProj, view.viewProj.m);
             const Vector3 light = Vector3{-0.35f, 1.0f, -0.55f}.Normalized();
-            gl::Uniform3f(programs.modelLight, light.x, light.y, light.z);
+            state::Uniform3f(programs.modelLight, light.x, light.y, light.z);
             const Vector3 toEye = Vector3::Cross(view.up, view.right).Normalized();
-            gl::Uniform3f(programs.modelView, toEye.x, toEye.y, toEye.z);
-            gl::Uniform1i(programs.modelJoints, 1);
+            state::Uniform3f(programs.modelView, toEye.x, toEye.y, toEye.z);
+            state::Uniform1i(programs.modelJoints, 1);
             bound = true;
         }
-        gl::ActiveTexture(GL_TEXTURE1);
-        gl::BindTexture(GL_TEXTURE_2D, g->joints);
-        gl::Uniform1i(programs.modelJointCount, static_cast<GLint>(g->model->joints.size()));
+        state::BindTexture(1, g->joints);
+        state::Uniform1i(programs.modelJointCount, static_cast<GLint>(g->model->joints.size()));
         g->instances.Upload(g->pending.data(), g->pending.size() * sizeof(ModelInstance));
         for (const GpuModel::Primitive& p : g->primitives) {
-            gl::Uniform1f(programs.modelTeam, p.team ? 1.0f : 0.0f);
-            gl::BindVertexArray(p.vao);
+            state::BindVertexArray(p.vao);
             gl::DrawElementsInstanced(GL_TRIANGLES, p.indexCount, GL_UNSIGNED_INT, nullptr,
                                       static_cast<GLsizei>(g->pending.size()));
             triangles_ +=
@@ -186,7 +197,6 @@ int ModelPass::Draw(const Programs& programs, const SceneView& view) {
             ++draws;
         }
     }
-    if (bound) gl::ActiveTexture(GL_TEXTURE0);
     return draws;
 }
 

@@ -80,17 +80,15 @@ void ParticlePass::AddPool(const engine::ParticlePool& pool) {
 
 int ParticlePass::Draw(const Programs& programs, const SceneView& view) {
     if (particles_.empty()) return 0;
-    gl::Enable(GL_BLEND);
-    gl::DepthMask(GL_FALSE);
-    gl::UseProgram(programs.particle);
-    gl::UniformMatrix4fv(programs.particleViewProj, 1, GL_FALSE, view.viewProj.m);
-    gl::Uniform3f(programs.particleRight, view.right.x, view.right.y, view.right.z);
-    gl::Uniform3f(programs.particleUp, view.up.x, view.up.y, view.up.z);
-    gl::BindVertexArray(vao_);
+    state::Blend(true);
+    state::DepthMask(false);
+    state::UseProgram(programs.particle);
+    state::UniformMatrix4(programs.particleViewProj, view.viewProj.m);
+    state::Uniform3f(programs.particleRight, view.right.x, view.right.y, view.right.z);
+    state::Uniform3f(programs.particleUp, view.up.x, view.up.y, view.up.z);
+    state::BindVertexArray(vao_);
     instances_.Upload(particles_.data(), particles_.size() * sizeof(ParticleInstance));
     gl::DrawArraysInstanced(GL_TRIANGLE_STRIP, 0, 4, static_cast<GLsizei>(particles_.size()));
-    gl::DepthMask(GL_TRUE);
-    gl::Disable(GL_BLEND);
     return 1;
 }
 

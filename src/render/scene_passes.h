@@ -8,6 +8,7 @@
 #include <array>
 #include <cstddef>
 #include <cstdint>
+#include <cstring>
 #include <memory>
 #include <string>
 #include <string_view>
@@ -19,6 +20,7 @@
 #include "engine/camera.h"
 #include "engine/math.h"
 #include "render/gl.h"
+#include "render/gl_state.h"
 #include "render/label_layout.h"
 #include "render/meshes.h"
 #include "render/ui_atlas.h"
@@ -47,17 +49,22 @@ inline bool GlLoaded() {
     return gl::DeleteProgram != nullptr;
 }
 
-// A vertex buffer refilled every frame: grows when needed, never shrinks, so a steady frame
-// allocates nothing.
+// A vertex buffer refilled every frame. What did not change since the last upload (the ground,
+// the walls, props standing still) is not sent again; what did goes in one call. The copy kept
+// grows when needed and never shrinks, so a steady frame allocates nothing.
 struct StreamBuffer {
     GLuint id = 0;
-    size_t capacity = 0;
+    std::vector<uint8_t> sent;
+    bool valid = false;
     void Upload(const void* data, size_t bytes) {
-        gl::BindBuffer(GL_ARRAY_BUFFER, id);
-        if (bytes > capacity) capacity = std::max(bytes, capacity * 2);
-        // Orphan the old storage so the driver need not wait for last frame's draw.
-        gl::BufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(capacity), nullptr, GL_STREAM_DRAW);
-        if (bytes) gl::BufferSubData(GL_ARRAY_BUFFER, 0, static_cast<GLsizeiptr>(bytes), data);
+        const auto* p = static_cast<const uint8_t*>(data);
+        if (valid && bytes == sent.size() && (bytes == 0 || std::memcmp(sent.data(), p, bytes) == 0)) return;
+        sent.assign(p, p + bytes);
+        valid = true;
+        state::BindArrayBuffer(id);
+        // New storage each time, so the driver need not wait for last frame's draw.
+        gl::BufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(bytes), bytes ? data : nullptr,
+                       GL_STREAM_DRAW);
     }
 };
 
@@ -85,8 +92,7 @@ struct Programs {
     GLuint lit = 0, ground = 0, flat = 0, particle = 0, ui = 0, model = 0, sky = 0;
     GLint skyViewProj = -1, skyTop = -1, skyHorizon = -1;
     GLint litViewProj = -1, litLight = -1;
-    GLint modelViewProj = -1, modelJoints = -1, modelJointCount = -1, modelTeam = -1, modelLight = -1,
-          modelView = -1;
+    GLint modelViewProj = -1, modelJoints = -1, modelJointCount = -1, modelLight = -1, modelView = -1;
     GLint groundViewProj = -1, groundTexture = -1, groundScale = -1, flatViewProj = -1;
     GLint particleViewProj = -1, particleRight = -1, particleUp = -1;
     GLint uiScreen = -1, uiAtlas = -1;
@@ -148,7 +154,7 @@ constexpr int kCubeBucket = 0;
 constexpr int kBorderBucket = 1;
 constexpr int kLitBuckets = 2;
 
-// ---- models: skinned, instanced, one draw per (model, material) ------------------------------
+// ---- models: skinned, instanced, one draw per model ----------------------------------------
 
 struct ModelInstance {
     float pos[3];
@@ -158,13 +164,12 @@ struct ModelInstance {
     float anim[4];  // baked frame now, frame faded from, weight of now, gear
 };
 
-// A model's GPU side: a vertex array per primitive over one shared instance buffer, and its baked
+// A model's GPU side: one vertex array of all its materials over its instance buffer, and its baked
 // joint matrices as a float texture.
 struct GpuModel {
     struct Primitive {
         GLuint vao = 0, vbo = 0, ibo = 0;
         GLsizei indexCount = 0;
-        bool team = false;
     };
     std::shared_ptr<const engine::Model> model;
     std::vector<Primitive> primitives;
@@ -296,7 +301,7 @@ public:
     UiPass& operator=(const UiPass&) = delete;
     ~UiPass();
 
-    void Init(const std::string& fontPath);
+    void Init(const std::string& fontPath, const std::string& iconCellsPath);
     bool HasFont() const { return atlas_.HasFont(); }
     void Clear();
     void AddWorldLabel(const engine::Label& label) { worldLabels_.push_back(&label); }

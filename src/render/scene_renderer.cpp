@@ -8,9 +8,11 @@
 #include "engine/particle_pool.h"
 #include "engine/ui.h"
 #include "engine/world.h"
+#include "render/gl_state.h"
 #include "render/scene_passes.h"
 
 namespace render {
+namespace state = scene::state;
 
 namespace scene {
 
@@ -46,11 +48,11 @@ struct SceneRenderer::Impl {
     scene::KindCache kinds;
     scene::SceneView view;
 
-    bool Init(const std::string& fontPath) {
+    bool Init(const std::string& fontPath, const std::string& iconCellsPath) {
         if (!programs.Build()) return false;
         meshes.Init();
         particles.Init();
-        ui.Init(fontPath);
+        ui.Init(fontPath, iconCellsPath);
         return true;
     }
     // One walk over the world hands every enabled behaviour to the pass that draws it.
@@ -112,10 +114,11 @@ void SceneRenderer::Impl::Gather(const engine::World& world) {
 int SceneRenderer::Impl::DrawScene(int width, int height, float renderScale) {
     const bool reduced = target.Begin(width, height, renderScale);
     if (!reduced) gl::Viewport(0, 0, width, height);
-    gl::ClearColor(view.background.r, view.background.g, view.background.b, 1);
-    gl::DepthMask(GL_TRUE);
+    state::BeginFrame(this);
+    state::ClearColor(view.background.r, view.background.g, view.background.b, 1);
+    state::DepthMask(true);
     gl::Clear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
-    gl::Enable(GL_DEPTH_TEST);
+    state::DepthTest(true);
     gl::DepthFunc(GL_LEQUAL);
     gl::BlendFuncSeparate(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA, GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
     int draws = meshes.Draw(programs, view);
@@ -134,8 +137,8 @@ void SceneRenderer::SetRenderScale(float scale) {
 SceneRenderer::SceneRenderer() : impl_(std::make_unique<Impl>()) {}
 SceneRenderer::~SceneRenderer() = default;
 
-bool SceneRenderer::Init(const std::string& fontPath) {
-    return impl_->Init(fontPath);
+bool SceneRenderer::Init(const std::string& fontPath, const std::string& iconCellsPath) {
+    return impl_->Init(fontPath, iconCellsPath);
 }
 bool SceneRenderer::HasFont() const {
     return impl_->ui.HasFont();
@@ -155,7 +158,10 @@ void SceneRenderer::Render(const engine::World& world, int width, int height, st
     d.ui.Build(d.view, width, height, overlay);
     own += std::chrono::steady_clock::now() - t1;
     drawCalls += d.ui.Draw(d.programs, width, height);
-    gl::BindVertexArray(0);
+    // Left as the frame found them, for whoever draws or reads next.
+    state::Blend(false);
+    state::DepthTest(true);
+    state::BindVertexArray(0);
 
     stats_.drawCalls = drawCalls;
     stats_.figures = d.meshes.Figures();

@@ -1,5 +1,5 @@
 // Draws a World: the 3D scene through its main camera, then world-space labels, then every UI
-// canvas. It only reads the scene. Everything of one kind (each model's material) goes in one
+// canvas. It only reads the scene. Everything of one kind (each model) goes in one
 // instanced draw, so the number of draw calls stays the same however many crowd members there are.
 //
 // What the game puts on a MeshRenderer (`mesh`, `variant`, material slots; the object's world
@@ -62,8 +62,8 @@ public:
 
     // Needs a current GL 3.3 core context with loaded entry points. A missing font logs one error
     // and the renderer draws without text; false only when the GL side cannot be set up (the
-    // reason is logged).
-    bool Init(const std::string& fontPath);
+    // reason is logged). `iconCellsPath`: the UI atlas's icons baked at build time (see UiAtlas).
+    bool Init(const std::string& fontPath, const std::string& iconCellsPath = {});
 
     // One frame into the bound framebuffer of the given size. `overlay`, when not empty, is drawn
     // as text in the bottom-left corner, above the advert strip (the F3 statistics).

@@ -48,7 +48,6 @@ layout(location=10) in vec4 iAnim;  // frame now, frame faded from, weight of no
 uniform mat4 uViewProj;
 uniform highp sampler2D uJoints;
 uniform int uJointCount;
-uniform float uTeam;
 uniform vec3 uLight;
 uniform vec3 uToEye;
 out vec3 vColor;
@@ -81,7 +80,7 @@ void main() {
     vec3 world = qrot(iRot, p * iScale) + iPos;
     vec3 wn = normalize(qrot(iRot, n));
     gl_Position = uViewProj * vec4(world, 1.0);
-    vec3 base = uTeam > 0.5 ? iColor.rgb * aColor.rgb : aColor.rgb;
+    vec3 base = aColor.a > 0.5 ? iColor.rgb * aColor.rgb : aColor.rgb;  // the team material
     vec3 hemi = mix(vec3(0.52, 0.48, 0.46), vec3(0.78, 0.84, 0.95), 0.5 + 0.5 * wn.y);
     float sun = smoothstep(0.05, 0.3, dot(wn, uLight)) * 0.45 + smoothstep(0.6, 0.8, dot(wn, uLight)) * 0.1;
     float rim = pow(1.0 - clamp(dot(wn, uToEye), 0.0, 1.0), 3.0) * 0.35;
@@ -238,21 +237,29 @@ constexpr const char* kShaderPrefix = "#version 300 es\nprecision highp float;\n
 constexpr const char* kShaderPrefix = "#version 330 core\n";
 #endif
 
+// A shader's compile or a program's link: on failure its log is written and the object deleted.
+template <class GetIv, class GetLog, class Delete>
+bool Succeeded(GLuint id, GLenum status, GetIv getIv, GetLog getLog, Delete del, const char* name,
+               const char* failed) {
+    GLint ok = 0;
+    getIv(id, status, &ok);
+    if (ok) return true;
+    char log[1024] = {};
+    getLog(id, sizeof log, nullptr, log);
+    engine::Log::Error(std::string("Shader ") + name + failed + log);
+    del(id);
+    return false;
+}
+
 GLuint Compile(GLenum type, const char* source, const char* name) {
     GLuint s = gl::CreateShader(type);
     const char* sources[] = {kShaderPrefix, source};
     gl::ShaderSource(s, 2, sources, nullptr);
     gl::CompileShader(s);
-    GLint ok = 0;
-    gl::GetShaderiv(s, GL_COMPILE_STATUS, &ok);
-    if (!ok) {
-        char log[1024] = {};
-        gl::GetShaderInfoLog(s, sizeof log, nullptr, log);
-        engine::Log::Error(std::string("Shader ") + name + " does not compile: " + log);
-        gl::DeleteShader(s);
-        return 0;
-    }
-    return s;
+    return Succeeded(s, GL_COMPILE_STATUS, gl::GetShaderiv, gl::GetShaderInfoLog, gl::DeleteShader, name,
+                     " does not compile: ")
+               ? s
+               : 0;
 }
 
 GLuint Link(const char* vs, const char* fs, const char* name) {
@@ -268,22 +275,17 @@ GLuint Link(const char* vs, const char* fs, const char* name) {
     gl::LinkProgram(p);
     gl::DeleteShader(v);
     gl::DeleteShader(f);
-    GLint ok = 0;
-    gl::GetProgramiv(p, GL_LINK_STATUS, &ok);
-    if (!ok) {
-        char log[1024] = {};
-        gl::GetProgramInfoLog(p, sizeof log, nullptr, log);
-        engine::Log::Error(std::string("Shader ") + name + " does not link: " + log);
-        gl::DeleteProgram(p);
-        return 0;
-    }
-    return p;
+    return Succeeded(p, GL_LINK_STATUS, gl::GetProgramiv, gl::GetProgramInfoLog, gl::DeleteProgram, name,
+                     " does not link: ")
+               ? p
+               : 0;
 }
 
 }  // namespace
 
 Programs::~Programs() {
     if (!GlLoaded()) return;
+    state::ForgetAll();  // a later renderer's programs may get the same names
     for (GLuint p : {lit, ground, flat, particle, ui, model, sky})
         if (p) gl::DeleteProgram(p);
 }
@@ -303,7 +305,6 @@ bool Programs::Build() {
     modelViewProj = gl::GetUniformLocation(model, "uViewProj");
     modelJoints = gl::GetUniformLocation(model, "uJoints");
     modelJointCount = gl::GetUniformLocation(model, "uJointCount");
-    modelTeam = gl::GetUniformLocation(model, "uTeam");
     modelLight = gl::GetUniformLocation(model, "uLight");
     modelView = gl::GetUniformLocation(model, "uToEye");
     litViewProj = gl::GetUniformLocation(lit, "uViewProj");

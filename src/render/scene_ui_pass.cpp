@@ -17,7 +17,7 @@ UiPass::~UiPass() {
     if (atlasTexture_) gl::DeleteTextures(1, &atlasTexture_);
 }
 
-void UiPass::Init(const std::string& fontPath) {
+void UiPass::Init(const std::string& fontPath, const std::string& iconCellsPath) {
     gl::GenVertexArrays(1, &vao_);
     gl::BindVertexArray(vao_);
     gl::GenBuffers(1, &vertices_.id);
@@ -27,7 +27,7 @@ void UiPass::Init(const std::string& fontPath) {
     Attrib(2, 4, sizeof(UiVertex), offsetof(UiVertex, r), false);
     gl::BindVertexArray(0);
 
-    atlas_.Build(fontPath);
+    atlas_.Build(fontPath, iconCellsPath);
     gl::GenTextures(1, &atlasTexture_);
     gl::BindTexture(GL_TEXTURE_2D, atlasTexture_);
     gl::PixelStorei(GL_UNPACK_ALIGNMENT, 1);
@@ -157,18 +157,15 @@ void UiPass::AddOverlay(std::string_view overlay, float screenScale) {
 int UiPass::Draw(const Programs& programs, int width, int height) {
     const auto& v = batch_.Vertices();
     if (v.empty()) return 0;
-    gl::Disable(GL_DEPTH_TEST);
-    gl::Enable(GL_BLEND);
-    gl::UseProgram(programs.ui);
-    gl::Uniform2f(programs.uiScreen, static_cast<float>(width), static_cast<float>(height));
-    gl::Uniform1i(programs.uiAtlas, 0);
-    gl::ActiveTexture(GL_TEXTURE0);
-    gl::BindTexture(GL_TEXTURE_2D, atlasTexture_);
-    gl::BindVertexArray(vao_);
+    state::DepthTest(false);
+    state::Blend(true);
+    state::UseProgram(programs.ui);
+    state::Uniform2f(programs.uiScreen, static_cast<float>(width), static_cast<float>(height));
+    state::Uniform1i(programs.uiAtlas, 0);
+    state::BindTexture(0, atlasTexture_);
+    state::BindVertexArray(vao_);
     vertices_.Upload(v.data(), v.size() * sizeof(UiVertex));
     gl::DrawArrays(GL_TRIANGLES, 0, static_cast<GLsizei>(v.size()));
-    gl::Disable(GL_BLEND);
-    gl::Enable(GL_DEPTH_TEST);
     return 1;
 }
 

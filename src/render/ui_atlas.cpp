@@ -1,5 +1,6 @@
 #include "render/ui_atlas.h"
 
+#include <algorithm>
 #include <cmath>
 #include <fstream>
 #include <iterator>
@@ -27,9 +28,39 @@ constexpr GlyphRange kRanges[] = {
     {0x2026, 1},   // '…'
 };
 constexpr size_t kRangeCount = sizeof kRanges / sizeof kRanges[0];
+
+constexpr int kPerRow = UiAtlas::kSize / UiAtlas::kIconPixels;
+constexpr int kCellRows = (UiAtlas::kHeight - kIconRowsStart) / UiAtlas::kIconPixels;
+constexpr uint8_t kCellsMagic[8] = {'T', 'H', 'I', 'C', 'O', 'N', 0, 1};  // the last byte: version
+
+// The icons that get a cell, in cell order: each sprite once, as many as the atlas holds.
+std::vector<IconDef> CellIcons() {
+    std::vector<IconDef> defs;
+    AddCoreIcons(defs);
+    AddResultsIcons(defs);
+    AddShopIcons(defs);
+    AddHudIcons(defs);
+    std::vector<IconDef> cells;
+    for (IconDef& def : defs) {
+        if (!def.paint) continue;
+        if (std::any_of(cells.begin(), cells.end(), [&](const IconDef& d) { return d.sprite == def.sprite; }))
+            continue;
+        if (cells.size() >= static_cast<size_t>(kPerRow * kCellRows)) {
+            engine::Log::Error("UI atlas is full: icon " + std::to_string(def.sprite) + " is not drawn");
+            break;
+        }
+        cells.push_back(std::move(def));
+    }
+    return cells;
+}
+
+// Pixel rows the cells of `count` icons take.
+size_t CellRows(size_t count) {
+    return (count + kPerRow - 1) / kPerRow * static_cast<size_t>(UiAtlas::kIconPixels);
+}
 }  // namespace
 
-void UiAtlas::Build(const std::string& fontPath) {
+void UiAtlas::Build(const std::string& fontPath, const std::string& iconCellsPath) {
     pixels_.assign(static_cast<size_t>(kSize) * kHeight * 4, 0);
     glyphs_.clear();
     hasFont_ = BakeFont(fontPath);
@@ -37,6 +68,14 @@ void UiAtlas::Build(const std::string& fontPath) {
         engine::Log::Error("Font not found or unreadable: " + fontPath +
                            " (install fonts-dejavu-core); text is not drawn");
     DrawIcons();
+    if (!iconCellsPath.empty()) {
+        std::ifstream in(iconCellsPath, std::ios::binary);
+        const std::vector<uint8_t> bytes((std::istreambuf_iterator<char>(in)),
+                                         std::istreambuf_iterator<char>());
+        if (LoadIconCells(bytes)) return;
+        engine::Log::Warning("baked UI icons in " + iconCellsPath +
+                             " missing or out of date: painted instead");
+    }
     DrawIconCells();
 }
 
@@ -45,28 +84,25 @@ const UvRect* UiAtlas::Icon(int sprite) const {
     return it == icons_.end() ? nullptr : &it->second;
 }
 
-void UiAtlas::DrawIconCells() {
-    std::vector<IconDef> defs;
-    AddCoreIcons(defs);
-    AddResultsIcons(defs);
-    AddShopIcons(defs);
-    AddHudIcons(defs);
-    icons_.clear();
-    const int perRow = kSize / kIconPixels;
-    const int rows = (kHeight - kIconRowsStart) / kIconPixels;
+void UiAtlas::PlaceIcon(int sprite, int cell) {
+    // One texel of padding keeps filtering inside the cell.
+    const int x0 = (cell % kPerRow) * kIconPixels, y0 = kIconRowsStart + (cell / kPerRow) * kIconPixels;
     const float invW = 1.0f / static_cast<float>(kSize), invH = 1.0f / static_cast<float>(kHeight);
+    icons_[sprite] = {(x0 + 1) * invW, (y0 + 1) * invH, (x0 + kIconPixels - 1) * invW,
+                      (y0 + kIconPixels - 1) * invH};
+    iconOrder_.push_back(sprite);
+}
+
+void UiAtlas::DrawIconCells() {
+    const std::vector<IconDef> defs = CellIcons();
+    icons_.clear();
+    iconOrder_.clear();
     const float texel = 2.0f / static_cast<float>(kIconPixels);
     icon::SetTexel(texel);
-    int cell = 0;
-    for (const IconDef& def : defs) {
-        if (!def.paint || icons_.count(def.sprite)) continue;
-        if (cell >= perRow * rows) {
-            engine::Log::Error("UI atlas is full: icon " + std::to_string(def.sprite) + " is not drawn");
-            break;
-        }
-        // One texel of padding keeps filtering inside the cell.
-        const int x0 = (cell % perRow) * kIconPixels, y0 = kIconRowsStart + (cell / perRow) * kIconPixels;
-        ++cell;
+    for (size_t i = 0; i < defs.size(); ++i) {
+        const IconDef& def = defs[i];
+        const int cell = static_cast<int>(i);
+        const int x0 = (cell % kPerRow) * kIconPixels, y0 = kIconRowsStart + (cell / kPerRow) * kIconPixels;
         for (int y = 1; y < kIconPixels - 1; ++y) {
             for (int x = 1; x < kIconPixels - 1; ++x) {
                 const float fx = (static_cast<float>(x) + 0.5f) * texel - 1;
@@ -75,16 +111,53 @@ void UiAtlas::DrawIconCells() {
                 auto q = [](float v) {
                     return static_cast<uint8_t>(std::lround(std::fmin(std::fmax(v, 0.0f), 1.0f) * 255));
                 };
-                uint8_t* p = &pixels_[(static_cast<size_t>(y0 + y) * kSize + static_cast<size_t>(x0 + x)) * 4];
+                uint8_t* p =
+                    &pixels_[(static_cast<size_t>(y0 + y) * kSize + static_cast<size_t>(x0 + x)) * 4];
                 p[0] = q(c.r);
                 p[1] = q(c.g);
                 p[2] = q(c.b);
                 p[3] = q(c.a);
             }
         }
-        icons_[def.sprite] = {(x0 + 1) * invW, (y0 + 1) * invH, (x0 + kIconPixels - 1) * invW,
-                              (y0 + kIconPixels - 1) * invH};
+        PlaceIcon(def.sprite, cell);
     }
+}
+
+std::vector<uint8_t> UiAtlas::IconCells() const {
+    // The magic and version, the count and each cell's sprite, then the cells' rows as they are.
+    std::vector<uint8_t> out(kCellsMagic, kCellsMagic + 8);
+    auto put = [&](uint32_t v) {
+        for (int i = 0; i < 4; ++i) out.push_back(static_cast<uint8_t>(v >> (8 * i)));
+    };
+    put(static_cast<uint32_t>(iconOrder_.size()));
+    for (int sprite : iconOrder_) put(static_cast<uint32_t>(sprite));
+    const size_t begin = static_cast<size_t>(kIconRowsStart) * kSize * 4;
+    const size_t end = begin + CellRows(iconOrder_.size()) * kSize * 4;
+    out.insert(out.end(), pixels_.begin() + static_cast<std::ptrdiff_t>(begin),
+               pixels_.begin() + static_cast<std::ptrdiff_t>(end));
+    return out;
+}
+
+bool UiAtlas::LoadIconCells(const std::vector<uint8_t>& bytes) {
+    // Only cells of the same icons in the same order: anything else is another build's.
+    const std::vector<IconDef> defs = CellIcons();
+    const size_t header = 8 + 4 + 4 * defs.size();
+    const size_t size = header + CellRows(defs.size()) * kSize * 4;
+    if (bytes.size() != size || !std::equal(kCellsMagic, kCellsMagic + 8, bytes.begin())) return false;
+    auto get = [&](size_t at) {
+        uint32_t v = 0;
+        for (int i = 0; i < 4; ++i) v |= static_cast<uint32_t>(bytes[at + static_cast<size_t>(i)]) << (8 * i);
+        return v;
+    };
+    if (get(8) != defs.size()) return false;
+    for (size_t i = 0; i < defs.size(); ++i)
+        if (get(12 + 4 * i) != static_cast<uint32_t>(defs[i].sprite)) return false;
+    std::copy(bytes.begin() + static_cast<std::ptrdiff_t>(header), bytes.end(),
+              pixels_.begin() + static_cast<std::ptrdiff_t>(static_cast<size_t>(kIconRowsStart) * kSize * 4));
+    icons_.clear();
+    iconOrder_.clear();
+    for (size_t i = 0; i < defs.size(); ++i) PlaceIcon(defs[i].sprite, static_cast<int>(i));
+    return true;
 }
 
 bool UiAtlas::BakeFont(const std::string& path) {
@@ -131,8 +204,8 @@ bool UiAtlas::BakeFont(const std::string& path) {
     const float inv = 1.0f / static_cast<float>(kSize), invH = 1.0f / static_cast<float>(kHeight);
     for (size_t i = 0; i < chars.size(); ++i) {
         const stbtt_packedchar& c = chars[i];
-        glyphs_[i] = {c.xoff, c.yoff, c.xoff2, c.yoff2,
-                      {c.x0 * inv, c.y0 * invH, c.x1 * inv, c.y1 * invH}, c.xadvance};
+        glyphs_[i] = {c.xoff,    c.yoff, c.xoff2, c.yoff2, {c.x0 * inv, c.y0 * invH, c.x1 * inv, c.y1 * invH},
+                      c.xadvance};
     }
     return true;
 }
@@ -150,7 +223,9 @@ const Glyph* UiAtlas::Find(uint32_t cp) const {
 void UiAtlas::DrawIcons() {
     auto put = [&](int x, int y, float r, float g, float b, float a) {
         uint8_t* p = &pixels_[(static_cast<size_t>(y) * kSize + static_cast<size_t>(x)) * 4];
-        auto q = [](float v) { return static_cast<uint8_t>(std::lround(std::fmin(std::fmax(v, 0.0f), 1.0f) * 255)); };
+        auto q = [](float v) {
+            return static_cast<uint8_t>(std::lround(std::fmin(std::fmax(v, 0.0f), 1.0f) * 255));
+        };
         p[0] = q(r);
         p[1] = q(g);
         p[2] = q(b);
@@ -167,7 +242,8 @@ void UiAtlas::DrawIcons() {
     const int cs = 96, cx0 = 16, cy0 = kGlyphRows + 16;
     for (int y = 0; y < cs; ++y) {
         for (int x = 0; x < cs; ++x) {
-            float dx = (static_cast<float>(x) + 0.5f) / cs * 2 - 1, dy = (static_cast<float>(y) + 0.5f) / cs * 2 - 1;
+            float dx = (static_cast<float>(x) + 0.5f) / cs * 2 - 1,
+                  dy = (static_cast<float>(y) + 0.5f) / cs * 2 - 1;
             float d = std::sqrt(dx * dx + dy * dy);
             float a = std::fmin(std::fmax((1.0f - d) * cs * 0.5f, 0.0f), 1.0f);
             float rim = d > 0.72f ? 1.0f : 0.0f;

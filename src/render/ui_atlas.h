@@ -13,6 +13,8 @@
 namespace render {
 
 constexpr const char* kDefaultFontPath = "/usr/share/fonts/truetype/dejavu/DejaVuSans-Bold.ttf";
+// Where the browser's data package carries the baked icon cells (UiAtlas::IconCells()).
+constexpr const char* kBakedIconCellsPath = "/baked/ui_icon_cells.bin";
 
 struct UvRect {
     float u0 = 0, v0 = 0, u1 = 0, v1 = 0;
@@ -26,14 +28,18 @@ struct Glyph {
 
 class UiAtlas {
 public:
-    static constexpr int kSize = 1024;        // width
-    static constexpr int kHeight = 2048;      // height
-    static constexpr int kIconPixels = 128;   // an icon cell's side
+    static constexpr int kSize = 1024;       // width
+    static constexpr int kHeight = 2048;     // height
+    static constexpr int kIconPixels = 128;  // an icon cell's side
     static constexpr float kBakePixels = 56;
 
     // Builds the atlas; a font that cannot be read logs one error and leaves the atlas without
-    // glyphs (icons and rectangles still draw).
-    void Build(const std::string& fontPath);
+    // glyphs (icons and rectangles still draw). The icons come from `iconCellsPath` when it holds
+    // this atlas's baked cells (IconCells() written at build time), else they are painted: the
+    // painting is most of the atlas's time, a third of a second of the browser's start.
+    void Build(const std::string& fontPath, const std::string& iconCellsPath = {});
+    // The painted icon cells with their sprite numbers, to be baked into a file.
+    std::vector<uint8_t> IconCells() const;
     bool HasFont() const { return hasFont_; }
     const std::vector<uint8_t>& Pixels() const { return pixels_; }  // RGBA, kSize x kHeight
 
@@ -52,6 +58,8 @@ private:
     bool BakeFont(const std::string& path);
     void DrawIcons();
     void DrawIconCells();
+    bool LoadIconCells(const std::vector<uint8_t>& bytes);
+    void PlaceIcon(int sprite, int cell);
 
     std::vector<uint8_t> pixels_;
     std::vector<Glyph> glyphs_;  // the baked ranges one after another
@@ -59,6 +67,7 @@ private:
     float ascent_ = 0, descent_ = 0;
     UvRect white_, coin_, panel_;
     std::unordered_map<int, UvRect> icons_;
+    std::vector<int> iconOrder_;  // the sprite of each cell
 };
 
 }  // namespace render

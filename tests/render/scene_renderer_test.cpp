@@ -26,6 +26,7 @@
 #include "frame/stage_manager.h"
 #include "platform/desktop/gl_window.h"
 #include "platform/desktop/window_host.h"
+#include "render/gl.h"
 #include "render/ui_atlas.h"
 #include "support/temp_dir.h"
 
@@ -191,6 +192,25 @@ TEST_F(RenderTest, DrawCallsDoNotGrowWithMembers) {
     EXPECT_GE(after.figures, before.figures + kAdded * static_cast<int>(crowds.size()));
     EXPECT_EQ(after.drawCalls, before.drawCalls);
     EXPECT_LE(after.drawCalls, 60);
+
+    // Every GL call of a match frame: each pass sets only the state that changed, and what did not
+    // move since the last frame (ground, walls, the UI) is not sent again. Drawn again unchanged, the
+    // frame sends no instance data at all and gives the same pixels.
+    auto count = [&] {
+        gl::CountCalls(true);
+        r.Render(world, width_, height_);
+        const long long calls = gl::CallCount();
+        gl::CountCalls(false);
+        window_->ReadPixels(width_, height_, pixels_);
+        return calls;
+    };
+    driver.Frames(1);
+    const long long moving = count();
+    const std::vector<uint8_t> drawn = pixels_;
+    const long long still = count();
+    EXPECT_LE(moving, 90) << "GL calls in a match frame";
+    EXPECT_LE(still, moving - 10);
+    EXPECT_EQ(pixels_, drawn);
 }
 
 TEST_F(RenderTest, MissingFontGivesOneErrorAndStillDraws) {

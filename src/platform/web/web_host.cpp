@@ -331,7 +331,7 @@ int RunPage(const PageConfig& config, PageHooks hooks) {
         a.persistent = false;
     }
     a.renderer = std::make_unique<render::SceneRenderer>();
-    if (!a.renderer->Init(render::kDefaultFontPath)) {
+    if (!a.renderer->Init(render::kDefaultFontPath, render::kBakedIconCellsPath)) {
         Fatal(engine::Tr("web.graphics_failed"));
         return 1;
     }

@@ -55,12 +55,15 @@ engine::Task UEliminatedBanner::Show() {
     if (engine::GameObject* r = root.Get()) r->SetActive(true);
 }
 
+// The loop ends by its break with a step after it: clang 14 crashes at -O3 splitting this coroutine
+// when the loop returns from inside.
 engine::Task UEliminatedBanner::Fade() {
     const double began = GetWorld().Time().unscaledTime;
     for (;;) {
         const float t = static_cast<float>((GetWorld().Time().unscaledTime - began) / kFadeSeconds);
-        if (engine::Image* image = fade.Get()) image->color.a = kFadeAlpha * std::min(1.0f, t);
-        if (t >= 1) co_return;
+        if (t >= 1) break;
+        if (engine::Image* image = fade.Get()) image->color.a = kFadeAlpha * t;
         co_await engine::NextFrame();
     }
+    if (engine::Image* image = fade.Get()) image->color.a = kFadeAlpha;
 }
