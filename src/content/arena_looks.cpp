@@ -4,6 +4,7 @@
 #include <cmath>
 #include <cstdint>
 
+#include "content/prop_fader.h"
 #include "engine/data_error.h"
 #include "engine/model.h"
 #include "engine/random.h"
@@ -137,6 +138,7 @@ void AddEdge(engine::GameObject& levelRoot, const ArenaLook& look, const std::st
              engine::Vector2 arenaSize) {
     engine::GameObject& holder = levelRoot.GetWorld().CreateObject("Edge", &levelRoot.GetTransform());
     holder.SetScenery(true);
+    holder.AddComponent<PropFader>();
     engine::Random rng(NameSeed(levelName + "/edge"));
     const float d = look.edge.depth * 0.5f;
     const float hx = arenaSize.x * 0.5f + d, hz = arenaSize.y * 0.5f + d;
@@ -278,6 +280,7 @@ void ApplyArenaLook(engine::GameObject& levelRoot, const std::string& levelName,
     if (!look.edge.model.empty()) AddEdge(levelRoot, look, levelName, arenaSize);
     if (look.props.empty()) return;
     engine::GameObject& holder = levelRoot.GetWorld().CreateObject("Props", &levelRoot.GetTransform());
+    holder.AddComponent<PropFader>();
     engine::Random rng(NameSeed(levelName));
     const float hx = arenaSize.x * 0.5f, hz = arenaSize.y * 0.5f;
     for (const ArenaLook::Props& props : look.props) {

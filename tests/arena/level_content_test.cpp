@@ -16,6 +16,7 @@
 #include "content/arena_looks.h"
 #include "content/level_builder.h"
 #include "content/main_scene.h"
+#include "content/prop_fader.h"
 #include "engine/assets.h"
 #include "engine/data_error.h"
 #include "engine/json_reader.h"
@@ -292,6 +293,27 @@ TEST(ArenaLookTest, AnEdgeOfModelPiecesClosesTheArenaInPlaceOfThePlainWall) {
     const std::vector<Piece> again = pieces(build("Meadow 1"));
     ASSERT_EQ(again.size(), edge.size());
     for (size_t i = 0; i < edge.size(); ++i) EXPECT_EQ(again[i].height, edge[i].height);
+}
+
+TEST(PropFaderTest, APieceHidesACrowdOnlyBetweenTheCameraAndIt) {
+    const engine::Vector3 eye{0, 10, -10}, crowd{0, 0, 0};
+    struct Case {
+        const char* name;
+        engine::Vector3 centre;
+        float radius;
+        bool hides;
+    };
+    const Case cases[] = {
+        {"on the line, halfway", {0, 5, -5}, 1, true},
+        {"beside the line, within its size and the margin", {2, 5, -5}, 1, true},
+        {"well beside the line", {4, 5, -5}, 1, false},
+        {"behind the crowd", {0, -2, 2}, 1, false},
+        {"behind the camera", {0, 12, -12}, 1, false},
+        {"a big piece near the crowd's side", {0, 1, -4}, 3, true},
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(HidesTarget(eye, crowd, c.centre, c.radius, 1.5f), c.hides) << c.name;
+    EXPECT_FALSE(HidesTarget(eye, eye, {0, 10, -10}, 1, 1.5f)) << "no line at all";
 }
 
 // Statues pick their shape from the authored list with a source of their own and spin in game
