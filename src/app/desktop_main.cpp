@@ -14,8 +14,11 @@
 #include "app/options.h"
 #include "engine/data_dir.h"
 #include "engine/data_error.h"
+#include "engine/input.h"
 #include "engine/log.h"
 #include "engine/world.h"
+#include "frame/game_manager.h"
+#include "frame/stage_manager.h"
 
 #if defined(THRONG_HAVE_WINDOW)
 #include "platform/desktop/window_host.h"
@@ -95,7 +98,21 @@ int RunWithWindow(const AppOptions& options) {
     std::unique_ptr<GameDriver> game = GameDriver::Load(options, GameDriver::StartTap::Auto, std::cerr);
     if (!game) return engine::kDataErrorExitCode;
     auto setup = [&](engine::World& world) { return game->Start(world, std::cerr); };
-    auto beforeFrame = [&](engine::World& world) { game->BeforeFrame(world); };
+    // --screen pause: the back key, once the match is on, late enough for the panel to settle.
+    int frame = 0;
+    bool paused = false;
+    auto beforeFrame = [&](engine::World& world) {
+        game->BeforeFrame(world);
+        ++frame;
+        const StageManager* stage = GameManager::StageManager();
+        if (options.screen == "pause" && !paused && frame >= options.frames - 40 && stage &&
+            stage->IsGameplayStarted()) {
+            world.GetInput().KeyDown(engine::Key::Escape);
+            paused = true;
+        } else if (paused) {
+            world.GetInput().KeyUp(engine::Key::Escape);
+        }
+    };
     host.width = options.width;
     host.height = options.height;
     host.demo = options.demo;

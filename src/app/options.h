@@ -22,14 +22,15 @@ struct AppOptions {
     bool demo = false;
     bool cheats = false;     // --cheats: open the developer cheat menu first
     std::string screenshot;  // --screenshot out.png
+    std::string screen;      // --screen pause: the screenshot shows that panel open
     int width = 540, height = 960;
     bool sizeGiven = false;
     bool fullscreen = false;
     bool verbose = false;
-    bool stateHash = false;  // --state-hash: headless stage lines also carry a hash of the world
-    std::string record;      // --record FILE: the run's last match is written there
-    std::string replay;      // --replay FILE: plays that match instead
-    std::optional<std::string> lang;  // --lang CODE: the language of this run
+    bool stateHash = false;             // --state-hash: headless stage lines also carry a hash of the world
+    std::string record;                 // --record FILE: the run's last match is written there
+    std::string replay;                 // --replay FILE: plays that match instead
+    std::optional<std::string> lang;    // --lang CODE: the language of this run
     bool reducedMotionDefault = false;  // until the player sets it (the page: prefers-reduced-motion)
 };
 

@@ -24,6 +24,8 @@ TEST(CommandLine, BadFlagsPrintUsageToStderrAndExit2) {
         {{"--ads-fill", "1.5"}, "--ads-fill: expected a number from 0 to 1"},
         {{"--size", "10x10"}, "--size: expected WxH"},
         {{"--headless", "--cheats"}, "--cheats: the cheat menu needs the window"},
+        {{"--screen", "pause"}, "--screen: only with --screenshot"},
+        {{"--screenshot", "s.png", "--screen", "shop"}, "--screen: expected pause, got 'shop'"},
         {{"--record", "m.replay"}, "--record: the window steps by the wall clock"},
         {{"--headless", "--record", "m.replay"}, "--record: needs --stages N"},
         {{"--headless", "--stages", "1", "--result", "win", "--record", "m"}, "--record: a forced --result"},
