@@ -17,9 +17,12 @@
 #include "app/options.h"
 #include "engine/data_dir.h"
 #include "engine/data_error.h"
+#include "engine/input.h"
 #include "engine/log.h"
 #include "engine/text_table.h"
 #include "engine/world.h"
+#include "frame/game_manager.h"
+#include "frame/stage_manager.h"
 
 #if defined(THRONG_HAVE_WINDOW)
 #include "platform/desktop/window_host.h"
@@ -138,7 +141,21 @@ int RunWithWindow(const AppOptions& options) {
     if (!game) return engine::kDataErrorExitCode;
     auto setup = [&](engine::World& world) { return game->Start(world, std::cerr); };
     desktop::FrameHooks hooks;
-    hooks.before = [&](engine::World& world) { game->BeforeFrame(world); };
+    // --screen pause: the back key, once the match is on, late enough for the panel to settle.
+    int frame = 0;
+    bool paused = false;
+    hooks.before = [&](engine::World& world) {
+        game->BeforeFrame(world);
+        ++frame;
+        const StageManager* stage = GameManager::StageManager();
+        if (options.screen == "pause" && !paused && frame >= options.frames - 40 && stage &&
+            stage->IsGameplayStarted()) {
+            world.GetInput().KeyDown(engine::Key::Escape);
+            paused = true;
+        } else if (paused) {
+            world.GetInput().KeyUp(engine::Key::Escape);
+        }
+    };
     hooks.after = [&](engine::World& world) { game->AfterFrame(world); };
     host.shareCaption = [&] { return game->CanShare() ? engine::Tr("replay.share") : std::string(); };
     host.share = [&] { return ShareFromWindow(*game, options); };

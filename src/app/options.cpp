@@ -33,6 +33,13 @@ bool CheckCheatsFlag(const AppOptions& o, std::string& error) {
     return false;
 }
 
+// A screen is opened for a picture only.
+bool CheckScreenFlag(const AppOptions& o, std::string& error) {
+    if (o.screen.empty() || !o.screenshot.empty()) return true;
+    error = "--screen: only with --screenshot";
+    return false;
+}
+
 // A replay is one match played by fixed steps: what may go with it.
 bool CheckReplayFlags(const AppOptions& o, std::string& error) {
     if (o.record.empty() && o.replay.empty()) return true;
@@ -64,6 +71,7 @@ const char* UsageText() {
            "                          screen the camera projects onto (default 1080x1920)\n"
            "  --fullscreen            fullscreen window\n"
            "  --screenshot FILE.png   render --frames N frames offscreen and write a PNG\n"
+           "  --screen pause          with --screenshot: open the pause panel near the end\n"
            "  --headless              no window; simulate as fast as the CPU allows\n"
            "  --frames N              frames to run (headless: of an empty scene unless --stages)\n"
            "  --stages N              headless: play N stages in a row, one JSON line each\n"
@@ -174,6 +182,14 @@ const Flag kFlags[] = {
          o.screenshot = v;
          return true;
      }},
+    {"--screen", "a screen name", [](const char* v, AppOptions& o, std::string& e) {
+         if (std::string(v) != "pause") {
+             e = "--screen: expected pause, got '" + std::string(v) + "'";
+             return false;
+         }
+         o.screen = v;
+         return true;
+     }},
     {"--size", "WxH", SetSize},
     {"--record", "a file name", [](const char* v, AppOptions& o, std::string& e) {
          if (!*v) {
@@ -240,5 +256,5 @@ bool ParseOptions(int argc, char** argv, AppOptions& o, std::string& error) {
         }
         if (!flag->apply(value, o, error)) return false;
     }
-    return CheckCheatsFlag(o, error) && CheckReplayFlags(o, error);
+    return CheckCheatsFlag(o, error) && CheckScreenFlag(o, error) && CheckReplayFlags(o, error);
 }

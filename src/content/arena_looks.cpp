@@ -1,15 +1,19 @@
 #include "content/arena_looks.h"
 
+#include <algorithm>
 #include <cmath>
 #include <cstdint>
 
+#include "content/prop_fader.h"
 #include "engine/data_error.h"
 #include "engine/model.h"
 #include "engine/random.h"
+#include "engine/trig.h"
 #include "ui/motion/motion_effects.h"
 
 namespace {
 constexpr int kMaxProps = 200;
+constexpr int kMaxEdgePieces = 200;  // a side
 constexpr float kInnerGap = 2.0f;    // from the wall to the nearest prop
 constexpr float kBandWidth = 14.0f;  // the floor goes 20 beyond the walls
 const engine::Material kTrunk{"Trunk", {0.45f, 0.3f, 0.18f, 1}};
@@ -57,6 +61,19 @@ void CheckModel(const engine::JsonReader& field, const engine::Assets* assets, c
     }
 }
 
+ArenaLook::Edge ReadEdge(const engine::JsonReader& e, const engine::Assets* assets) {
+    ArenaLook::Edge edge;
+    engine::JsonReader model = e.Field("model");
+    edge.model = model.AsString();
+    if (edge.model != "cube") CheckModel(model, assets, edge.model);
+    edge.length = e.FloatOr("length", edge.length, 0.5f, 20);
+    edge.height = e.FloatOr("height", edge.height, 0.25f, 10);
+    edge.depth = e.FloatOr("depth", edge.depth, 0.1f, 10);
+    edge.jitter = e.FloatOr("jitter", edge.jitter, 0, 1);
+    e.Finish();
+    return edge;
+}
+
 uint64_t NameSeed(const std::string& name) {
     uint64_t h = 1469598103934665603ull;
     for (char c : name) h = (h ^ static_cast<unsigned char>(c)) * 1099511628211ull;
@@ -88,6 +105,47 @@ void Cube(engine::GameObject& parent, const char* name, engine::Vector3 localPos
     auto model = props.models.find(name);
     mr.mesh = model == props.models.end() ? "cube" : model->second;
     mr.SetMaterials({material});
+}
+
+// One straight run of wall pieces from `from` to `to` (on the floor), each piece's length
+// stretched a little so a whole number of them fills the run.
+void EdgeRun(engine::GameObject& holder, const ArenaLook& look, engine::Vector3 from, engine::Vector3 to,
+             engine::Random& rng) {
+    const ArenaLook::Edge& edge = look.edge;
+    const engine::Vector3 run = to - from;
+    const float length = run.Magnitude();
+    // Capped, so a huge arena gets longer pieces rather than thousands of them.
+    const int pieces =
+        std::clamp(static_cast<int>(std::ceil(length / edge.length - 1e-3f)), 1, kMaxEdgePieces);
+    const float piece = length / static_cast<float>(pieces);
+    const float yaw = engine::Atan2(-run.z, run.x) * engine::kRad2Deg;  // the model runs along x
+    for (int i = 0; i < pieces; ++i) {
+        const float height = edge.height * (1 + edge.jitter * rng.Range(-1.0f, 1.0f));
+        engine::Vector3 at = from + run * ((static_cast<float>(i) + 0.5f) / static_cast<float>(pieces));
+        at.y = height * 0.5f;
+        engine::GameObject& o = holder.GetWorld().CreateObject("EdgePiece", &holder.GetTransform());
+        o.GetTransform().SetLocalPosition(at);
+        o.GetTransform().SetLocalRotation(engine::Quaternion::Euler(0, yaw, 0));
+        o.GetTransform().SetLocalScale({piece, height, edge.depth});
+        auto& mr = o.AddComponent<engine::MeshRenderer>();
+        mr.mesh = edge.model;
+        mr.SetMaterials({&look.walls});
+    }
+}
+
+// The edge's pieces just outside the arena's rectangle; the near and far runs reach over the corners.
+void AddEdge(engine::GameObject& levelRoot, const ArenaLook& look, const std::string& levelName,
+             engine::Vector2 arenaSize) {
+    engine::GameObject& holder = levelRoot.GetWorld().CreateObject("Edge", &levelRoot.GetTransform());
+    holder.SetScenery(true);
+    holder.AddComponent<PropFader>();
+    engine::Random rng(NameSeed(levelName + "/edge"));
+    const float d = look.edge.depth * 0.5f;
+    const float hx = arenaSize.x * 0.5f + d, hz = arenaSize.y * 0.5f + d;
+    EdgeRun(holder, look, {-hx - d, 0, -hz}, {hx + d, 0, -hz}, rng);
+    EdgeRun(holder, look, {hx + d, 0, hz}, {-hx - d, 0, hz}, rng);
+    EdgeRun(holder, look, {-hx, 0, hz - d}, {-hx, 0, -hz + d}, rng);
+    EdgeRun(holder, look, {hx, 0, -hz + d}, {hx, 0, hz - d}, rng);
 }
 
 void AddProp(engine::GameObject& parent, const ArenaLook::Props& props, engine::Vector3 at,
@@ -153,6 +211,7 @@ std::shared_ptr<const ArenaLooks> ReadArenaLooks(const engine::JsonReader& root,
         look.floor = {"Floor" + name, s.Color("floor")};
         look.walls = {"Walls" + name, s.Color("walls")};
         if (s.Has("ground")) look.ground = ReadGround(s.Object("ground"));
+        if (s.Has("edge")) look.edge = ReadEdge(s.Object("edge"), assets);
         if (s.Has("sky")) {
             engine::JsonReader sky = s.Object("sky");
             look.ground.skyTop = sky.Color("top");
@@ -213,10 +272,15 @@ void ApplyArenaLook(engine::GameObject& levelRoot, const std::string& levelName,
             mr->SetMaterials({&look.floor});
             mr->ground = &look.ground;
         }
-        if (mr->mesh == "border") mr->SetMaterials({&look.walls});
+        if (mr->mesh == "border") {
+            mr->SetMaterials({&look.walls});
+            if (!look.edge.model.empty()) mr->visible = false;  // the edge stands in its place
+        }
     }
+    if (!look.edge.model.empty()) AddEdge(levelRoot, look, levelName, arenaSize);
     if (look.props.empty()) return;
     engine::GameObject& holder = levelRoot.GetWorld().CreateObject("Props", &levelRoot.GetTransform());
+    holder.AddComponent<PropFader>();
     engine::Random rng(NameSeed(levelName));
     const float hx = arenaSize.x * 0.5f, hz = arenaSize.y * 0.5f;
     for (const ArenaLook::Props& props : look.props) {

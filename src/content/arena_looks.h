@@ -17,6 +17,10 @@
 // is the pattern's other colour, "path" the worn paths' colour; scale 1 to 64 world units per
 // repeat; noise and paths 0 to 1. "sky" (optional) is the gradient behind the far edge:
 // { "top": "#7FB2E5", "horizon": "#E4EEF5" }.
+// "edge" (optional) builds the walls from pieces of a model of data/models/ (or "cube") in the walls' colour,
+// laid end to end around the arena instead of the plain wall: { "model": "hedge", "length": 3,
+// "height": 1.4, "depth": 1, "jitter": 0.2 }: each piece at most "length" long (0.5 to 20), "height"
+// 0.25 to 10 and "depth" 0.1 to 10 units, and up to "jitter" (0 to 1) of its height lower or higher.
 #pragma once
 
 #include <map>
@@ -42,7 +46,12 @@ struct ArenaLook {
     };
     engine::Material floor{"Floor", {0.93f, 0.94f, 0.9f, 1}};
     engine::Material walls{"Walls", {0.6f, 0.6f, 0.62f, 1}};
+    struct Edge {
+        std::string model;  // empty: the plain wall
+        float length = 3, height = 1.2f, depth = 0.6f, jitter = 0;
+    };
     engine::GroundLook ground;
+    Edge edge;
     std::vector<Props> props;
 };
 
@@ -59,7 +68,8 @@ std::shared_ptr<const ArenaLooks> ReadArenaLooks(const engine::JsonReader& root,
 // Null when the file does not exist; DataError when it is malformed.
 std::shared_ptr<const ArenaLooks> LoadArenaLooks(const engine::Assets& assets);
 
-// Tints the level's "Ground" and "Border" and adds the props around an arena of that size.
+// Tints the level's "Ground" and "Border" (or builds the edge in its place) and adds the props
+// around an arena of that size.
 // Materials are the look's own, so the look must outlive the level (the game keeps it for good).
 void ApplyArenaLook(engine::GameObject& levelRoot, const std::string& levelName, engine::Vector2 arenaSize,
                     const ArenaLook& look);

@@ -125,6 +125,9 @@ ResultsScreenSettings ReadResultsScreenSettings(const engine::JsonReader& root) 
         anchors.Fail("the better rank (the smaller number) needs the higher rating");
     s.startYPos = board.Float("startYPos", -10000, 10000);
     s.sectionYOffset = board.Float("sectionYOffset", 1, 1000);
+    s.maxSectionYOffset = board.FloatOr("maxSectionYOffset", 0, 0, 1000);
+    if (s.maxSectionYOffset > 0 && s.maxSectionYOffset < s.sectionYOffset)
+        board.FailField("maxSectionYOffset", "expected at least sectionYOffset");
     board.Finish();
 
     const engine::JsonReader bar = root.Object("rewardBar");
@@ -286,6 +289,7 @@ public:
         board.resultLeaderboardSettings = s_.leaderboard;
         board.startYPos = s_.startYPos;
         board.sectionYOffset = s_.sectionYOffset;
+        board.maxSectionYOffset = s_.maxSectionYOffset;
         board.resultLeaderboardSectionTemplate = RowTemplate();
         board.playerResultLeaderboardSectionTemplate = PlayerRowTemplate();
         rating.resultLeaderboard = &board;

@@ -5,7 +5,8 @@
 // data/ui/results.json:
 //   "storeApplicationId": the store page id of the rate-us link
 //   "leaderboard": { "anchors": [{"rank", "rating"}, ...] (two or more, different ranks),
-//                    "startYPos", "sectionYOffset" }
+//                    "startYPos", "sectionYOffset", "maxSectionYOffset" (optional: scale the rows'
+//                    layout about the leaderboard's centre to fill its rect, up to this gap) }
 //   "rewardBar": { "x4ZMax", "x3ZMax", "x2ZMax" (rising, within the sweep), "pointerYPos": [a, b] }
 //   "flags", "stickers": names of drawn sprites (ui/results/results_sprites.h), at least one each
 //   "highlightStarColor": colour of chosen stars
@@ -45,6 +46,7 @@ struct ResultsScreenSettings {
     UResultLeaderboardSettings leaderboard;
     float startYPos = -210;
     float sectionYOffset = 100;
+    float maxSectionYOffset = 0;  // 0: rows stay sectionYOffset apart from startYPos
     float x2ZMax = 0, x3ZMax = 0, x4ZMax = 0;
     engine::Vector2 pointerYPos{};
     std::vector<int> flagSprites;

@@ -161,6 +161,10 @@ public:
     void SetActive(bool active);
     int Layer() const { return layer_; }
     void SetLayer(int layer) { layer_ = layer; }
+    // Scenery is drawn and nothing more: it and its children stay out of the state fingerprint,
+    // so dressing an arena differently leaves the recorded matches' fingerprints alone.
+    bool IsScenery() const { return scenery_; }
+    void SetScenery(bool scenery) { scenery_ = scenery; }
     Transform& GetTransform() { return transform_; }
     const Transform& GetTransform() const { return transform_; }
     ObjectId Id() const { return id_; }
@@ -235,6 +239,7 @@ private:
     std::string name_;
     int layer_ = 0;
     bool activeSelf_ = true;
+    bool scenery_ = false;
     bool activeInHierarchy_ = true;
     bool destroyRequested_ = false;
     bool survivesSceneLoad_ = false;

@@ -34,6 +34,7 @@ public:
     std::string variant;  // e.g. the skin a figure belongs to
     int gear = 0;         // a model's parts from this merge tier down show (crown, banner, ...)
     bool visible = true;
+    float opacity = 1;                   // below 1 a model is drawn see-through (a prop in front of a crowd)
     const GroundLook* ground = nullptr;  // "ground" only; must outlive the renderer's frame
 
     // A copy of the slots (null entries allowed: a missing material draws grey).

@@ -31,16 +31,19 @@ void Add(Fnv& fnv, const GameObject& object) {
     const Vector3 p = t.LocalPosition(), s = t.LocalScale();
     const Quaternion q = t.LocalRotation();
     for (float f : {p.x, p.y, p.z, q.x, q.y, q.z, q.w, s.x, s.y, s.z}) fnv.Float(f);
-    const uint64_t children = t.ChildCount();
+    uint64_t children = 0;
+    for (const Transform* child : t.Children()) children += child->GetGameObject().IsScenery() ? 0 : 1;
     fnv.Bytes(&children, sizeof children);
-    for (const Transform* child : t.Children()) Add(fnv, child->GetGameObject());
+    for (const Transform* child : t.Children())
+        if (!child->GetGameObject().IsScenery()) Add(fnv, child->GetGameObject());
 }
 
 }  // namespace
 
 uint64_t StateHash(const World& world) {
     Fnv fnv;
-    for (const GameObject* root : world.Roots()) Add(fnv, *root);
+    for (const GameObject* root : world.Roots())
+        if (!root->IsScenery()) Add(fnv, *root);
     return fnv.h;
 }
 

@@ -153,7 +153,7 @@ bool ModelPass::Add(const engine::MeshRenderer& mr, Vector3 p, Vector3 s, double
     g->pending.push_back({{p.x, p.y, p.z},
                           {q.x, q.y, q.z, q.w},
                           {s.x, s.y, s.z},
-                          {c.r, c.g, c.b, 1},
+                          {c.r, c.g, c.b, std::clamp(mr.opacity, 0.0f, 1.0f)},
                           {static_cast<float>(f.current), static_cast<float>(f.previous), f.weight,
                            static_cast<float>(mr.gear)}});
     return true;

@@ -51,6 +51,7 @@ uniform int uJointCount;
 uniform vec3 uLight;
 uniform vec3 uToEye;
 out vec3 vColor;
+out float vOpacity;
 vec3 qrot(vec4 q, vec3 v) { vec3 t = 2.0 * cross(q.xyz, v); return v + q.w * t + cross(q.xyz, t); }
 vec4 texel(int i) { return texelFetch(uJoints, ivec2(i % 1024, i / 1024), 0); }
 mat4 joint(int frame, int j) {
@@ -63,6 +64,7 @@ void main() {
     if (aGear > iAnim.w + 0.5) {  // outside the clip volume: the triangle is not drawn
         gl_Position = vec4(2.0, 2.0, 2.0, 1.0);
         vColor = vec3(0.0);
+        vOpacity = 1.0;
         return;
     }
     int now = int(iAnim.x + 0.5), before = int(iAnim.y + 0.5);
@@ -85,6 +87,22 @@ void main() {
     float sun = smoothstep(0.05, 0.3, dot(wn, uLight)) * 0.45 + smoothstep(0.6, 0.8, dot(wn, uLight)) * 0.1;
     float rim = pow(1.0 - clamp(dot(wn, uToEye), 0.0, 1.0), 3.0) * 0.35;
     vColor = base * (hemi + sun) + vec3(rim);
+    vOpacity = iColor.a;
+}
+)";
+
+// A see-through model drops pixels in a 4x4 ordered pattern: no blending, so no sorting.
+constexpr const char* kModelFs = R"(in vec3 vColor;
+in float vOpacity;
+out vec4 fragColor;
+void main() {
+    if (vOpacity < 0.999) {
+        ivec2 p = ivec2(gl_FragCoord.xy) & 3;
+        int a = p.x ^ p.y;
+        int m = ((a & 1) << 3) | ((p.y & 1) << 2) | (a & 2) | ((p.y >> 1) & 1);
+        if (vOpacity * 16.0 <= float(m) + 0.5) discard;
+    }
+    fragColor = vec4(vColor, 1.0);
 }
 )";
 
@@ -296,7 +314,7 @@ bool Programs::Build() {
     flat = Link(kFlatVs, kFlatFs, "flat");
     particle = Link(kParticleVs, kParticleFs, "particle");
     ui = Link(kUiVs, kUiFs, "ui");
-    model = Link(kModelVs, kColorFs, "model");
+    model = Link(kModelVs, kModelFs, "model");
     sky = Link(kSkyVs, kSkyFs, "sky");
     if (!lit || !ground || !flat || !particle || !ui || !model || !sky) return false;
     skyViewProj = gl::GetUniformLocation(sky, "uViewProj");

@@ -25,6 +25,8 @@ TEST(CommandLine, BadFlagsPrintUsageToStderrAndExit2) {
         {{"--size", "10x10"}, "--size: expected WxH"},
         {{"--headless", "--cheats"}, "--cheats: the cheat menu needs the window"},
         {{"--record", "m", "--result", "win"}, "--record: a forced --result"},
+        {{"--screen", "pause"}, "--screen: only with --screenshot"},
+        {{"--screenshot", "s.png", "--screen", "shop"}, "--screen: expected pause, got 'shop'"},
         {{"--headless", "--record", "m.replay"}, "--record: needs --stages N"},
         {{"--headless", "--stages", "1", "--result", "win", "--record", "m"}, "--record: a forced --result"},
         {{"--headless", "--replay", "m", "--stages", "2"}, "--replay: the replay brings its own stage"},

@@ -146,6 +146,13 @@ TEST(DataFaults, EachMutatedFileStopsStartUpWithOneLineNamingFileAndField) {
         {"a ground of a pattern there is no drawing for", "arena_looks.json",
          Replace("\"pattern\": \"grass\"", "\"pattern\": \"moss\""),
          "data/arena_looks.json: sections.Meadow.ground.pattern: expected plain, tiles, grass or sand"},
+        {"an arena edge of a model that is not there", "arena_looks.json",
+         Replace("\"model\": \"hedge\"", "\"model\": \"hedges\""),
+         "data/arena_looks.json: sections.Meadow.edge.model: expected cube or a model: "
+         "data/models/hedges.glb: file not found"},
+        {"an arena edge taller than the sky", "arena_looks.json",
+         Replace("\"height\": 1.6", "\"height\": 16"),
+         "data/arena_looks.json: sections.Canyon.edge.height: 16 is out of range [0.25, 10.0]"},
     };
     for (const Mutation& c : cases) {
         SCOPED_TRACE(c.name);

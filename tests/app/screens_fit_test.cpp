@@ -107,6 +107,38 @@ void CollectHudClashes(const engine::World& world, std::vector<std::string>& out
                 out.push_back(rects[i].first + " and " + rects[j].first);
 }
 
+// On the results, the leaderboard's rows (at rest) fill its panel: the smallest share of the
+// panel's height the rows span, and rows past the panel's edge.
+void CheckBoardFill(const engine::World& world, const Rects& before, const Rects& now, float& fill,
+                    std::vector<std::string>& outside) {
+    const engine::GameObject* panelObject = nullptr;
+    for (const engine::GameObject* root : world.Roots())
+        if (!panelObject) panelObject = Find(*root, "LeaderboardPanel");
+    if (!panelObject) return;
+    const engine::Rect panel = panelObject->GetComponent<engine::RectTransform>()->ScreenRect();
+    float low = 1e9f, high = -1e9f;
+    int rows = 0;
+    for (const auto& [id, named] : now) {
+        if (named.first.find("Row") == std::string::npos ||
+            named.first.find("Leaderboard") == std::string::npos)
+            continue;
+        auto b = before.find(id);
+        const engine::Rect& r = named.second;
+        if (b == before.end() || b->second.second.y != r.y) return;  // still sliding
+        ++rows;
+        low = std::min(low, r.y);
+        high = std::max(high, r.y + r.height);
+        if (r.y < panel.y - 1 || r.y + r.height > panel.y + panel.height + 1) outside.push_back(named.first);
+    }
+    if (rows >= 5) fill = std::min(fill, (high - low) / panel.height);
+}
+
+bool HasPanel(const engine::World& world) {
+    for (const engine::GameObject* root : world.Roots())
+        if (Find(*root, "LeaderboardPanel")) return true;
+    return false;
+}
+
 bool HasBoard(const engine::World& world) {
     for (const engine::GameObject* root : world.Roots())
         if (Find(*root, "GameLeaderboard")) return true;
@@ -140,29 +172,39 @@ TEST_P(ScreensFitTest, AStageFromStartToResultsStaysOnScreen) {
     Autopilot autopilot;
     autopilot.playScreens = true;
     const engine::Rect screen{0, 0, static_cast<float>(shape.width), static_cast<float>(shape.height)};
-    std::vector<std::string> outside, clashes;
+    std::vector<std::string> outside, clashes, rowsOutside;
+    float boardFill = 2;
     Rects before, now;
     bool sawMatch = false, sawResults = false, sawBoard = false;
     // One stage and the start of the next: the start screen, the match, the results.
-    for (int frame = 0; frame < 60 * 150 && !(sawResults && GameManager::StageManager() &&
-                                              !GameManager::StageManager()->IsGameplayStarted());
+    // The autopilot waits on the results' rating tab for a while, so its leaderboard slides into
+    // place and is looked at at rest.
+    constexpr int kHoldFrames = 150;
+    int held = 0;
+    for (int frame = 0;
+         frame < 60 * 150 && !(sawResults && held >= kHoldFrames && GameManager::StageManager() &&
+                               !GameManager::StageManager()->IsGameplayStarted());
          ++frame) {
-        autopilot.Drive(world);
+        if (sawResults && held < kHoldFrames && HasPanel(world))
+            ++held;
+        else
+            autopilot.Drive(world);
         driver.Frames(1);
+        const StageManager* stage = GameManager::StageManager();
+        const bool inMatch = stage && stage->IsGameplayStarted();
+        sawMatch = sawMatch || inMatch;
+        if (sawMatch && !inMatch) sawResults = true;
         if (frame % 20 == 19) {
             before.clear();
             for (const engine::GameObject* root : world.Roots()) CollectRects(*root, before);
         }
         if (frame % 20 != 0) continue;
-        const StageManager* stage = GameManager::StageManager();
-        const bool inMatch = stage && stage->IsGameplayStarted();
-        sawMatch = sawMatch || inMatch;
-        if (sawMatch && !inMatch) sawResults = true;
         now.clear();
         for (const engine::GameObject* root : world.Roots()) CollectRects(*root, now);
         CollectOutside(before, now, screen, outside);
         if (inMatch) CollectHudClashes(world, clashes);
         if (inMatch) sawBoard = sawBoard || HasBoard(world);
+        if (sawResults) CheckBoardFill(world, before, now, boardFill, rowsOutside);
     }
     EXPECT_TRUE(sawMatch);
     EXPECT_TRUE(sawResults);
@@ -176,6 +218,13 @@ TEST_P(ScreensFitTest, AStageFromStartToResultsStaysOnScreen) {
     };
     EXPECT_TRUE(outside.empty()) << shape.name << ": drawn past the screen's edge:" << unique(outside);
     EXPECT_TRUE(clashes.empty()) << shape.name << ": HUD pieces overlap:" << unique(clashes);
+    EXPECT_LE(boardFill, 1.01f) << shape.name << ": no results leaderboard at rest";
+    // Portrait phones get the room to fill (five or six rows stay after a climb; before the rows
+    // were fitted they spanned half the panel); a wide window keeps the rows' authored size.
+    if (shape.height > shape.width) {
+        EXPECT_GE(boardFill, 0.65f) << shape.name << ": the rows leave the panel empty";
+    }
+    EXPECT_TRUE(rowsOutside.empty()) << shape.name << ": rows past the panel:" << unique(rowsOutside);
     engine::InstallUrlOpener(nullptr);
     engine::InstallHaptics(nullptr);
 }

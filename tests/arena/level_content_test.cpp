@@ -16,6 +16,7 @@
 #include "content/arena_looks.h"
 #include "content/level_builder.h"
 #include "content/main_scene.h"
+#include "content/prop_fader.h"
 #include "engine/assets.h"
 #include "engine/data_error.h"
 #include "engine/json_reader.h"
@@ -189,6 +190,30 @@ TEST(ArenaLookTest, EverySectionHasALookAndFaultsAreNamed) {
          "data/arena_looks.json: sections.A.props[0].models.Rock: expected cube or a model: "
          "data/models/boulder.glb: file not found"},
     };
+    const std::pair<const char*, const char*> edges[] = {
+        {R"({"model": "wall"})",
+         "data/arena_looks.json: sections.A.edge.model: expected cube or a model: data/models/wall.glb: file "
+         "not "
+         "found"},
+        {R"({"model": "hedge", "length": 0.1})",
+         "data/arena_looks.json: sections.A.edge.length: 0.1 is out of range [0.5, 20.0]"},
+        {R"({"model": "hedge", "colour": "#FFFFFF"})",
+         "data/arena_looks.json: sections.A.edge.colour: unknown field"},
+        {R"({"length": 2})", "data/arena_looks.json: sections.A.edge.model: missing field"},
+    };
+    for (const auto& [field, message] : edges) {
+        try {
+            ReadArenaLooks(
+                engine::JsonReader::Parse(
+                    std::string(R"({"sections": {"A": {"floor": "#FFFFFF", "walls": "#000000", "edge": )") +
+                        field + "}}}",
+                    "data/arena_looks.json"),
+                &assets);
+            ADD_FAILURE() << "accepted " << field;
+        } catch (const engine::DataError& e) {
+            EXPECT_EQ(std::string(e.what()), message);
+        }
+    }
     for (const auto& [field, message] : models) {
         try {
             ReadArenaLooks(
@@ -203,6 +228,92 @@ TEST(ArenaLookTest, EverySectionHasALookAndFaultsAreNamed) {
             EXPECT_EQ(std::string(e.what()), message);
         }
     }
+}
+
+// An edge replaces the plain wall with model pieces that close the arena all round, outside it,
+// in the walls' colour, the same for the same level.
+TEST(ArenaLookTest, AnEdgeOfModelPiecesClosesTheArenaInPlaceOfThePlainWall) {
+    ArenaLook look;
+    look.walls.color = {0.3f, 0.5f, 0.2f, 1};
+    look.edge = {"hedge", 2.5f, 1.2f, 1.0f, 0.25f};
+    engine::World world;
+    auto build = [&](const std::string& name) -> engine::GameObject& {
+        engine::GameObject& root = world.CreateObject("Level");
+        world.CreateObject("Border", &root.GetTransform()).AddComponent<engine::MeshRenderer>().mesh =
+            "border";
+        ApplyArenaLook(root, name, {36, 48}, look);
+        return root;
+    };
+    engine::GameObject& a = build("Meadow 1");
+    EXPECT_FALSE(a.GetTransform().GetChild(0)->GetGameObject().GetComponent<engine::MeshRenderer>()->visible);
+    struct Piece {
+        float x0, x1, z0, z1, height;
+    };
+    auto pieces = [&](engine::GameObject& root) {
+        std::vector<Piece> out;
+        for (auto* mr : root.GetComponentsInChildren<engine::MeshRenderer>()) {
+            if (mr->GetGameObject().Name() != "EdgePiece") continue;
+            EXPECT_EQ(mr->mesh, "hedge");
+            EXPECT_EQ(mr->MaterialAt(0), &look.walls);
+            const engine::Vector3 p = mr->GetTransform().Position(), s = mr->GetTransform().LocalScale();
+            const engine::Vector3 along = mr->GetTransform().Rotation() * engine::Vector3{1, 0, 0};
+            const float hx = (std::fabs(along.x) > 0.5f ? s.x : s.z) * 0.5f;
+            const float hz = (std::fabs(along.x) > 0.5f ? s.z : s.x) * 0.5f;
+            EXPECT_LE(s.x, 2.5f + 1e-4f);
+            EXPECT_NEAR(p.y, s.y * 0.5f, 1e-4f) << "standing on the floor";
+            out.push_back({p.x - hx, p.x + hx, p.z - hz, p.z + hz, s.y});
+        }
+        return out;
+    };
+    const std::vector<Piece> edge = pieces(a);
+    ASSERT_GE(edge.size(), 4u * 8);
+    for (const Piece& p : edge) {
+        EXPECT_TRUE(p.x0 >= 18 - 1e-3f || p.x1 <= -18 + 1e-3f || p.z0 >= 24 - 1e-3f || p.z1 <= -24 + 1e-3f)
+            << "inside the arena: " << p.x0 << ".." << p.x1 << ", " << p.z0 << ".." << p.z1;
+        EXPECT_GE(p.height, 1.2f * 0.75f - 1e-4f);
+        EXPECT_LE(p.height, 1.2f * 1.25f + 1e-4f);
+    }
+    // Walking round just outside the arena, every step is inside a piece: no gap, corners closed.
+    for (int i = 0; i < 400; ++i) {
+        const float t = static_cast<float>(i) / 100.0f;  // 0-4: one side each
+        const float u = t - std::floor(t);
+        const engine::Vector2 at = t < 1   ? engine::Vector2{-18.5f + 37 * u, -24.5f}
+                                   : t < 2 ? engine::Vector2{18.5f, -24.5f + 49 * u}
+                                   : t < 3 ? engine::Vector2{18.5f - 37 * u, 24.5f}
+                                           : engine::Vector2{-18.5f, 24.5f - 49 * u};
+        bool covered = false;
+        for (const Piece& p : edge)
+            covered = covered || (at.x >= p.x0 - 1e-3f && at.x <= p.x1 + 1e-3f && at.y >= p.z0 - 1e-3f &&
+                                  at.y <= p.z1 + 1e-3f);
+        EXPECT_TRUE(covered) << "a gap at " << at.x << ", " << at.y;
+    }
+    std::set<float> heights;
+    for (const Piece& p : edge) heights.insert(p.height);
+    EXPECT_GT(heights.size(), 4u) << "jitter varies the pieces";
+    const std::vector<Piece> again = pieces(build("Meadow 1"));
+    ASSERT_EQ(again.size(), edge.size());
+    for (size_t i = 0; i < edge.size(); ++i) EXPECT_EQ(again[i].height, edge[i].height);
+}
+
+TEST(PropFaderTest, APieceHidesACrowdOnlyBetweenTheCameraAndIt) {
+    const engine::Vector3 eye{0, 10, -10}, crowd{0, 0, 0};
+    struct Case {
+        const char* name;
+        engine::Vector3 centre;
+        float radius;
+        bool hides;
+    };
+    const Case cases[] = {
+        {"on the line, halfway", {0, 5, -5}, 1, true},
+        {"beside the line, within its size and the margin", {2, 5, -5}, 1, true},
+        {"well beside the line", {4, 5, -5}, 1, false},
+        {"behind the crowd", {0, -2, 2}, 1, false},
+        {"behind the camera", {0, 12, -12}, 1, false},
+        {"a big piece near the crowd's side", {0, 1, -4}, 3, true},
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(HidesTarget(eye, crowd, c.centre, c.radius, 1.5f), c.hides) << c.name;
+    EXPECT_FALSE(HidesTarget(eye, eye, {0, 10, -10}, 1, 1.5f)) << "no line at all";
 }
 
 // Statues pick their shape from the authored list with a source of their own and spin in game

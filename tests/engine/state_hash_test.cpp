@@ -50,4 +50,21 @@ TEST(StateHash, SameStateSameHashAndOneBitChangesIt) {
     for (const Case& c : cases) EXPECT_NE(base, HashOf(c.change)) << c.what;
 }
 
+// Scenery (a drawn arena edge) is no part of the state: adding it, under a crowd or at the top,
+// leaves the hash alone; an object that is not scenery under it still counts nowhere.
+TEST(StateHash, SceneryIsLeftOut) {
+    const uint64_t base = HashOf(nullptr);
+    EXPECT_EQ(
+        base, HashOf([](engine::World& w, engine::GameObject& m) {
+            engine::GameObject& edge = w.CreateObject("Edge", m.GetTransform().Parent());
+            edge.SetScenery(true);
+            w.CreateObject("EdgePiece", &edge.GetTransform()).GetTransform().SetLocalPosition({3, 0, 3});
+            w.CreateObject("Sky").SetScenery(true);
+        }));
+    EXPECT_NE(base, HashOf([](engine::World& w, engine::GameObject& m) {
+                  w.CreateObject("Edge", m.GetTransform().Parent());
+              }))
+        << "the same object, not marked";
+}
+
 }  // namespace

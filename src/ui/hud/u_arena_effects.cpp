@@ -30,6 +30,38 @@ constexpr Color kZoneColor{1, 0.45f, 0.45f, 0.8f};
 constexpr Color kConfetti[] = {
     {1, 0.3f, 0.35f, 1}, {1, 0.8f, 0.2f, 1}, {0.3f, 0.8f, 1, 1}, {0.4f, 0.9f, 0.4f, 1}, {0.8f, 0.45f, 1, 1}};
 
+// How each event's particles move; the place, colour and count come from the event.
+struct Shape {
+    float radius, speed, up, size, life, gravity, drag, colorJitter;
+};
+enum Effect { kGain, kFall, kMerge, kDust, kSpark, kZone, kConfettiBurst };
+constexpr Shape kShapes[] = {
+    /* kGain: a quick pop */ {0.2f, 2.2f, 0.75f, 0.26f, 0.45f, 6, 1, 0.1f},
+    /* kFall: a heavy burst */ {0.6f, 3, 0.6f, 0.3f, 0.8f, 9, 1, 0.1f},
+    /* kMerge: a flat flash */ {0.3f, 3.5f, 0.15f, 0.4f, 0.35f, 0, 3, 0.1f},
+    /* kDust */ {0.8f, 0.8f, 0.3f, 0.5f, 0.7f, 0.5f, 2, 0.1f},
+    /* kSpark */ {0.2f, 3.5f, 0.7f, 0.16f, 0.3f, 12, 1, 0.1f},
+    /* kZone: drifts up */ {0, 0.9f, 0.95f, 0.34f, 0.9f, -0.5f, 0.5f, 0.1f},
+    /* kConfettiBurst */ {1.5f, 6, 0.85f, 0.3f, 2.2f, 5, 1.2f, 0.05f},
+};
+
+Burst MakeBurst(Effect effect, Vector3 at, Color color, int count) {
+    const Shape& s = kShapes[effect];
+    Burst b;
+    b.position = at;
+    b.color = color;
+    b.count = count;
+    b.radius = s.radius;
+    b.speed = s.speed;
+    b.up = s.up;
+    b.size = s.size;
+    b.life = s.life;
+    b.gravity = s.gravity;
+    b.drag = s.drag;
+    b.colorJitter = s.colorJitter;
+    return b;
+}
+
 Color Lighter(Color c, float k) {
     return Color::Lerp(c, {1, 1, 1, c.a}, k);
 }
@@ -74,42 +106,16 @@ void UArenaEffects::Watch(CharacterBase& character) {
     crowd->Health().OnChangedValueEvent().AddListener(*this, [this, who](int, int, int delta) {
         CharacterBase* c = who.Get();
         if (!c || !pool_ || delta == 0) return;
-        Burst b;
-        b.position = c->Position() + Vector3{0, 0.4f, 0};
-        if (delta > 0) {  // a pickup or a won blow: a quick pop
-            b.color = Lighter(kGainColor, 0.2f);
-            b.count = std::min(6 + delta, 18);
-            b.speed = 2.2f;
-            b.up = 0.75f;
-            b.life = 0.45f;
-            b.size = 0.26f;
-        } else {  // members fell: a burst in the loser's colour
-            b.color = ColorOf(c);
-            b.count = std::min(4 - delta * 2, 30);
-            b.radius = 0.6f;
-            b.speed = 3;
-            b.up = 0.6f;
-            b.life = 0.8f;
-            b.size = 0.3f;
-            b.gravity = 9;
-        }
-        pool_->Emit(b);
+        const Vector3 at = c->Position() + Vector3{0, 0.4f, 0};
+        if (delta > 0)  // a pickup or a won blow
+            pool_->Emit(MakeBurst(kGain, at, Lighter(kGainColor, 0.2f), std::min(6 + delta, 18)));
+        else  // members fell: a burst in the loser's colour
+            pool_->Emit(MakeBurst(kFall, at, ColorOf(c), std::min(4 - delta * 2, 30)));
     });
     crowd->OnMergedEvent().AddListener(*this, [this, who] {
         CharacterBase* c = who.Get();
         if (!c || !pool_) return;
-        Burst b;
-        b.position = c->Position() + Vector3{0, 0.5f, 0};
-        b.color = kFlashColor;
-        b.count = 16;
-        b.radius = 0.3f;
-        b.speed = 3.5f;
-        b.up = 0.15f;
-        b.life = 0.35f;
-        b.size = 0.4f;
-        b.gravity = 0;
-        b.drag = 3;
-        pool_->Emit(b);
+        pool_->Emit(MakeBurst(kMerge, c->Position() + Vector3{0, 0.5f, 0}, kFlashColor, 16));
     });
     if (character.IsPlayersCrowd())
         crowd->OnKilledOtherGroupEvent().AddListener(*this, [this](CrowdOwner*) {
@@ -142,28 +148,8 @@ void UArenaEffects::FightLines() {
             const Vector3 a = crowd->Position(), b = other.Position();
             const float t = 0.3f + 0.4f * pool_->Random();
             const Vector3 at = a + (b - a) * t;
-            Burst dust;
-            dust.position = at;
-            dust.color = kDustColor;
-            dust.count = 3;
-            dust.radius = 0.8f;
-            dust.speed = 0.8f;
-            dust.up = 0.3f;
-            dust.life = 0.7f;
-            dust.size = 0.5f;
-            dust.gravity = 0.5f;
-            dust.drag = 2;
-            pool_->Emit(dust);
-            Burst sparks;
-            sparks.position = at + Vector3{0, 0.5f, 0};
-            sparks.color = kSparkColor;
-            sparks.count = 4;
-            sparks.speed = 3.5f;
-            sparks.up = 0.7f;
-            sparks.life = 0.3f;
-            sparks.size = 0.16f;
-            sparks.gravity = 12;
-            pool_->Emit(sparks);
+            pool_->Emit(MakeBurst(kDust, at, kDustColor, 3));
+            pool_->Emit(MakeBurst(kSpark, at + Vector3{0, 0.5f, 0}, kSparkColor, 4));
         });
     }
 }
@@ -176,18 +162,8 @@ void UArenaEffects::ZoneWall() {
     const Vector3 centre = zone->GetTransform().Position();
     for (int i = 0; i < 2; ++i) {
         const float angle = pool_->Random() * 2 * engine::kPi;
-        Burst b;
-        b.position = centre + Vector3{engine::Cos(angle) * r, 0.1f, engine::Sin(angle) * r};
-        b.color = kZoneColor;
-        b.count = 1;
-        b.radius = 0;
-        b.speed = 0.9f;
-        b.up = 0.95f;
-        b.life = 0.9f;
-        b.size = 0.34f;
-        b.gravity = -0.5f;  // drifts up
-        b.drag = 0.5f;
-        pool_->Emit(b);
+        const Vector3 at = centre + Vector3{engine::Cos(angle) * r, 0.1f, engine::Sin(angle) * r};
+        pool_->Emit(MakeBurst(kZone, at, kZoneColor, 1));
     }
 }
 
@@ -196,18 +172,6 @@ void UArenaEffects::Confetti() {
     const Player* player = registry ? registry->Player() : nullptr;
     if (!player || !pool_) return;
     for (const Color& c : kConfetti) {
-        Burst b;
-        b.position = player->Position() + Vector3{0, 1, 0};
-        b.color = c;
-        b.count = 28;
-        b.radius = 1.5f;
-        b.speed = 6;
-        b.up = 0.85f;
-        b.life = 2.2f;
-        b.size = 0.3f;
-        b.gravity = 5;
-        b.drag = 1.2f;
-        b.colorJitter = 0.05f;
-        pool_->Emit(b);
+        pool_->Emit(MakeBurst(kConfettiBurst, player->Position() + Vector3{0, 1, 0}, c, 28));
     }
 }

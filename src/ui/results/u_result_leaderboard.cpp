@@ -1,5 +1,6 @@
 #include "ui/results/u_result_leaderboard.h"
 
+#include <algorithm>
 #include <climits>
 #include <cstdint>
 
@@ -23,11 +24,68 @@ void UResultLeaderboard::Init(int currentRating, int targetRating) {
     const int raised = SaturatingSubtract(start, newRank);
     std::vector<LeaderboardPosition> positions =
         resultLeaderboardSettings.GetCurrentLeaderboardPositions(start, newRank);
+    FitRows();
     const int row = SpawnBelowPlayerSections(positions, start, raised);
     SpawnAbovePlayerSections(positions, row + 1, start, newRank, raised);
     SpawnPlayerSection(row, start, newRank);
     if (UResultLeaderboardPlayerSection* player = playerResultLeaderboardSection.Get())
         player->SetRatings(currentRating, targetRating);
+}
+
+void UResultLeaderboard::FitRows() {
+    if (authoredOffset_ <= 0) {
+        authoredOffset_ = sectionYOffset;
+        authoredStart_ = startYPos;
+    }
+    const engine::RectTransform* rect = GetGameObject().GetComponent<engine::RectTransform>();
+    fitted_ = false;
+    if (!(maxSectionYOffset > 0) || !rect) return;
+    const float height = rect->Size().y;
+    if (!(height > 0)) return;
+    // The authored layout scaled about the rect's centre, so the rows left after the climb fill it.
+    growth_ = std::clamp(height / (kShownRows * authoredOffset_), 1.0f,
+                         std::max(1.0f, maxSectionYOffset / authoredOffset_));
+    sectionYOffset = authoredOffset_ * growth_;
+    startYPos = authoredStart_ * growth_;
+    fitted_ = true;
+}
+
+void UResultLeaderboard::LateUpdate() {
+    // Fitted, the rows waiting above to slide in (and those sliding out below) would stand over
+    // the rest of the screen: a row shows only while it is wholly inside the rect.
+    const engine::RectTransform* rect = GetGameObject().GetComponent<engine::RectTransform>();
+    if (!fitted_ || !rect) return;
+    const float half = rect->Size().y * 0.5f + 1;
+    for (engine::Transform* child : GetTransform().Children()) {
+        engine::GameObject& row = child->GetGameObject();
+        const auto* r = row.GetComponent<engine::RectTransform>();
+        if (!r) continue;
+        const float y = r->anchoredPosition.y, h = r->sizeDelta.y * 0.5f;
+        const bool inside = y + h <= half && y - h >= -half;
+        auto found = hidden_.find(row.Id().index);
+        const bool isHidden = found != hidden_.end() && found->second.first == row.Id().generation;
+        if (!inside && !isHidden) {
+            std::vector<engine::Ref<engine::Behaviour>> parts;
+            for (auto* image : row.GetComponentsInChildren<engine::Image>())
+                if (image->Enabled()) parts.emplace_back(image);
+            for (auto* label : row.GetComponentsInChildren<engine::Label>())
+                if (label->Enabled()) parts.emplace_back(label);
+            for (auto& part : parts) part->SetEnabled(false);
+            hidden_[row.Id().index] = {row.Id().generation, std::move(parts)};
+        } else if (inside && isHidden) {
+            for (auto& part : found->second.second)
+                if (engine::Behaviour* b = part.Get()) b->SetEnabled(true);
+            hidden_.erase(found);
+        }
+    }
+}
+
+void UResultLeaderboard::Grow(engine::GameObject& row) const {
+    if (!fitted_) return;
+    if (auto* rect = row.GetComponent<engine::RectTransform>()) rect->sizeDelta.y *= growth_;
+    // Two rows below the first: where the unfitted layout's fixed line falls.
+    if (auto* section = row.GetComponent<UResultLeaderboardSection>())
+        section->destroyY = startYPos - 1.98f * sectionYOffset;
 }
 
 void UResultLeaderboard::ActivateAnimation() {
@@ -38,6 +96,7 @@ void UResultLeaderboard::ActivateAnimation() {
 }
 
 void UResultLeaderboard::ClearLeaderboard() {
+    hidden_.clear();
     const auto& children = GetTransform().Children();
     for (size_t i = children.size(); i > 0; --i) engine::Destroy(children[i - 1]->GetGameObject());
     resultLeaderboardSections.clear();
@@ -79,6 +138,7 @@ void UResultLeaderboard::SpawnAbovePlayerSections(std::vector<LeaderboardPositio
 void UResultLeaderboard::SpawnPlayerSection(int row, int start, int newRank) {
     if (!playerResultLeaderboardSectionTemplate) return;
     engine::GameObject& o = engine::Instantiate(*playerResultLeaderboardSectionTemplate, &GetTransform());
+    Grow(o);
     auto* player = o.GetComponent<UResultLeaderboardPlayerSection>();
     if (!player) return;
     if (engine::RectTransform* rect = player->rectTransform.Get()) rect->anchoredPosition = {0, RowY(row)};
@@ -90,6 +150,7 @@ UResultLeaderboardSection* UResultLeaderboard::SpawnLeaderboardSection(const Lea
                                                                        float spawnYPos) {
     if (!resultLeaderboardSectionTemplate) return nullptr;
     engine::GameObject& o = engine::Instantiate(*resultLeaderboardSectionTemplate, &GetTransform());
+    Grow(o);
     auto* section = o.GetComponent<UResultLeaderboardSection>();
     if (!section) return nullptr;
     if (engine::RectTransform* rect = section->rectTransform.Get()) rect->anchoredPosition = {0, spawnYPos};

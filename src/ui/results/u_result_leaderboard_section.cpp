@@ -24,8 +24,8 @@ void UResultLeaderboardSection::Init(const LeaderboardPosition& position) {
     }
     engine::Image* flag = flagImg.Get();
     if (flag && !flagSprites.empty())
-        flag->sprite =
-            flagSprites[static_cast<size_t>(engine::EffectsRng().Range(0, static_cast<int>(flagSprites.size())))];
+        flag->sprite = flagSprites[static_cast<size_t>(
+            engine::EffectsRng().Range(0, static_cast<int>(flagSprites.size())))];
 }
 
 void UResultLeaderboardSection::SetLeaderboardPositionAnimationOffset(float offset, bool decreaseRank) {
@@ -56,7 +56,7 @@ engine::Task UResultLeaderboardSection::ProcessUpdatingPosition() {
     while (t < 1) {
         t += engine::Time::DeltaTime();
         const float y = y0 + (y1 - y0) * std::min(t, 1.0f);
-        if (y <= kDestroyY) {
+        if (y <= destroyY) {
             engine::Destroy(GetGameObject());
             co_return;
         }

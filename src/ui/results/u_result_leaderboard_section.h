@@ -18,6 +18,7 @@ class UResultLeaderboardSection : public engine::Behaviour {
 public:
     // Rows whose anchored y reaches this are gone from the board.
     static constexpr float kDestroyY = -400;
+    float destroyY = kDestroyY;  // a row sliding down to here is gone (the leaderboard scales it)
 
     // Authored.
     engine::Ref<engine::RectTransform> rectTransform;
