@@ -6,6 +6,7 @@
 #include <algorithm>
 #include <filesystem>
 #include <fstream>
+#include <ostream>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -69,40 +70,55 @@ std::string WatchedLine(const test_support::TempDir& dir, const std::string& fil
     return lines.empty() ? std::string() : lines[0];
 }
 
-TEST(ReplayBinary, PlaysTheRecordedMatchAgainAndSavesNothing) {
-    const std::vector<std::vector<std::string>> runs{
-        {"--stages", "1", "--seed", "1"},
-        {"--stages", "3", "--seed", "4"},
-        {"--stages", "6", "--seed", "5", "--ads-fill",
-         "0.3"},  // a later section, adverts failing now and then
-        {"--stages", "2", "--seed", "2", "--size", "720x1280"},
-    };
-    for (size_t i = 0; i < runs.size(); ++i) {
-        const std::vector<std::string>& run = runs[i];
-        test_support::TempDir dir;
-        const Recorded rec = Record(dir, run);
-        ASSERT_FALSE(rec.line.empty()) << run[1];
-        EXPECT_LT(std::filesystem::file_size(rec.file), 8192u);
-        const std::string save = Bytes(dir / "save.db");
-        const std::string dump = RunThrong({"--dump-save", "--data-dir", dir.Path()}).out;
-        RunResult play =
-            RunThrong({"--headless", "--replay", rec.file, "--state-hash", "--data-dir", dir.Path()});
-        EXPECT_EQ(play.exitCode, 0) << play.err;
-        const std::vector<std::string> lines = StageLines(play.out);
-        ASSERT_EQ(lines.size(), 1u) << play.out;
-        EXPECT_EQ(lines[0], rec.line) << "seed " << run[3];
-        EXPECT_NE(lines[0].find("\"state\":"), std::string::npos);
-        EXPECT_EQ(Bytes(dir / "save.db"), save) << "playback leaves the save byte for byte";
-        EXPECT_EQ(RunThrong({"--dump-save", "--data-dir", dir.Path()}).out, dump);
-        EXPECT_FALSE(std::filesystem::exists(dir / "m.replay.part"));
-        // Watched through the window's fixed steps (a first stage and a later one on another screen).
-        if (i == 0 || i == 3) {
-            const std::string shown = WatchedLine(dir, rec.file, lines[0]);
-            EXPECT_EQ(shown, rec.line) << "seed " << run[3];
-            EXPECT_EQ(Bytes(dir / "save.db"), save) << "watching leaves the save byte for byte";
-        }
+// One case a run (they play minutes of sanitized matches each, and run side by side).
+struct RecordedRun {
+    const char* name;
+    std::vector<std::string> args;
+    bool watched;  // also played through the window's fixed steps
+};
+
+void PrintTo(const RecordedRun& run, std::ostream* os) {
+    *os << run.name;
+}
+
+class ReplayRun : public ::testing::TestWithParam<RecordedRun> {};
+
+TEST_P(ReplayRun, PlaysTheRecordedMatchAgainAndSavesNothing) {
+    const std::vector<std::string>& run = GetParam().args;
+    test_support::TempDir dir;
+    const Recorded rec = Record(dir, run);
+    ASSERT_FALSE(rec.line.empty()) << run[1];
+    EXPECT_LT(std::filesystem::file_size(rec.file), 8192u);
+    const std::string save = Bytes(dir / "save.db");
+    const std::string dump = RunThrong({"--dump-save", "--data-dir", dir.Path()}).out;
+    RunResult play =
+        RunThrong({"--headless", "--replay", rec.file, "--state-hash", "--data-dir", dir.Path()});
+    EXPECT_EQ(play.exitCode, 0) << play.err;
+    const std::vector<std::string> lines = StageLines(play.out);
+    ASSERT_EQ(lines.size(), 1u) << play.out;
+    EXPECT_EQ(lines[0], rec.line) << "seed " << run[3];
+    EXPECT_NE(lines[0].find("\"state\":"), std::string::npos);
+    EXPECT_EQ(Bytes(dir / "save.db"), save) << "playback leaves the save byte for byte";
+    EXPECT_EQ(RunThrong({"--dump-save", "--data-dir", dir.Path()}).out, dump);
+    EXPECT_FALSE(std::filesystem::exists(dir / "m.replay.part"));
+    if (GetParam().watched) {
+        const std::string shown = WatchedLine(dir, rec.file, lines[0]);
+        EXPECT_EQ(shown, rec.line) << "seed " << run[3];
+        EXPECT_EQ(Bytes(dir / "save.db"), save) << "watching leaves the save byte for byte";
     }
 }
+
+// Watched: a first stage and a later one on another screen.
+const RecordedRun kRecordedRuns[] = {
+    {"OneStage", {"--stages", "1", "--seed", "1"}, true},
+    {"ThreeStages", {"--stages", "3", "--seed", "4"}, false},
+    {"ALaterSectionWithFailingAdverts", {"--stages", "6", "--seed", "5", "--ads-fill", "0.3"}, false},
+    {"AnotherScreen", {"--stages", "2", "--seed", "2", "--size", "720x1280"}, true},
+};
+INSTANTIATE_TEST_SUITE_P(ReplayBinary, ReplayRun, ::testing::ValuesIn(kRecordedRuns),
+                         [](const ::testing::TestParamInfo<RecordedRun>& info) {
+                             return std::string(info.param.name);
+                         });
 
 TEST(ReplayBinary, RefusesWhatIsNotAPlayableReplayWithOneLine) {
     test_support::TempDir dir;

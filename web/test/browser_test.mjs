@@ -7,7 +7,9 @@
 // Usage: node web/test/browser_test.mjs <build dir with index.html and throng_web.*> [screenshot.png]
 import { readFileSync } from 'node:fs';
 import { join, resolve } from 'node:path';
-import { button, check, clock, findChromium, finish, firstFrame, frames, hasBuild, launch, player, serve, setting, touch, watch } from './support.mjs';
+import {
+  button, check, clock, finishWithout, firstFrame, frames, player, run, setting, startBrowserTest, touch, watch,
+} from './support.mjs';
 
 const dir = resolve(process.argv[2] || 'build-web');
 const shotPath = process.argv[3] || join(dir, 'browser_test.png');
@@ -43,22 +45,10 @@ const bluePixels = (page) => page.evaluate(() => {
 });
 
 async function main() {
-  if (!hasBuild(dir)) {
-    console.log(`FAIL - no browser build in ${dir}`);
-    process.exit(1);
-  }
-  const exe = findChromium();
-  if (!exe) {
-    console.log('Browser test skipped: no chromium on PATH (tools/ensure-web-deps installs it)');
-    process.exit(0);
-  }
-  const server = await serve(dir);
-  const origin = `http://127.0.0.1:${server.address().port}`;
+  const { server, origin, context, page } = await startBrowserTest(dir, 'Browser test');
   const base = origin + '/game/';
-  const context = await launch(exe);
   const problems = [];
   try {
-    const page = context.pages()[0] || await context.newPage();
     watch(page, problems);
 
     // 1. First frame, tap to start, drag the joystick for two seconds.
@@ -200,7 +190,7 @@ async function main() {
     // Software GL on a small machine draws slowly: the wait is generous, and the figure is reported,
     // not judged (timing belongs to the benchmarks).
     const simLine = page.waitForEvent('console', { predicate: (m) => m.text().startsWith('Simulation per frame'), timeout: 240000 });
-    await firstFrame(page, base + '?demo&seed=3&frames=600');
+    await firstFrame(page, base + '?demo&seed=3&frames=120');
     const sim = (await simLine.catch(() => null))?.text();
     console.log(sim || 'no simulation line');
     const median = sim ? Number(/median ([0-9.]+) ms/.exec(sim)[1]) : NaN;
@@ -257,9 +247,7 @@ async function main() {
     await context.throngClose();
     server.close();
   }
-  for (const p of problems) check('no console errors or exceptions', false, p);
-  if (problems.length === 0) check('no console errors or exceptions', true);
-  finish('browser');
+  finishWithout(problems, 'browser');
 }
 
-main().catch((e) => { console.log('FAIL - ' + (e.stack || e)); process.exit(1); });
+run(main);

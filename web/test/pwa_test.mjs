@@ -12,8 +12,8 @@ import { readFileSync } from 'node:fs';
 import { join, resolve } from 'node:path';
 import { gzipSync } from 'node:zlib';
 import {
-  Stage, button, check, clock, findChromium, finish, firstFrame, frames, hasBuild, launch, pageFiles, player, serve,
-  setting, tap, tapButton, touch, waitStage, watch,
+  Stage, button, check, clock, finishWithout, firstFrame, frames, launch, pageFiles, player, run, setting,
+  startBrowserTest, tap, tapButton, touch, waitStage, watch,
 } from './support.mjs';
 
 const dir = resolve(process.argv[2] || 'build-web-test');
@@ -458,22 +458,10 @@ async function noOffline(exe, server, origin) {
 }
 
 async function main() {
-  if (!hasBuild(dir)) {
-    console.log(`FAIL - no browser build in ${dir}`);
-    process.exit(1);
-  }
-  const exe = findChromium();
-  if (!exe) {
-    console.log('Phone app test skipped: no chromium on PATH (tools/ensure-web-deps installs it)');
-    process.exit(0);
-  }
-  const server = await serve(dir);
-  const origin = `http://127.0.0.1:${server.address().port}`;
+  const { exe, server, origin, context, page } = await startBrowserTest(dir, 'Phone app test');
   // Two folders deep: every address in the page must be relative.
   const base = origin + '/games/throng/';
-  const context = await launch(exe);
   try {
-    const page = context.pages()[0] || await context.newPage();
     watch(page, problems);
     await firstFrame(page, base);
     const cdp = await context.newCDPSession(page);
@@ -490,9 +478,7 @@ async function main() {
   }
   await noOffline(exe, server, origin);
   server.close();
-  for (const p of problems) check('no console errors or exceptions', false, p);
-  if (problems.length === 0) check('no console errors or exceptions', true);
-  finish('phone app');
+  finishWithout(problems, 'phone app');
 }
 
-main().catch((e) => { console.log('FAIL - ' + (e.stack || e)); process.exit(1); });
+run(main);

@@ -85,6 +85,30 @@ export async function launch(exe, extra = {}) {
   return context;
 }
 
+// What every browser test starts with: the build in `dir` served, and a phone browser opened on
+// it. Without a build the run fails; without Chromium it is skipped (`what` names it).
+export async function startBrowserTest(dir, what) {
+  if (!hasBuild(dir)) {
+    console.log(`FAIL - no browser build in ${dir}`);
+    process.exit(1);
+  }
+  const exe = findChromium();
+  if (!exe) {
+    console.log(`${what} skipped: no chromium on PATH (tools/ensure-web-deps installs it)`);
+    process.exit(0);
+  }
+  const server = await serve(dir);
+  const origin = `http://127.0.0.1:${server.address().port}`;
+  const context = await launch(exe);
+  const page = context.pages()[0] || await context.newPage();
+  return { exe, server, origin, context, page };
+}
+
+// Runs a test's main(): a throw is one failed line and exit code 1.
+export function run(main) {
+  main().catch((e) => { console.log('FAIL - ' + (e.stack || e)); process.exit(1); });
+}
+
 let passed = 0, failed = 0;
 export function check(name, ok, detail = '') {
   if (ok) passed++; else failed++;
@@ -94,6 +118,13 @@ export function check(name, ok, detail = '') {
 export function finish(label) {
   console.log(`${label}: ${passed} passed, ${failed} failed`);
   process.exit(failed ? 1 : 0);
+}
+
+// The closing check on what watch() gathered, then the tally.
+export function finishWithout(problems, label) {
+  for (const p of problems) check('no console errors or exceptions', false, p);
+  if (problems.length === 0) check('no console errors or exceptions', true);
+  finish(label);
 }
 
 // Console errors and uncaught exceptions of a page.
@@ -114,9 +145,21 @@ export const clock = (page) => page.evaluate(() => [0, 1, 2].map((w) => Module.c
 export const stage = (page) => page.evaluate(() => throngPage.stage);
 export const Stage = { none: 0, start: 1, playing: 2, paused: 3, ended: 4 };
 
+// n frames' worth of the game's time as a 60 Hz display steps it. Software GL may take a tenth of a
+// second a frame, which the game steps as that much time (up to the driver's cap): the wait then
+// ends once the game has stepped n/60 s, after at least a few frames (a tap's press and release, a
+// layout change). Frames the game does not step (a hidden page) count one by one.
 export const frames = (page, n) => page.evaluate((count) => new Promise((done) => {
-  let left = count;
-  const step = () => (--left <= 0 ? done() : requestAnimationFrame(step));
+  const time = (which) => (window.Module && Module.ccall ? Module.ccall('throng_probe_time', 'number', ['number'], [which]) : -1);
+  const least = Math.min(count, 5);
+  let seen = 0, stepped = 0, last = time(0);
+  const step = () => {
+    seen++;
+    const now = time(0);
+    if (now > last && last >= 0) stepped += (now - last) * time(2);
+    last = now;
+    if (seen >= count || (seen >= least && stepped >= count / 60)) done(); else requestAnimationFrame(step);
+  };
   requestAnimationFrame(step);
 }), n);
 
