@@ -70,6 +70,7 @@ void PropFader::LateUpdate() {
             hides = hides || HidesTarget(eye, p + Vector3{0, kCrowdHeight, 0}, piece.centre, piece.radius,
                                          kCrowdMargin);
         const float goal = hides ? kFadedOpacity : 1.0f;
+        if (piece.opacity == goal) continue;  // most pieces rest: leave their parts alone
         piece.opacity = piece.opacity < goal ? std::min(goal, piece.opacity + step)
                                              : std::max(goal, piece.opacity - step);
         for (const auto& ref : piece.parts)
