@@ -94,7 +94,8 @@ bool GameSession::Start(engine::World& world, std::ostream& err) {
         engine::LoadAccessibility(engine::Storage::Settings(), options_.reducedMotionDefault));
     ServicesOptions services;
     services.dataDir = dataDir_;
-    services.filesUntouched = snapshot_.has_value();
+    // The other game holds analytics.db as well: this copy's events stay in memory, like its progress.
+    services.filesUntouched = snapshot_.has_value() || taken;
     services.adsFill = options_.adsFill;
     services.headless = !Traits().playerWatchesAds;
     try {

@@ -68,12 +68,8 @@ int Connection::Open(const std::string& path, bool readOnly, std::string& what, 
     if (rc == SQLITE_OK) {
         sqlite3_extended_result_codes(db_, 1);
         sqlite3_busy_timeout(db_, 2000);
-        // Exclusive, as in the browser: the game is the file's only user, so the lock is taken once
-        // instead of around every statement. Set before the first read, so WAL keeps its index in
-        // the heap and makes no shared-memory file (OpenReadOnly reads the log without one). A
-        // write-protected file, opened for reading only, cannot take that lock and needs none.
-        if (!readOnly && sqlite3_db_readonly(db_, "main") != 1)
-            rc = Exec(db_, "PRAGMA locking_mode=EXCLUSIVE");
+        // Exclusive, as in the browser (OpenReadOnly reads the log without a shared-memory index).
+        if (!readOnly) rc = HoldLockWhileOpen(db_);
     }
     if (rc == SQLITE_OK) {
         if (!readOnly && inspect) {

@@ -21,6 +21,11 @@ int Exec(sqlite3* db, const char* sql) {
     return sqlite3_exec(db, sql, nullptr, nullptr, nullptr);
 }
 
+int HoldLockWhileOpen(sqlite3* db) {
+    if (sqlite3_db_readonly(db, "main") == 1) return SQLITE_OK;
+    return Exec(db, "PRAGMA locking_mode=EXCLUSIVE");
+}
+
 std::string FileStamp() {
     std::time_t now = std::time(nullptr);
     std::tm tm{};
@@ -170,15 +175,16 @@ int OpenReadOnly(const std::string& path, sqlite3** db) {
     std::error_code ec;
     *db = nullptr;
     const int flags = SQLITE_OPEN_READONLY | SQLITE_OPEN_NOMUTEX;
-    // A log with its shared-memory index: a writer in normal locking mode (the analytics sink) may be
-    // at work, and the usual locking reads the log safely beside it.
-    if (fs::exists(path + "-wal", ec) && fs::exists(path + "-shm", ec))
-        return sqlite3_open_v2(path.c_str(), db, flags, nullptr);
-    // Otherwise the only writer is a game in exclusive mode: while it runs its log cannot be read,
-    // and reading the file alone would be stale.
+    // A game in exclusive mode holds the file while it runs: its log cannot be read then, and
+    // reading the file alone would be stale. Asked first, as a shared-memory index an earlier
+    // version left behind stays beside the file while a game runs.
     SharedFileLock lock(path);
     if (lock.Result() == SQLITE_BUSY) return kInUseByAGame;
     if (lock.Result() != SQLITE_OK) return sqlite3_open_v2(path.c_str(), db, flags, nullptr);
+    // A log with its shared-memory index (a writer in normal locking mode, an earlier version of the
+    // game): the usual locking reads it safely, even beside that writer.
+    if (fs::exists(path + "-wal", ec) && fs::exists(path + "-shm", ec))
+        return sqlite3_open_v2(path.c_str(), db, flags, nullptr);
     if (!fs::exists(path + "-wal", ec)) {
         // Nothing is being written: immutable reads the file alone, with no locks and no side files.
         const std::string uri = "file:" + UriPath(fs::absolute(path, ec).string()) + "?immutable=1";

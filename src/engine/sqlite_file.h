@@ -25,12 +25,19 @@ std::string CopyAside(sqlite3* db, const std::string& path, std::string& error);
 inline constexpr int kInUseByAGame = 0x30000fe;
 inline constexpr const char* kInUseByAGameText = "it is in use by a running game; close the game to read it";
 
+// Holds the file's lock from the first read until the connection closes (exclusive locking mode):
+// the game is the file's only user, so the lock is taken once instead of around every statement.
+// Called before the first read, so WAL keeps its index in the heap and makes no shared-memory
+// file, and OpenReadOnly can tell the file is in use. A write-protected file, which SQLite opens
+// for reading only, cannot take that lock and needs none: it is left as it is.
+int HoldLockWhileOpen(sqlite3* db);
+
 // Opens an existing file for reading without writing anything next to it, so it works in a
 // read-only folder and leaves no traces. A write-ahead log (a game is running, or was killed) is
 // read too: a log with its shared-memory index (a writer in normal locking mode) through the usual
-// locking, one without (the game's exclusive mode) under the file's shared lock, into a copy in
-// memory. kInUseByAGame when a game holds the file. Otherwise the SQLite result code; *db is set
-// even on failure (close it).
+// locking, one without (exclusive mode, which the game's files use) under the file's shared lock,
+// into a copy in memory. kInUseByAGame when a game holds the file. Otherwise the SQLite result code; *db is
+// set even on failure (close it).
 int OpenReadOnly(const std::string& path, sqlite3** db);
 // SQLite's messages may span lines: joined into one.
 std::string OneLine(std::string text);

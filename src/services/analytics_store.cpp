@@ -88,6 +88,9 @@ Attempt TryOpen(const std::string& path) {
     if (rc != SQLITE_OK) return fail(rc);
     sqlite3_extended_result_codes(im.db, 1);
     sqlite3_busy_timeout(im.db, 2000);
+    // Exclusive, like the save: one lock for the session instead of one around every event, and no
+    // shared-memory file. A reader beside the running game is refused rather than shown old rows.
+    if ((rc = engine::sqlite::HoldLockWhileOpen(im.db)) != SQLITE_OK) return fail(rc);
     if ((rc = Exec(im.db, "PRAGMA journal_mode=WAL")) != SQLITE_OK) return fail(rc);
     if ((rc = Exec(im.db, "PRAGMA synchronous=NORMAL")) != SQLITE_OK) return fail(rc);
     {
@@ -242,6 +245,11 @@ std::optional<std::vector<StoredEvent>> AnalyticsStore::ReadAll(const std::strin
             if (db) sqlite3_close_v2(db);
         }
     } closer{db};
+    if (rc == engine::sqlite::kInUseByAGame) {
+        // Its latest events are in a log only the game can read while it runs.
+        error = "cannot read " + path + " (" + engine::sqlite::kInUseByAGameText + ")";
+        return std::nullopt;
+    }
     if (rc != SQLITE_OK) {
         error = "cannot open " + path + ": " + (db ? sqlite3_errmsg(db) : sqlite3_errstr(rc));
         return std::nullopt;

@@ -136,6 +136,36 @@ TEST(AnalyticsStoreTest, AReadOnlyFolderKeepsEventsInMemoryWithoutALineOfItsOwn)
     EXPECT_FALSE(fs::exists(dir / "analytics.db"));
 }
 
+// A write-protected file in a writable folder: opened for reading only, so it takes no exclusive
+// lock, and the session records into memory with one line saying why; the file keeps its events.
+TEST(AnalyticsStoreTest, AWriteProtectedFileIsLeftAsItIsAndTheSessionKeptInMemory) {
+    test_support::TempDir dir;
+    {
+        engine::LogCapture log;
+        AnalyticsStore::Open(dir.Path())->SendDesignEvent("kept", std::nullopt);
+    }
+    fs::permissions(dir.Path(), fs::perms(0777));
+    fs::permissions(dir / "analytics.db", fs::perms(0444));
+    const pid_t pid = fork();
+    if (pid == 0) {
+        if (geteuid() == 0 && (setgid(65534) != 0 || setuid(65534) != 0)) _exit(126);
+        engine::LogCapture log;
+        auto store = AnalyticsStore::Open(dir.Path());
+        if (store->IsPersistent()) _exit(1);
+        if (!store->Record("design", {{"event", "kept in memory"}})) _exit(2);
+        if (log.Errors().size() != 1 || log.Errors()[0].find("readonly") == std::string::npos) _exit(3);
+        _exit(0);
+    }
+    int status = 0;
+    ASSERT_EQ(waitpid(pid, &status, 0), pid);
+    fs::permissions(dir.Path(), fs::perms(0755));
+    ASSERT_TRUE(WIFEXITED(status));
+    EXPECT_EQ(WEXITSTATUS(status), 0) << "1: on disk, 2: not recorded, 3: not one line saying why";
+    auto events = ReadBack(dir);
+    ASSERT_EQ(events.size(), 1u);
+    EXPECT_EQ(events[0].fields["event"], "kept");
+}
+
 TEST(AnalyticsStoreTest, ReadingAMissingFileFindsNothingAndCreatesNothing) {
     test_support::TempDir dir;
     EXPECT_TRUE(ReadBack(dir).empty());

@@ -74,13 +74,14 @@ TEST(ServicesTest, InitStartsTheNetworkWithTheFillOverride) {
     EXPECT_TRUE(Services::Network()->IsInitialized());
     EXPECT_TRUE(Services::Network()->Overlay().bannerVisible);
     EXPECT_FALSE(AdsController::IsRewardAvailable());  // nothing ever fills
-    std::string error;
-    auto events = Analytics::AnalyticsStore::ReadAll(data.Path(), error);
-    ASSERT_TRUE(events);
-    ASSERT_EQ(events->size(), 1u);  // the banner
-    EXPECT_EQ((*events)[0].fields["placement"], "GameStart");
     Services::Shutdown();
     EXPECT_EQ(Services::Network(), nullptr);
+    // Read once the sink has closed: while it is open it holds analytics.db.
+    std::string error;
+    auto events = Analytics::AnalyticsStore::ReadAll(data.Path(), error);
+    ASSERT_TRUE(events) << error;
+    ASSERT_EQ(events->size(), 1u);  // the banner
+    EXPECT_EQ((*events)[0].fields["placement"], "GameStart");
     engine::FixedStepDriver(world).Frames(2);  // the clock outlives the network harmlessly
 
     for (float bad : {-0.1f, 1.01f}) {
