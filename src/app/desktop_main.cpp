@@ -8,6 +8,7 @@
 #include <memory>
 #include <sstream>
 #include <string>
+#include <vector>
 
 #include "app/dump_analytics.h"
 #include "app/dump_save.h"
@@ -20,9 +21,11 @@
 #include "engine/input.h"
 #include "engine/log.h"
 #include "engine/text_table.h"
+#include "engine/ui.h"
 #include "engine/world.h"
 #include "frame/game_manager.h"
 #include "frame/stage_manager.h"
+#include "ui/motion/u_button_animation.h"
 
 #if defined(THRONG_HAVE_WINDOW)
 #include "platform/desktop/window_host.h"
@@ -131,6 +134,55 @@ int WatchReplay(const AppOptions& options, desktop::HostConfig host) {
     return hostCode ? hostCode : viewer->ExitCode();
 }
 
+// --screen: opens a panel late in a screenshot's run, as the player's keys and taps would, so the
+// picture shows it settled.
+class ScreenOpener {
+public:
+    ScreenOpener(const std::string& screen, int frames) : screen_(screen), frames_(frames) {
+        if (screen == "skins") taps_ = {"OpenVisualShop", "TabSkins"};
+        if (screen == "performance") taps_ = {"RatingNext"};  // the rating tab's Next
+    }
+
+    void BeforeFrame(engine::World& world) {
+        ++frame_;
+        if (screen_ == "pause") Pause(world);
+        // The shop opens late, after the start screen's own appearance; the results' tab as soon as
+        // it takes taps, so the performance tab has the rest of the run to settle.
+        if (screen_ == "skins" && frame_ < frames_ - 40) return;
+        if (next_ < taps_.size() && Tap(world, taps_[next_])) ++next_;
+    }
+
+private:
+    // The back key, once the match is on; released on the next frame.
+    void Pause(engine::World& world) {
+        const StageManager* stage = GameManager::StageManager();
+        if (pressed_) {
+            world.GetInput().KeyUp(engine::Key::Escape);
+        } else if (frame_ >= frames_ - 40 && stage && stage->IsGameplayStarted()) {
+            world.GetInput().KeyDown(engine::Key::Escape);
+            pressed_ = true;
+        }
+    }
+    // Taps the named button once it is shown and its appearance is over.
+    static bool Tap(engine::World& world, const char* name) {
+        engine::GameObject* o = world.FindByName(name);
+        if (!o || !o->ActiveInHierarchy()) return false;
+        if (const auto* anim = o->GetComponent<UButtonAnimation>())
+            if (!anim->IsInitialized()) return false;
+        auto* button = o->GetComponent<engine::Button>();
+        if (!button || !button->interactable) return false;
+        button->onClick.Invoke();
+        return true;
+    }
+
+    std::string screen_;
+    int frames_;
+    int frame_ = 0;
+    bool pressed_ = false;
+    std::vector<const char*> taps_;
+    std::size_t next_ = 0;
+};
+
 int RunWithWindow(const AppOptions& options) {
     desktop::HostConfig host;
     host.fullscreen = options.fullscreen;
@@ -141,20 +193,10 @@ int RunWithWindow(const AppOptions& options) {
     if (!game) return engine::kDataErrorExitCode;
     auto setup = [&](engine::World& world) { return game->Start(world, std::cerr); };
     desktop::FrameHooks hooks;
-    // --screen pause: the back key, once the match is on, late enough for the panel to settle.
-    int frame = 0;
-    bool paused = false;
+    ScreenOpener opener{options.screen, options.frames};
     hooks.before = [&](engine::World& world) {
         game->BeforeFrame(world);
-        ++frame;
-        const StageManager* stage = GameManager::StageManager();
-        if (options.screen == "pause" && !paused && frame >= options.frames - 40 && stage &&
-            stage->IsGameplayStarted()) {
-            world.GetInput().KeyDown(engine::Key::Escape);
-            paused = true;
-        } else if (paused) {
-            world.GetInput().KeyUp(engine::Key::Escape);
-        }
+        opener.BeforeFrame(world);
     };
     hooks.after = [&](engine::World& world) { game->AfterFrame(world); };
     host.shareCaption = [&] { return game->CanShare() ? engine::Tr("replay.share") : std::string(); };

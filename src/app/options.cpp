@@ -71,7 +71,9 @@ const char* UsageText() {
            "                          screen the camera projects onto (default 1080x1920)\n"
            "  --fullscreen            fullscreen window\n"
            "  --screenshot FILE.png   render --frames N frames offscreen and write a PNG\n"
-           "  --screen pause          with --screenshot: open the pause panel near the end\n"
+           "  --screen pause|skins|performance\n"
+           "                          with --screenshot: open the pause panel, the shop's skins\n"
+           "                          or the results' performance tab near the end\n"
            "  --headless              no window; simulate as fast as the CPU allows\n"
            "  --frames N              frames to run (headless: of an empty scene unless --stages)\n"
            "  --stages N              headless: play N stages in a row, one JSON line each\n"
@@ -183,8 +185,9 @@ const Flag kFlags[] = {
          return true;
      }},
     {"--screen", "a screen name", [](const char* v, AppOptions& o, std::string& e) {
-         if (std::string(v) != "pause") {
-             e = "--screen: expected pause, got '" + std::string(v) + "'";
+         const std::string name = v;
+         if (name != "pause" && name != "skins" && name != "performance") {
+             e = "--screen: expected pause, skins or performance, got '" + name + "'";
              return false;
          }
          o.screen = v;

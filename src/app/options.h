@@ -22,7 +22,7 @@ struct AppOptions {
     bool demo = false;
     bool cheats = false;     // --cheats: open the developer cheat menu first
     std::string screenshot;  // --screenshot out.png
-    std::string screen;      // --screen pause: the screenshot shows that panel open
+    std::string screen;      // --screen pause|skins|performance: the screenshot shows it open
     int width = 540, height = 960;
     bool sizeGiven = false;
     bool fullscreen = false;

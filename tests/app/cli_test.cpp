@@ -1,6 +1,8 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <string>
+#include <vector>
 
 #include "run_binary.h"
 
@@ -26,7 +28,9 @@ TEST(CommandLine, BadFlagsPrintUsageToStderrAndExit2) {
         {{"--headless", "--cheats"}, "--cheats: the cheat menu needs the window"},
         {{"--record", "m", "--result", "win"}, "--record: a forced --result"},
         {{"--screen", "pause"}, "--screen: only with --screenshot"},
-        {{"--screenshot", "s.png", "--screen", "shop"}, "--screen: expected pause, got 'shop'"},
+        {{"--screen", "skins"}, "--screen: only with --screenshot"},
+        {{"--screenshot", "s.png", "--screen", "shop"},
+         "--screen: expected pause, skins or performance, got 'shop'"},
         {{"--headless", "--record", "m.replay"}, "--record: needs --stages N"},
         {{"--headless", "--stages", "1", "--result", "win", "--record", "m"}, "--record: a forced --result"},
         {{"--headless", "--replay", "m", "--stages", "2"}, "--replay: the replay brings its own stage"},
@@ -52,6 +56,56 @@ TEST(CommandLine, HeadlessFramesRunsAnEmptySceneAndExitsZero) {
     RunResult r = RunThrong({"--headless", "--frames", "120", "--data-dir", dir.Path()});
     EXPECT_EQ(r.exitCode, 0) << r.err;
     EXPECT_NE(r.out.find("\"frames\":120"), std::string::npos) << r.out;
+}
+
+namespace {
+
+// A picture of the flags' run on a copy of a save that four seeded stages left, with the run's log.
+struct Shot {
+    std::string png, log;
+};
+std::vector<Shot> TakeShots(const std::vector<std::vector<std::string>>& runs) {
+    test_support::TempDir seed;
+    RunResult s = RunThrong({"--headless", "--stages", "4", "--seed", "3", "--data-dir", seed.Path()});
+    EXPECT_EQ(s.exitCode, 0) << s.err;
+    std::vector<Shot> shots;
+    for (const auto& flags : runs) {
+        test_support::TempDir dir;
+        std::filesystem::copy(seed.Path(), dir.Path(), std::filesystem::copy_options::recursive);
+        std::vector<std::string> args = {"--screenshot", dir / "shot.png", "--size", "270x480", "--seed", "3",
+                                         "--data-dir",   dir.Path()};
+        args.insert(args.end(), flags.begin(), flags.end());
+        RunResult r = RunThrong(args);
+        EXPECT_EQ(r.exitCode, 0) << r.err;
+        shots.push_back({dir.Read("shot.png"), dir.Read("throng.log")});
+    }
+    return shots;
+}
+
+int Count(const std::string& text, const std::string& what) {
+    int n = 0;
+    for (size_t at = text.find(what); at != std::string::npos; at = text.find(what, at + 1)) ++n;
+    return n;
+}
+
+}  // namespace
+
+// --screen opens its panel for the picture: the shop's skins change the start screen's picture...
+TEST(CommandLine, ScreenSkinsOpensTheShopsSkinsInTheScreenshot) {
+    const std::vector<Shot> shots = TakeShots({{"--frames", "60"}, {"--frames", "60", "--screen", "skins"}});
+    ASSERT_EQ(shots.size(), 2u);
+    ASSERT_FALSE(shots[0].png.empty());
+    EXPECT_NE(shots[1].png, shots[0].png) << "the skins tab is on the picture";
+}
+
+// ...and the won results' performance tab offers its reward (the log says so), the rating tab not.
+TEST(CommandLine, ScreenPerformanceShowsThePerformanceTabInTheScreenshot) {
+    const std::vector<Shot> shots =
+        TakeShots({{"--frames", "200", "--result", "win"},
+                   {"--frames", "200", "--result", "win", "--screen", "performance"}});
+    ASSERT_EQ(shots.size(), 2u);
+    const char* offer = "Reward offer: win_bar";
+    EXPECT_EQ(Count(shots[1].log, offer), Count(shots[0].log, offer) + 1) << shots[1].log;
 }
 
 // A faulty data file stops start-up with one line naming the file and the field, and exit code 2;
