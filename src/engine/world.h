@@ -237,8 +237,6 @@ private:
     float step_;
 };
 
-// Real-time driver for the window: measures the wall clock between frames (clamped, so a stall
-// does not make the game jump).
 // Fixed steps on a host's clock: each frame adds the seconds it took and gets the whole steps they
 // owe. A stall gets at most maxSteps and the rest of it is dropped, so a slow frame never turns
 // into a burst that makes the next frame slower still.
