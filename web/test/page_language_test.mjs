@@ -3,7 +3,7 @@
 // without ?lang= the browser's language picks, and English reads as it always did.
 // Usage: node web/test/page_language_test.mjs <build dir (build-web-test)>
 import { resolve } from 'node:path';
-import { check, findChromium, finish, firstFrame, hasBuild, launch, serve } from './support.mjs';
+import { check, finish, firstFrame, launch, startBrowserTest } from './support.mjs';
 
 const dir = resolve(process.argv[2] || 'build-web-test');
 const read = (page) => page.evaluate(() => ({
@@ -74,18 +74,7 @@ async function firstWords(exe, origin, locale, path) {
 }
 
 async function main() {
-  if (!hasBuild(dir)) {
-    console.log(`FAIL - no browser build in ${dir}`);
-    process.exit(1);
-  }
-  const exe = findChromium();
-  if (!exe) {
-    console.log('Page language test skipped: no chromium on PATH (tools/ensure-web-deps installs it)');
-    process.exit(0);
-  }
-  const server = await serve(dir);
-  const origin = `http://127.0.0.1:${server.address().port}`;
-  const context = await launch(exe, { locale: 'en-US' });
+  const { exe, server, origin, context } = await startBrowserTest(dir, 'Page language test', { locale: 'en-US' });
   try {
     await german(context, origin);
   } finally {

@@ -6,7 +6,7 @@
 // uncaught exception fails the run.
 // Usage: node web/test/replay_link_test.mjs <build dir (build-web-test)>
 import { resolve } from 'node:path';
-import { Stage, check, findChromium, finish, firstFrame, hasBuild, launch, serve, waitStage, watch } from './support.mjs';
+import { Stage, check, finish, firstFrame, startBrowserTest, waitStage, watch } from './support.mjs';
 
 const dir = resolve(process.argv[2] || 'build-web-test');
 
@@ -33,18 +33,8 @@ const bannerOf = (page) => page.evaluate(() => {
 });
 
 async function main() {
-  if (!hasBuild(dir)) {
-    console.log(`FAIL - no browser build in ${dir}`);
-    process.exit(1);
-  }
-  const exe = findChromium();
-  if (!exe) {
-    console.log('Replay link test skipped: no chromium on PATH (tools/ensure-web-deps installs it)');
-    process.exit(0);
-  }
-  const server = await serve(dir);
-  const base = `http://127.0.0.1:${server.address().port}/game/`;
-  const context = await launch(exe);
+  const { server, origin, context } = await startBrowserTest(dir, 'Replay link test');
+  const base = `${origin}/game/`;
   const problems = [];
   try {
     // 1. A match played to its end, shared from its results: the share sheet, then the clipboard.

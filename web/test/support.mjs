@@ -86,8 +86,9 @@ export async function launch(exe, extra = {}) {
 }
 
 // What every browser test starts with: the build in `dir` served, and a phone browser opened on
-// it. Without a build the run fails; without Chromium it is skipped (`what` names it).
-export async function startBrowserTest(dir, what) {
+// it (`extra`: launch's options). Without a build the run fails; without Chromium it is skipped
+// (`what` names it).
+export async function startBrowserTest(dir, what, extra = {}) {
   if (!hasBuild(dir)) {
     console.log(`FAIL - no browser build in ${dir}`);
     process.exit(1);
@@ -99,7 +100,7 @@ export async function startBrowserTest(dir, what) {
   }
   const server = await serve(dir);
   const origin = `http://127.0.0.1:${server.address().port}`;
-  const context = await launch(exe);
+  const context = await launch(exe, extra);
   const page = context.pages()[0] || await context.newPage();
   return { exe, server, origin, context, page };
 }

@@ -3,7 +3,7 @@
 // cut at an edge; with a notch and a home bar, the canvas keeps inside the safe area.
 // Usage: node web/test/tall_phone_test.mjs BUILD_DIR
 import { resolve } from 'node:path';
-import { Stage, button, check, findChromium, finish, firstFrame, frames, hasBuild, launch, serve, setting, tap, waitStage, watch } from './support.mjs';
+import { Stage, button, check, finish, firstFrame, frames, setting, startBrowserTest, tap, waitStage, watch } from './support.mjs';
 
 const dir = resolve(process.argv[2] || 'build-web');
 const [cssW, cssH, ratio] = [390, 844, 3];
@@ -20,10 +20,9 @@ const cut = (e, w, h) => {
 const describe = (e) => `${e.g} at ${[e.x, e.y, e.w, e.h].map((v) => v.toFixed(0)).join(',')}`;
 
 async function main() {
-  if (!hasBuild(dir)) throw new Error(`no page in ${dir}: build the target throng_web`);
-  const server = await serve(dir);
-  const base = `http://127.0.0.1:${server.address().port}/throng/`;
-  const context = await launch(findChromium(), { viewport: { width: cssW, height: cssH }, deviceScaleFactor: ratio });
+  const { server, origin, context } = await startBrowserTest(dir, 'Tall phone test',
+    { viewport: { width: cssW, height: cssH }, deviceScaleFactor: ratio });
+  const base = `${origin}/throng/`;
   const problems = [];
   try {
     const page = context.pages()[0] || await context.newPage();
