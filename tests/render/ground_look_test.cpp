@@ -89,22 +89,31 @@ TEST(GroundTextureTest, PatternsAreTexturedTileableAndKeyedByTheirLook) {
     EXPECT_NE(render::GroundTextureKey(a, base), render::GroundTextureKey(a, {0.1f, 0.2f, 0.3f, 1}));
 }
 
-TEST(GroundLookTest, EachThemeDrawsItsOwnTexturedGround) {
+// One offscreen window and renderer for each test.
+class GroundLookTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        desktop::WindowConfig config;
+        config.width = kGroundW;
+        config.height = kGroundH;
+        config.offscreen = true;
+        config.resizable = false;
+        std::string error;
+        window = desktop::GlWindow::Create(config, error);
+        ASSERT_TRUE(window) << error;
+        window->DrawableSize(w, h);
+        ASSERT_TRUE(renderer.Init(render::kDefaultFontPath));
+    }
+
+    std::unique_ptr<desktop::GlWindow> window;
+    int w = 0, h = 0;
+    render::SceneRenderer renderer;
+};
+
+TEST_F(GroundLookTest, EachThemeDrawsItsOwnTexturedGround) {
     std::shared_ptr<const ArenaLooks> looks = GameLooks();
     ASSERT_TRUE(looks);
     ASSERT_GE(looks->sections.size(), 3u);
-    desktop::WindowConfig config;
-    config.width = kGroundW;
-    config.height = kGroundH;
-    config.offscreen = true;
-    config.resizable = false;
-    std::string error;
-    std::unique_ptr<desktop::GlWindow> window = desktop::GlWindow::Create(config, error);
-    ASSERT_TRUE(window) << error;
-    int w = 0, h = 0;
-    window->DrawableSize(w, h);
-    render::SceneRenderer renderer;
-    ASSERT_TRUE(renderer.Init(render::kDefaultFontPath));
 
     std::map<std::string, Stats> drawn;
     for (const auto& [name, look] : looks->sections) {
@@ -148,19 +157,7 @@ TEST(GroundLookTest, EachThemeDrawsItsOwnTexturedGround) {
             }
 }
 
-TEST(GroundLookTest, OutsideTheZoneIsDarkerThanInside) {
-    desktop::WindowConfig config;
-    config.width = kGroundW;
-    config.height = kGroundH;
-    config.offscreen = true;
-    config.resizable = false;
-    std::string error;
-    std::unique_ptr<desktop::GlWindow> window = desktop::GlWindow::Create(config, error);
-    ASSERT_TRUE(window) << error;
-    int w = 0, h = 0;
-    window->DrawableSize(w, h);
-    render::SceneRenderer renderer;
-    ASSERT_TRUE(renderer.Init(render::kDefaultFontPath));
+TEST_F(GroundLookTest, OutsideTheZoneIsDarkerThanInside) {
     engine::World world;
     world.SetScreenSize(w, h);
     auto& cam = world.CreateObject("Camera");
