@@ -3,6 +3,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <vector>
 
 #include "engine/trig.h"
 #include "engine/world.h"
@@ -20,6 +21,10 @@ struct MainCache {
 };
 MainCache g_main;
 uint64_t g_cameraEpoch = 1;
+// Every awoken camera of every world, in the order they awoke: the order the world keeps its
+// behaviours in, so the first eligible one here is the first the world would list. Main() scans
+// these few instead of every behaviour of the scene.
+std::vector<Camera*> g_cameras;
 
 bool Eligible(const Camera& c) {
     return c.isMain && c.IsActiveAndEnabled() && !c.GetGameObject().IsDestroying();
@@ -103,11 +108,12 @@ Camera* Camera::Main() {
         (!g_main.camera || Eligible(*g_main.camera)))
         return g_main.camera;
     Camera* found = nullptr;
-    world->ForEachBehaviour([&found](Behaviour& b) {
-        if (found) return;
-        auto* c = ComponentCast<Camera>(&b);
-        if (c && Eligible(*c)) found = c;
-    });
+    for (Camera* c : g_cameras) {
+        if (&c->GetWorld() == world && Eligible(*c)) {
+            found = c;
+            break;
+        }
+    }
     g_main = {world, frame, g_cameraEpoch, true, found};
     return found;
 }
@@ -115,6 +121,10 @@ Camera* Camera::Main() {
 // Any change to the set of cameras drops the cache; the destructor makes sure it never dangles.
 Camera::~Camera() {
     ++g_cameraEpoch;
+    std::erase(g_cameras, this);
+}
+void Camera::Awake() {
+    g_cameras.push_back(this);
 }
 void Camera::OnEnable() {
     ++g_cameraEpoch;

@@ -43,6 +43,7 @@ public:
     ~Camera() override;
 
 protected:
+    void Awake() override;
     void OnEnable() override;
     void OnDisable() override;
 };
