@@ -111,6 +111,10 @@ public:
     int ScreenWidth() const { return screenWidth_; }
     int ScreenHeight() const { return screenHeight_; }
     void SetScreenSize(int width, int height);
+    // Whether a host draws this world. A headless run says no before its first frame, and work whose
+    // only result is the picture (fades, particles) then rests; nothing the game reads may depend on it.
+    bool IsDrawn() const { return drawn_; }
+    void SetDrawn(bool drawn) { drawn_ = drawn; }
 
     // Tasks (behaviours use StartTask/StopTask; these are the shared machinery).
     TaskHandle StartTask(Behaviour& owner, Task task);
@@ -189,6 +193,7 @@ private:
 
     int screenWidth_ = 1080;
     int screenHeight_ = 1920;
+    bool drawn_ = true;
 
     std::unique_ptr<Physics> physics_;
     std::unique_ptr<TweenManager> tweens_;

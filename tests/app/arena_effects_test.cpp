@@ -2,7 +2,9 @@
 // capacity however much happens, busy in every match, and no part of what the game decides.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <sstream>
+#include <vector>
 
 #include "app/autopilot.h"
 #include "app/game_session.h"
@@ -10,6 +12,7 @@
 #include "engine/haptics.h"
 #include "engine/log.h"
 #include "engine/particle_pool.h"
+#include "engine/state_hash.h"
 #include "engine/url_opener.h"
 #include "engine/world.h"
 #include "frame/game_manager.h"
@@ -17,6 +20,47 @@
 #include "support/temp_dir.h"
 
 namespace {
+
+struct PlayedRun {
+    std::vector<uint64_t> hashes;  // every second of the run
+    uint64_t emitted = 0;
+};
+
+// The autopilot plays the first stages of a fresh save for `frames` frames.
+PlayedRun PlayFrames(bool drawn, int frames) {
+    test_support::TempDir dir;
+    AppOptions options;
+    options.headless = true;
+    options.seed = 5;
+    options.dataDir = dir.Path();
+    std::ostringstream err;
+    engine::LogCapture log;
+    std::unique_ptr<GameSession> session = GameSession::Load(options, err);
+    PlayedRun run;
+    if (!session) {
+        ADD_FAILURE() << err.str();
+        return run;
+    }
+    engine::World world;
+    world.SetDrawn(drawn);
+    if (!session->Start(world, err)) {
+        ADD_FAILURE() << err.str();
+        return run;
+    }
+    engine::FixedStepDriver driver(world);
+    Autopilot autopilot;
+    autopilot.playScreens = true;
+    for (int frame = 1; frame <= frames; ++frame) {
+        autopilot.Drive(world);
+        driver.Frames(1);
+        if (frame % 60 == 0) run.hashes.push_back(engine::StateHash(world));
+        world.ForEachBehaviour([&](engine::Behaviour& b) {
+            if (auto* pool = dynamic_cast<const engine::ParticlePool*>(&b))
+                run.emitted = std::max(run.emitted, pool->Emitted());
+        });
+    }
+    return run;
+}
 
 const engine::ParticlePool* FindPool(const engine::World& world) {
     const engine::ParticlePool* found = nullptr;
@@ -62,6 +106,21 @@ TEST(ArenaEffectsTest, ThePoolNeverGrowsPastItsCapOverALongRun) {
     EXPECT_GE(matches, 3);
     EXPECT_GT(busiest, 0) << "no effect ever showed";
     EXPECT_GT(emitted, 0u);
+    engine::InstallUrlOpener(nullptr);
+    engine::InstallHaptics(nullptr);
+}
+
+// A world nobody draws skips its effects and fades, and plays exactly the same game.
+TEST(ArenaEffectsTest, AnUndrawnWorldPlaysTheSameMatchWithoutEffects) {
+    engine::InstallUrlOpener(std::make_unique<engine::RecordingUrlOpener>());
+    engine::InstallHaptics(std::make_unique<engine::RecordingHaptics>());
+    const PlayedRun drawn = PlayFrames(true, 60 * 75);
+    const PlayedRun undrawn = PlayFrames(false, 60 * 75);
+    EXPECT_GT(drawn.emitted, 0u);
+    EXPECT_EQ(undrawn.emitted, 0u) << "effects for nobody to see";
+    ASSERT_EQ(drawn.hashes.size(), undrawn.hashes.size());
+    for (size_t i = 0; i < drawn.hashes.size(); ++i)
+        ASSERT_EQ(drawn.hashes[i], undrawn.hashes[i]) << "second " << i + 1;
     engine::InstallUrlOpener(nullptr);
     engine::InstallHaptics(nullptr);
 }
