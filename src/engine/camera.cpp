@@ -3,6 +3,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstring>
 #include <vector>
 
 #include "engine/trig.h"
@@ -59,12 +60,26 @@ float Camera::Aspect() const {
            static_cast<float>(std::max(1, w.ScreenHeight()));
 }
 
+namespace {
+template <class T>
+bool SameBits(const T& a, const T& b) {
+    return std::memcmp(&a, &b, sizeof(T)) == 0;
+}
+}  // namespace
+
 Matrix4 Camera::ViewMatrix() const {
-    // Inverse of the camera's rigid transform: rows are its right / up / forward axes.
     const Transform& t = GetTransform();
-    Quaternion q = t.Rotation().Normalized();
+    const Quaternion rotation = t.Rotation();
+    const Vector3 position = t.Position();
+    if (!view_.valid || !SameBits(view_.rotation, rotation) || !SameBits(view_.position, position))
+        view_ = {position, rotation, MakeViewMatrix(position, rotation), true};
+    return view_.matrix;
+}
+
+Matrix4 Camera::MakeViewMatrix(Vector3 p, Quaternion rotation) const {
+    // Inverse of the camera's rigid transform: rows are its right / up / forward axes.
+    Quaternion q = rotation.Normalized();
     Vector3 r = q * Vector3::Right(), u = q * Vector3::Up(), f = q * Vector3::Forward();
-    Vector3 p = t.Position();
     Matrix4 v;
     v.m[0] = r.x, v.m[4] = r.y, v.m[8] = r.z, v.m[12] = -Vector3::Dot(r, p);
     v.m[1] = u.x, v.m[5] = u.y, v.m[9] = u.z, v.m[13] = -Vector3::Dot(u, p);
@@ -74,6 +89,15 @@ Matrix4 Camera::ViewMatrix() const {
 }
 
 Matrix4 Camera::ProjectionMatrix() const {
+    const World& w = GetWorld();
+    ProjectionCache& c = projection_;
+    if (!c.valid || !SameBits(c.fieldOfView, fieldOfView) || !SameBits(c.nearClip, nearClip) ||
+        !SameBits(c.farClip, farClip) || c.width != w.ScreenWidth() || c.height != w.ScreenHeight())
+        c = {fieldOfView, nearClip, farClip, w.ScreenWidth(), w.ScreenHeight(), MakeProjectionMatrix(), true};
+    return c.matrix;
+}
+
+Matrix4 Camera::MakeProjectionMatrix() const {
     float fov = std::isfinite(fieldOfView) ? std::clamp(fieldOfView, 1.0f, 179.0f) : 60.0f;
     float n = std::isfinite(nearClip) ? std::max(nearClip, 1e-4f) : 0.3f;
     float f = std::isfinite(farClip) ? farClip : 1000.0f;
