@@ -116,6 +116,11 @@ bool World::IsAlive(ObjectId id) const {
            slots_[id.index].object != nullptr;
 }
 
+// Beside World::IsAlive and the current world, so every weak handle's check is one call.
+bool IsAlive(ObjectId id) {
+    return g_current && g_current->IsAlive(id);
+}
+
 GameObject* World::Find(ObjectId id) const {
     return IsAlive(id) ? slots_[id.index].object.get() : nullptr;
 }
