@@ -41,7 +41,14 @@ struct Physics::Grid {
     std::vector<uint32_t> cursor;
     std::vector<uint32_t> items;
     std::vector<uint32_t> partners;
-    std::vector<uint32_t> byLayer[32];  // bodies of each layer, in registration order
+    // The bodies of each layer, in registration order, with their spheres side by side for the
+    // per-layer pass.
+    struct LayerBody {
+        Vector3 centre;
+        float radius;
+        uint32_t body;  // index in bodies
+    };
+    std::vector<LayerBody> byLayer[32];
     std::vector<Pair> exits;
     std::vector<Pair> enters;
     float minX = 0, minZ = 0, maxX = 0, maxZ = 0;  // x/z box around the bodies
@@ -142,7 +149,7 @@ void Physics::Grid::Gather(const std::vector<Collider*>& colliders) {
         Vector3 centre = c->WorldCenter();
         float r = c->WorldRadius();
         if (!Finite(centre) || !std::isfinite(r) || r < 0) continue;
-        byLayer[o.Layer()].push_back(static_cast<uint32_t>(bodies.size()));
+        byLayer[o.Layer()].push_back({centre, r, static_cast<uint32_t>(bodies.size())});
         bodies.push_back({c, centre, r, o.Layer(), 0, 0, 0, 0});
         minX = std::min(minX, centre.x - r);
         maxX = std::max(maxX, centre.x + r);
@@ -239,20 +246,25 @@ bool Physics::Grid::FindPairsByLayer(const uint32_t* collisionMatrix, std::vecto
     }
     if (tests > 16 * bodies.size() + 256) return false;
     const size_t n = bodies.size();
+    size_t later[32] = {};  // per layer: its first body after the current one
     for (uint32_t i = 0; i < n; ++i) {
         const auto& bi = bodies[i];
         partners.clear();
         for (uint32_t ls = occupied & collisionMatrix[bi.layer]; ls; ls &= ls - 1) {
-            const std::vector<uint32_t>& list = byLayer[std::countr_zero(ls)];
-            for (auto it = std::upper_bound(list.begin(), list.end(), i); it != list.end(); ++it) {
-                const auto& bj = bodies[*it];
-                float rr = bi.radius + bj.radius;
-                if ((bi.centre - bj.centre).SqrMagnitude() >= rr * rr) continue;
-                if (&bj.c->GetGameObject() == &bi.c->GetGameObject()) continue;
-                partners.push_back(*it);
+            const int layer = std::countr_zero(ls);
+            const LayerBody* const begin = byLayer[layer].data();
+            const LayerBody* const end = begin + byLayer[layer].size();
+            const LayerBody* bj = begin + later[layer];
+            while (bj != end && bj->body <= i) ++bj;
+            later[layer] = static_cast<size_t>(bj - begin);
+            for (; bj != end; ++bj) {
+                float rr = bi.radius + bj->radius;
+                if ((bi.centre - bj->centre).SqrMagnitude() >= rr * rr) continue;
+                if (&bodies[bj->body].c->GetGameObject() == &bi.c->GetGameObject()) continue;
+                partners.push_back(bj->body);
             }
         }
-        std::sort(partners.begin(), partners.end());
+        if (partners.size() > 1) std::sort(partners.begin(), partners.end());
         for (uint32_t j : partners) AddPair(i, j, out);
     }
     return true;
