@@ -110,7 +110,8 @@ TEST(ArenaEffectsTest, ThePoolNeverGrowsPastItsCapOverALongRun) {
     engine::InstallHaptics(nullptr);
 }
 
-// A world nobody draws skips its effects and fades, and plays exactly the same game.
+// A world nobody draws skips its effects, fades and the layout of its markers, and plays exactly the
+// same game.
 TEST(ArenaEffectsTest, AnUndrawnWorldPlaysTheSameMatchWithoutEffects) {
     engine::InstallUrlOpener(std::make_unique<engine::RecordingUrlOpener>());
     engine::InstallHaptics(std::make_unique<engine::RecordingHaptics>());
