@@ -137,12 +137,10 @@ void Physics::Renumber() {
     nextOrder_ = next;
 }
 
-// The bodies taking part this step, with their world spheres, and the x/z box around them.
+// The bodies taking part this step, with their world spheres, also by layer.
 void Physics::Grid::Gather(const std::vector<Collider*>& colliders) {
     bodies.clear();
     for (auto& list : byLayer) list.clear();
-    minX = minZ = kFloatMax;
-    maxX = maxZ = -kFloatMax;
     for (Collider* c : colliders) {
         GameObject& o = c->GetGameObject();
         if (o.IsDestroying() || !ValidLayer(o.Layer())) continue;
@@ -151,15 +149,20 @@ void Physics::Grid::Gather(const std::vector<Collider*>& colliders) {
         if (!Finite(centre) || !std::isfinite(r) || r < 0) continue;
         byLayer[o.Layer()].push_back({centre, r, static_cast<uint32_t>(bodies.size())});
         bodies.push_back({c, centre, r, o.Layer(), 0, 0, 0, 0});
-        minX = std::min(minX, centre.x - r);
-        maxX = std::max(maxX, centre.x + r);
-        minZ = std::min(minZ, centre.z - r);
-        maxZ = std::max(maxZ, centre.z + r);
     }
 }
 
-// Grid dimensions: cells of at least cellSize, no more than 4 per body.
+// Grid dimensions: cells of at least cellSize, no more than 4 per body, over the x/z box around the
+// bodies (taken here: the per-layer pass needs no box).
 void Physics::Grid::Size(float cellSize) {
+    minX = minZ = kFloatMax;
+    maxX = maxZ = -kFloatMax;
+    for (const Body& b : bodies) {
+        minX = std::min(minX, b.centre.x - b.radius);
+        maxX = std::max(maxX, b.centre.x + b.radius);
+        minZ = std::min(minZ, b.centre.z - b.radius);
+        maxZ = std::max(maxZ, b.centre.z + b.radius);
+    }
     const double maxCells = 4.0 * static_cast<double>(bodies.size()) + 64.0;
     double cell = std::isfinite(cellSize) && cellSize > 0 ? cellSize : 4.0;
     double ex = static_cast<double>(maxX) - minX, ez = static_cast<double>(maxZ) - minZ;
