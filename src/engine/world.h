@@ -181,7 +181,8 @@ private:
     bool behavioursDirty_ = false;
     int constructing_ = 0;
 
-    std::deque<TaskSlot> taskSlots_;
+    // Indexed on every resume; a slot is looked up again after anything that may start a task.
+    std::vector<TaskSlot> taskSlots_;
     std::vector<uint32_t> freeTaskSlots_;
     std::vector<std::pair<uint32_t, uint32_t>> taskOrder_;  // (slot, generation) in start order
     size_t runningTasks_ = 0;
