@@ -173,8 +173,11 @@ TEST_F(HudWidgetsTest, ALeaderThatChangesPlaceKeepsItsRowJumpsThereAndFadesIn) {
     EXPECT_LT(rowOfSecond->characterText->color.a, 1.0f);
     ExpectRow(bots[0], 1, 2);
 
-    // Refreshes during the fade leave it running: the row is already at its slot.
+    // Refreshes during the fade leave it running: the row is already at its slot. A pause does
+    // not hold the fade halfway.
+    World().Time().timeScale = 0;
     Seconds(rowOfSecond->changingPositionDuration);
+    World().Time().timeScale = 1;
     EXPECT_EQ(rowOfSecond->Opacity(), 1.0f);
     EXPECT_EQ(rowOfSecond->characterText->color.a, 1.0f);
     EXPECT_FLOAT_EQ(rowOfSecond->background->color.a, 0.6f);  // back to the authored backdrop

@@ -31,10 +31,15 @@ void UGameLeaderboardSection::UpdateSection(int place, engine::Vector2 targetPos
     // keeps the rows apart in every frame; the fade says which rows moved.
     rect->anchoredPosition = targetPos;
     if (shownNow) return;
+    // Never from nothing, so a row that keeps trading places flickers less; unscaled, so a pause
+    // does not leave it half faded.
     fade_.Kill();
-    SetOpacity(0);
-    fade_ = engine::Tweens().Value(
-        0, 1, changingPositionDuration, [this](float t) { SetOpacity(t); }, GetGameObject().Id());
+    SetOpacity(kFadeFrom);
+    fade_ = engine::Tweens()
+                .Value(
+                    kFadeFrom, 1, changingPositionDuration, [this](float t) { SetOpacity(t); },
+                    GetGameObject().Id())
+                .SetUnscaled();
 }
 
 void UGameLeaderboardSection::Deactivate() {

@@ -25,6 +25,7 @@ public:
     // A row that changes slot jumps there and fades in over this time. Sliding would make two rows
     // that swap places run through each other.
     float changingPositionDuration = 0.3f;
+    static constexpr float kFadeFrom = 0.25f;
 
     CharacterBase* CurrentCharacter() const { return currentCharacter_.Get(); }
     engine::RectTransform* RectTransform() const { return rectTransform.Get(); }
