@@ -234,9 +234,10 @@ int MeshPass::Draw(const Programs& programs, const SceneView& view) {
 
 int MeshPass::DrawSky(const Programs& programs, const float* viewProj) {
     if (!sky_) return 0;
-    // Behind everything: drawn at the far plane without writing depth.
+    // Behind everything, at the far plane: the depth it writes is the cleared one, so the mask
+    // stays as the ground needs it.
     state::Blend(false);
-    state::DepthMask(false);
+    state::DepthMask(true);
     state::UseProgram(programs.sky);
     state::UniformMatrix4(programs.skyViewProj, viewProj);
     state::Uniform3f(programs.skyTop, sky_->skyTop.r, sky_->skyTop.g, sky_->skyTop.b);

@@ -148,15 +148,15 @@ void SceneRenderer::Render(const engine::World& world, int width, int height, st
     Impl& d = *impl_;
     width = std::max(width, 1);
     height = std::max(height, 1);
+    // Everything read from the scene before the first GL call: two clock reads a frame (each a
+    // trip out of WebAssembly in the browser) time all of the renderer's own work.
     const auto t0 = std::chrono::steady_clock::now();
     scene::UpdateView(d.view, world, width, height, d.kinds);
     d.Gather(world);
-    auto own = std::chrono::steady_clock::now() - t0;
+    d.ui.Build(d.view, width, height, overlay);
+    const auto own = std::chrono::steady_clock::now() - t0;
 
     int drawCalls = d.DrawScene(width, height, renderScale_);
-    const auto t1 = std::chrono::steady_clock::now();
-    d.ui.Build(d.view, width, height, overlay);
-    own += std::chrono::steady_clock::now() - t1;
     drawCalls += d.ui.Draw(d.programs, width, height);
     // Left as the frame found them, for whoever draws or reads next.
     state::Blend(false);
