@@ -49,6 +49,30 @@ inline bool GlLoaded() {
     return gl::DeleteProgram != nullptr;
 }
 
+// Where two byte runs of `n` first and last differ, a word at a time (n when they are equal).
+inline size_t FirstDifference(const uint8_t* a, const uint8_t* b, size_t n) {
+    size_t i = 0;
+    for (; i + 8 <= n; i += 8) {
+        uint64_t x, y;
+        std::memcpy(&x, a + i, 8);
+        std::memcpy(&y, b + i, 8);
+        if (x != y) break;
+    }
+    while (i < n && a[i] == b[i]) ++i;
+    return i;
+}
+inline size_t LastDifference(const uint8_t* a, const uint8_t* b, size_t n) {
+    size_t i = n;
+    for (; i >= 8; i -= 8) {
+        uint64_t x, y;
+        std::memcpy(&x, a + i - 8, 8);
+        std::memcpy(&y, b + i - 8, 8);
+        if (x != y) break;
+    }
+    while (i > 0 && a[i - 1] == b[i - 1]) --i;
+    return i == 0 ? n : i - 1;
+}
+
 // A vertex buffer refilled every frame. What did not change since the last upload (the ground,
 // the walls, props standing still) is not sent again; what did goes in one call. The copy kept
 // grows when needed and never shrinks, so a steady frame allocates nothing.
@@ -56,15 +80,31 @@ struct StreamBuffer {
     GLuint id = 0;
     std::vector<uint8_t> sent;
     bool valid = false;
+    // The whole buffer anew when anything changed.
     void Upload(const void* data, size_t bytes) {
         const auto* p = static_cast<const uint8_t*>(data);
-        if (valid && bytes == sent.size() && (bytes == 0 || std::memcmp(sent.data(), p, bytes) == 0)) return;
+        if (valid && bytes == sent.size() && FirstDifference(sent.data(), p, bytes) == bytes) return;
         sent.assign(p, p + bytes);
         valid = true;
         state::BindArrayBuffer(id);
         // New storage each time, so the driver need not wait for last frame's draw.
         gl::BufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(bytes), bytes ? data : nullptr,
                        GL_STREAM_DRAW);
+    }
+    // Only the stretch from the first to the last changed byte, while the size stays the same.
+    void UploadChanged(const void* data, size_t bytes) {
+        const auto* p = static_cast<const uint8_t*>(data);
+        if (!valid || bytes != sent.size()) {
+            Upload(data, bytes);
+            return;
+        }
+        const size_t first = FirstDifference(sent.data(), p, bytes);
+        if (first == bytes) return;
+        const size_t end = LastDifference(sent.data(), p, bytes) + 1;
+        std::memcpy(sent.data() + first, p + first, end - first);
+        state::BindArrayBuffer(id);
+        gl::BufferSubData(GL_ARRAY_BUFFER, static_cast<GLintptr>(first), static_cast<GLsizeiptr>(end - first),
+                          p + first);
     }
 };
 
@@ -92,7 +132,7 @@ struct Programs {
     GLuint lit = 0, ground = 0, flat = 0, particle = 0, ui = 0, model = 0, sky = 0;
     GLint skyViewProj = -1, skyTop = -1, skyHorizon = -1;
     GLint litViewProj = -1, litLight = -1;
-    GLint modelViewProj = -1, modelJoints = -1, modelJointCount = -1, modelLight = -1, modelView = -1;
+    GLint modelViewProj = -1, modelJoints = -1, modelLight = -1, modelView = -1;
     GLint groundViewProj = -1, groundTexture = -1, groundScale = -1, flatViewProj = -1;
     GLint particleViewProj = -1, particleRight = -1, particleUp = -1;
     GLint uiScreen = -1, uiAtlas = -1;
@@ -161,23 +201,24 @@ struct ModelInstance {
     float rot[4];
     float scale[3];
     float color[4];
-    float anim[4];  // baked frame now, frame faded from, weight of now, gear
+    float anim[4];    // baked frame now, frame faded from, weight of now, gear
+    float joints[2];  // the model's first texel in the joint texture, its joints a frame
 };
 
-// A model's GPU side: one vertex array of all its materials over its instance buffer, and its baked
-// joint matrices as a float texture.
+// A model's GPU side: one vertex array of all its materials, its instances read from its own
+// stretch of the pass's instance buffer.
 struct GpuModel {
-    struct Primitive {
-        GLuint vao = 0, vbo = 0, ibo = 0;
-        GLsizei indexCount = 0;
-    };
     std::shared_ptr<const engine::Model> model;
-    std::vector<Primitive> primitives;
-    GLuint joints = 0;
-    StreamBuffer instances;
+    const engine::ModelClip* run = nullptr;
+    GLuint vao = 0, vbo = 0, ibo = 0;
+    GLsizei indexCount = 0;
+    float jointBase = 0;         // texel of its first frame's first joint
+    size_t first = 0, room = 0;  // its stretch of the instance buffer, in instances
     std::vector<ModelInstance> pending;
 };
 
+// Every model's instances go up in one buffer and every model's baked joints sit in one float
+// texture, so a model's draw is a vertex array bound and the draw itself.
 class ModelPass {
 public:
     ModelPass() = default;
@@ -197,16 +238,24 @@ private:
         engine::Vector3 last;
         double seen = 0;
         float runSeconds = 0;
+        uint32_t generation = 0;  // of the object in this slot; 0: none
     };
     GpuModel* Find(const std::string& name);
+    void AddJoints(GpuModel& g);
+    void Stage();  // every model's instances into its stretch, the stretches regrown when short
     float RunSeconds(const engine::GameObject& object, engine::Vector3 p, float scale, float phase,
                      const engine::ModelClip* run, double now);
 
     std::vector<std::unique_ptr<GpuModel>> models_;
     std::unordered_map<std::string, int> byName_;  // -1: no such model
-    std::unordered_map<uint64_t, Track> tracks_;
+    std::vector<Track> tracks_;  // by the object's slot in its world: no hashing a member a frame
     double lastPrune_ = 0;
     long long triangles_ = 0;
+    GLuint joints_ = 0;
+    std::vector<float> jointTexels_;  // what joints_ holds, whole rows
+    size_t jointsUsed_ = 0;           // texels of it the models take
+    StreamBuffer instances_;
+    std::vector<ModelInstance> staged_;
 };
 
 struct LitMesh {

@@ -45,9 +45,9 @@ layout(location=7) in vec4 iRot;
 layout(location=8) in vec3 iScale;
 layout(location=9) in vec4 iColor;
 layout(location=10) in vec4 iAnim;  // frame now, frame faded from, weight of now, gear
+layout(location=11) in vec2 iJoints;  // the model's first texel, its joints a frame
 uniform mat4 uViewProj;
 uniform highp sampler2D uJoints;
-uniform int uJointCount;
 uniform vec3 uLight;
 uniform vec3 uToEye;
 out vec3 vColor;
@@ -55,7 +55,7 @@ out float vOpacity;
 vec3 qrot(vec4 q, vec3 v) { vec3 t = 2.0 * cross(q.xyz, v); return v + q.w * t + cross(q.xyz, t); }
 vec4 texel(int i) { return texelFetch(uJoints, ivec2(i % 1024, i / 1024), 0); }
 mat4 joint(int frame, int j) {
-    int i = (frame * uJointCount + j) * 3;
+    int i = int(iJoints.x + 0.5) + (frame * int(iJoints.y + 0.5) + j) * 3;
     vec4 r0 = texel(i), r1 = texel(i + 1), r2 = texel(i + 2);
     return mat4(vec4(r0.x, r1.x, r2.x, 0.0), vec4(r0.y, r1.y, r2.y, 0.0), vec4(r0.z, r1.z, r2.z, 0.0),
                 vec4(r0.w, r1.w, r2.w, 1.0));
@@ -322,7 +322,6 @@ bool Programs::Build() {
     skyHorizon = gl::GetUniformLocation(sky, "uHorizon");
     modelViewProj = gl::GetUniformLocation(model, "uViewProj");
     modelJoints = gl::GetUniformLocation(model, "uJoints");
-    modelJointCount = gl::GetUniformLocation(model, "uJointCount");
     modelLight = gl::GetUniformLocation(model, "uLight");
     modelView = gl::GetUniformLocation(model, "uToEye");
     litViewProj = gl::GetUniformLocation(lit, "uViewProj");
