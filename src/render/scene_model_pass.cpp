@@ -225,7 +225,7 @@ void ModelPass::Stage() {
     for (const auto& g : models_)
         std::copy(g->pending.begin(), g->pending.end(),
                   staged_.begin() + static_cast<std::ptrdiff_t>(g->first));
-    instances_.UploadChanged(staged_.data(), staged_.size() * sizeof(ModelInstance));
+    instances_.Upload(staged_.data(), staged_.size() * sizeof(ModelInstance));
 }
 
 int ModelPass::Instances() const {

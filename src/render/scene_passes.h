@@ -73,34 +73,32 @@ inline size_t LastDifference(const uint8_t* a, const uint8_t* b, size_t n) {
     return i == 0 ? n : i - 1;
 }
 
-// A vertex buffer refilled every frame. What did not change since the last upload (the ground,
-// the walls, props standing still) is not sent again; what did goes in one call. The copy kept
-// grows when needed and never shrinks, so a steady frame allocates nothing.
+// A vertex buffer refilled every frame. Only the stretch from the first to the last byte that
+// changed since the last upload is sent (nothing for the ground, the walls, props standing
+// still), in one call. The buffer's storage and the copy kept grow when needed and never shrink,
+// so a steady frame allocates nothing.
 struct StreamBuffer {
     GLuint id = 0;
     std::vector<uint8_t> sent;
-    bool valid = false;
-    // The whole buffer anew when anything changed.
+    size_t storage = 0;  // bytes the GL buffer holds
     void Upload(const void* data, size_t bytes) {
         const auto* p = static_cast<const uint8_t*>(data);
-        if (valid && bytes == sent.size() && FirstDifference(sent.data(), p, bytes) == bytes) return;
-        sent.assign(p, p + bytes);
-        valid = true;
-        state::BindArrayBuffer(id);
-        // New storage each time, so the driver need not wait for last frame's draw.
-        gl::BufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(bytes), bytes ? data : nullptr,
-                       GL_STREAM_DRAW);
-    }
-    // Only the stretch from the first to the last changed byte, while the size stays the same.
-    void UploadChanged(const void* data, size_t bytes) {
-        const auto* p = static_cast<const uint8_t*>(data);
-        if (!valid || bytes != sent.size()) {
-            Upload(data, bytes);
-            return;
+        if (bytes > storage) {
+            storage = std::max(bytes, storage * 3 / 2);
+            state::BindArrayBuffer(id);
+            gl::BufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(storage), nullptr, GL_DYNAMIC_DRAW);
+            sent.clear();
         }
-        const size_t first = FirstDifference(sent.data(), p, bytes);
-        if (first == bytes) return;
-        const size_t end = LastDifference(sent.data(), p, bytes) + 1;
+        const size_t kept = std::min(bytes, sent.size());
+        size_t first = FirstDifference(sent.data(), p, kept), end = bytes;
+        if (bytes <= sent.size()) {  // what lies past the new end is not drawn
+            if (first == bytes) {
+                sent.resize(bytes);
+                return;
+            }
+            end = LastDifference(sent.data(), p, bytes) + 1;
+        }
+        sent.resize(bytes);
         std::memcpy(sent.data() + first, p + first, end - first);
         state::BindArrayBuffer(id);
         gl::BufferSubData(GL_ARRAY_BUFFER, static_cast<GLintptr>(first), static_cast<GLsizeiptr>(end - first),
