@@ -191,7 +191,6 @@ int ModelPass::Draw(const Programs& programs, const SceneView& view) {
             state::Blend(false);
             state::DepthMask(true);
             state::UseProgram(programs.model);
-            state::UniformMatrix4(programs.modelViewProj, view.viewProj.m);
             const Vector3 light = Vector3{-0.35f, 1.0f, -0.55f}.Normalized();
             state::Uniform3f(programs.modelLight, light.x, light.y, light.z);
             const Vector3 toEye = Vector3::Cross(view.up, view.right).Normalized();

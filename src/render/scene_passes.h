@@ -128,11 +128,11 @@ inline float Hash01(uint32_t x) {
 // Every program of the scene and the UI, with its uniform locations.
 struct Programs {
     GLuint lit = 0, ground = 0, flat = 0, particle = 0, ui = 0, model = 0, sky = 0;
-    GLint skyViewProj = -1, skyTop = -1, skyHorizon = -1;
-    GLint litViewProj = -1, litLight = -1;
-    GLint modelViewProj = -1, modelJoints = -1, modelLight = -1, modelView = -1;
-    GLint groundViewProj = -1, groundTexture = -1, groundScale = -1, flatViewProj = -1;
-    GLint particleViewProj = -1, particleRight = -1, particleUp = -1;
+    GLint skyTop = -1, skyHorizon = -1;
+    GLint litLight = -1;
+    GLint modelJoints = -1, modelLight = -1, modelView = -1;
+    GLint groundTexture = -1, groundScale = -1;
+    GLint particleRight = -1, particleUp = -1;
     GLint uiScreen = -1, uiAtlas = -1;
 
     Programs() = default;
@@ -141,6 +141,26 @@ struct Programs {
     ~Programs();
     // False when one does not compile or link (the reason is logged).
     bool Build();
+};
+
+// The view-projection every scene program reads from one uniform block at this binding: one
+// upload a frame instead of one uniform call per program.
+constexpr GLuint kViewBinding = 0;
+
+class ViewBlock {
+public:
+    ViewBlock() = default;
+    ViewBlock(const ViewBlock&) = delete;
+    ViewBlock& operator=(const ViewBlock&) = delete;
+    ~ViewBlock();
+    void Init();
+    // Bound before the frame's scene draws; the matrix is sent only when it changed.
+    void Bind(const float* viewProj);
+
+private:
+    GLuint buffer_ = 0;
+    std::array<float, 16> sent_{};
+    bool valid_ = false;
 };
 
 // ---- camera and gathering ------------------------------------------------------------------
@@ -284,10 +304,10 @@ private:
     void InitGround();
     void InitFlats();
     void AddRing(const engine::MeshRenderer& mr, engine::Vector3 p, engine::Vector3 s);
-    int DrawFlats(const Programs& programs, const float* viewProj);
-    int DrawLit(const Programs& programs, const float* viewProj);
-    int DrawGrounds(const Programs& programs, const float* viewProj);
-    int DrawSky(const Programs& programs, const float* viewProj);
+    int DrawFlats(const Programs& programs);
+    int DrawLit(const Programs& programs);
+    int DrawGrounds(const Programs& programs);
+    int DrawSky(const Programs& programs);
     GLuint GroundTexture(const engine::MeshRenderer& mr, engine::Color base);
 
     std::array<LitMesh, kLitBuckets> lit_;

@@ -41,6 +41,7 @@ Kind KindCache::Of(const engine::Behaviour& b) {
 
 struct SceneRenderer::Impl {
     scene::Programs programs;
+    scene::ViewBlock viewBlock;
     scene::MeshPass meshes;
     scene::ParticlePass particles;
     scene::UiPass ui;
@@ -50,6 +51,7 @@ struct SceneRenderer::Impl {
 
     bool Init(const std::string& fontPath, const std::string& iconCellsPath) {
         if (!programs.Build()) return false;
+        viewBlock.Init();
         meshes.Init();
         particles.Init();
         ui.Init(fontPath, iconCellsPath);
@@ -121,6 +123,7 @@ int SceneRenderer::Impl::DrawScene(int width, int height, float renderScale) {
     state::DepthTest(true);
     gl::DepthFunc(GL_LEQUAL);
     gl::BlendFuncSeparate(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA, GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
+    viewBlock.Bind(view.viewProj.m);
     int draws = meshes.Draw(programs, view);
     draws += particles.Draw(programs, view);
     if (reduced) {
