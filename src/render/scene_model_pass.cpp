@@ -95,7 +95,6 @@ void ModelPass::AddJoints(GpuModel& g) {
     jointsUsed_ = used;
     // Made during the scene's gathering, before the frame's GL state is known: plain GL calls.
     if (!joints_) gl::GenTextures(1, &joints_);
-    gl::ActiveTexture(GL_TEXTURE1);
     gl::BindTexture(GL_TEXTURE_2D, joints_);
     gl::TexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_NEAREST);
     gl::TexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_NEAREST);
@@ -104,7 +103,6 @@ void ModelPass::AddJoints(GpuModel& g) {
     gl::TexImage2D(GL_TEXTURE_2D, 0, GL_RGBA32F, kJointTextureWidth,
                    static_cast<GLsizei>(std::max<size_t>(rows, 1)), 0, GL_RGBA, GL_FLOAT,
                    jointTexels_.empty() ? nullptr : jointTexels_.data());
-    gl::ActiveTexture(GL_TEXTURE0);
 }
 
 GpuModel* ModelPass::Find(const std::string& name) {
@@ -195,8 +193,9 @@ int ModelPass::Draw(const Programs& programs, const SceneView& view) {
             state::Uniform3f(programs.modelLight, light.x, light.y, light.z);
             const Vector3 toEye = Vector3::Cross(view.up, view.right).Normalized();
             state::Uniform3f(programs.modelView, toEye.x, toEye.y, toEye.z);
-            state::Uniform1i(programs.modelJoints, 1);
-            state::BindTexture(1, joints_);
+            // Unit 0, as the ground's and the UI's textures: no switching units in a frame.
+            state::Uniform1i(programs.modelJoints, 0);
+            state::BindTexture(0, joints_);
             bound = true;
         }
         state::BindVertexArray(g->vao);
