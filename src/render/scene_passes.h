@@ -176,12 +176,24 @@ struct SceneView {
 enum class Kind { Other, Mesh, Particles, Pool, Label, Image, Camera };
 
 // The kind of a behaviour by its dynamic type; dynamic_cast runs once per type, not per object.
+// Types are found by their address in an open table kept at most half full: a game has many
+// behaviour types and a frame asks for each of its behaviours.
 class KindCache {
 public:
     Kind Of(const engine::Behaviour& b);
 
 private:
-    std::vector<std::pair<const std::type_info*, Kind>> kinds_;
+    struct Slot {
+        const std::type_info* type = nullptr;
+        Kind kind = Kind::Other;
+    };
+    size_t Home(const std::type_info* t) const {
+        return (reinterpret_cast<uintptr_t>(t) >> 3) * 0x9E3779B97F4A7C15ull % slots_.size();
+    }
+    void Insert(const std::type_info* t, Kind k);
+
+    std::vector<Slot> slots_ = std::vector<Slot>(64);
+    size_t used_ = 0;
 };
 
 // The world's main camera (or a default one above the origin) for a framebuffer of this size.

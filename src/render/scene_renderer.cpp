@@ -16,10 +16,24 @@ namespace state = scene::state;
 
 namespace scene {
 
+void KindCache::Insert(const std::type_info* t, Kind k) {
+    if (2 * (used_ + 1) > slots_.size()) {
+        std::vector<Slot> old(slots_.size() * 2);
+        old.swap(slots_);
+        used_ = 0;
+        for (const Slot& s : old)
+            if (s.type) Insert(s.type, s.kind);
+    }
+    size_t i = Home(t);
+    while (slots_[i].type) i = (i + 1) % slots_.size();
+    slots_[i] = {t, k};
+    ++used_;
+}
+
 Kind KindCache::Of(const engine::Behaviour& b) {
     const std::type_info* t = &typeid(b);
-    for (const auto& [type, kind] : kinds_)
-        if (type == t) return kind;
+    for (size_t i = Home(t); slots_[i].type; i = (i + 1) % slots_.size())
+        if (slots_[i].type == t) return slots_[i].kind;
     Kind k = Kind::Other;
     if (dynamic_cast<const engine::MeshRenderer*>(&b))
         k = Kind::Mesh;
@@ -33,7 +47,7 @@ Kind KindCache::Of(const engine::Behaviour& b) {
         k = Kind::Image;
     else if (dynamic_cast<const engine::Camera*>(&b))
         k = Kind::Camera;
-    kinds_.emplace_back(t, k);
+    Insert(t, k);
     return k;
 }
 
