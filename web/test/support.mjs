@@ -68,11 +68,14 @@ export function hasBuild(dir) {
   }
 }
 
-// A phone: 360x640 CSS pixels at a pixel ratio of 1.5, with touch, in a fresh profile.
-export async function launch(exe, extra = {}) {
+// A phone: 360x640 CSS pixels at a pixel ratio of 1.5, with touch, in a fresh profile. Software GL:
+// SwiftShader by default (the budget tools measure with it); the tests ask for `gl` 'llvmpipe', Mesa's
+// through EGL, which draws a frame of the game in about a third of SwiftShader's CPU time.
+export async function launch(exe, extra = {}, gl = 'swiftshader') {
   const profile = mkdtempSync(join(tmpdir(), 'throng-browser-'));
   const args = ['--no-first-run', '--disable-background-networking', '--disable-component-update', '--disable-sync',
-    '--disable-quic', '--use-angle=swiftshader', '--enable-unsafe-swiftshader', '--ignore-gpu-blocklist'];
+    '--disable-quic', gl === 'llvmpipe' ? '--use-angle=gl-egl' : '--use-angle=swiftshader', '--enable-unsafe-swiftshader',
+    '--ignore-gpu-blocklist'];
   if (process.getuid?.() === 0) args.push('--no-sandbox');
   const context = await chromium.launchPersistentContext(profile, {
     executablePath: exe, headless: true, args, viewport: { width: 360, height: 640 }, deviceScaleFactor: 1.5, hasTouch: true,
@@ -84,6 +87,8 @@ export async function launch(exe, extra = {}) {
   };
   return context;
 }
+
+export const TEST_GL = 'llvmpipe';
 
 // What every browser test starts with: the build in `dir` served, and a phone browser opened on
 // it (`extra`: launch's options). Without a build the run fails; without Chromium it is skipped
@@ -100,7 +105,7 @@ export async function startBrowserTest(dir, what, extra = {}) {
   }
   const server = await serve(dir);
   const origin = `http://127.0.0.1:${server.address().port}`;
-  const context = await launch(exe, extra);
+  const context = await launch(exe, extra, TEST_GL);
   const page = context.pages()[0] || await context.newPage();
   return { exe, server, origin, context, page };
 }
