@@ -12,7 +12,7 @@ import { readFileSync } from 'node:fs';
 import { join, resolve } from 'node:path';
 import { gzipSync } from 'node:zlib';
 import {
-  Stage, TEST_GL, button, check, clock, finishWithout, firstFrame, frames, launch, pageFiles, player, run, serve, setting,
+  Stage, button, check, clock, finishWithout, firstFrame, frames, launchForTest, pageFiles, player, run, serve, setting,
   startBrowserTest, tap, tapButton, touch, waitStage, watch,
 } from './support.mjs';
 
@@ -457,7 +457,7 @@ async function noOffline(context, server, origin) {
 // A browser of its own and a server of its own (another port: another origin, so another storage,
 // service worker and quota) for the cases that need nothing of the others: they run beside them.
 async function besides(exe, steps) {
-  const context = await launch(exe, {}, TEST_GL);
+  const context = await launchForTest(exe);
   const servers = [];
   try {
     for (const step of steps) {

@@ -88,7 +88,40 @@ export async function launch(exe, extra = {}, gl = 'swiftshader') {
   return context;
 }
 
-export const TEST_GL = 'llvmpipe';
+// Software GL draws as many frames as the cores allow, while the tests wait on the game's own time:
+// at most one frame in 80 ms steps the game as far (a step may be up to a tenth of a second) and
+// leaves the cores to the tests beside. Every requestAnimationFrame of a page goes through this.
+function pacedFrames(interval) {
+  const request = window.requestAnimationFrame.bind(window), cancel = window.cancelAnimationFrame.bind(window);
+  const waiting = new Map();  // our id -> the browser's id of the next try
+  let shown = -Infinity, next = 1;
+  window.requestAnimationFrame = (callback) => {
+    const id = next++;
+    const tick = (t) => {
+      // Callbacks of one frame share its time: all of them run in the frame that is let through.
+      if (t === shown || t - shown >= interval) {
+        shown = t;
+        waiting.delete(id);
+        callback(t);
+      } else {
+        waiting.set(id, request(tick));
+      }
+    };
+    waiting.set(id, request(tick));
+    return id;
+  };
+  window.cancelAnimationFrame = (id) => {
+    if (waiting.has(id)) cancel(waiting.get(id));
+    waiting.delete(id);
+  };
+}
+
+// A phone browser for a test: llvmpipe, and frames paced as above.
+export async function launchForTest(exe, extra = {}) {
+  const context = await launch(exe, extra, 'llvmpipe');
+  await context.addInitScript(pacedFrames, 80);
+  return context;
+}
 
 // What every browser test starts with: the build in `dir` served, and a phone browser opened on
 // it (`extra`: launch's options). Without a build the run fails; without Chromium it is skipped
@@ -105,7 +138,7 @@ export async function startBrowserTest(dir, what, extra = {}) {
   }
   const server = await serve(dir);
   const origin = `http://127.0.0.1:${server.address().port}`;
-  const context = await launch(exe, extra, TEST_GL);
+  const context = await launchForTest(exe, extra);
   const page = context.pages()[0] || await context.newPage();
   return { exe, server, origin, context, page };
 }
