@@ -181,7 +181,8 @@ async function offlineAndBudgets(context, page, server, base) {
   const asked = server.requests.length;
   const ms = await firstFrame(page, base + '?seed=3');
   console.log(`budget: second visit (from the cache, network off) to the first frame ${ms.toFixed(0)} ms`);
-  check('offline: a reload reaches the start screen', await page.evaluate(() => throngPage.stage) === Stage.start, `first frame after ${ms.toFixed(0)} ms`);
+  // The first frame may come before the game reports its stage, on a busy machine.
+  check('offline: a reload reaches the start screen', await waitStage(page, Stage.start), `first frame after ${ms.toFixed(0)} ms`);
   check('offline: nothing was asked of the server', server.requests.length === asked, server.requests.slice(asked).join(' '));
   await frames(page, 20);
   await tap(page, cdp, 180, 320);
