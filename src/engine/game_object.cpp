@@ -92,9 +92,13 @@ Vector3 Transform::LossyScale() const {
     return parent_ ? Vector3::Scale(parent_->LossyScale(), localScale_) : localScale_;
 }
 
+// A loop up the chain rather than a call per level: the same operations in the same order, but
+// the point stays in registers.
 Vector3 Transform::TransformPoint(Vector3 local) const {
-    Vector3 p = localRotation_ * Vector3::Scale(local, localScale_) + localPosition_;
-    return parent_ ? parent_->TransformPoint(p) : p;
+    Vector3 p = local;
+    for (const Transform* t = this; t; t = t->parent_)
+        p = t->localRotation_ * Vector3::Scale(p, t->localScale_) + t->localPosition_;
+    return p;
 }
 
 Vector3 Transform::InverseTransformPoint(Vector3 world) const {
