@@ -52,36 +52,8 @@ uint64_t Transform::Now() {
     return g_transformClock.load(std::memory_order_relaxed);
 }
 
-uint64_t Transform::NewestPlacement() const {
-    uint64_t newest = placed_;
-    for (const Transform* t = parent_; t; t = t->parent_) newest = std::max(newest, t->placed_);
-    return newest;
-}
-
-uint64_t Transform::NewestTurn() const {
-    uint64_t newest = turned_;
-    for (const Transform* t = parent_; t; t = t->parent_) newest = std::max(newest, t->turned_);
-    return newest;
-}
-
-Vector3 Transform::Position() const {
-    if (positionAt_ < NewestPlacement()) {
-        position_ = parent_ ? parent_->TransformPoint(localPosition_) : localPosition_;
-        positionAt_ = Now();
-    }
-    return position_;
-}
-
 void Transform::SetPosition(Vector3 p) {
     SetLocalPosition(parent_ ? parent_->InverseTransformPoint(p) : p);
-}
-
-Quaternion Transform::Rotation() const {
-    if (rotationAt_ < NewestTurn()) {
-        rotation_ = parent_ ? parent_->Rotation() * localRotation_ : localRotation_;
-        rotationAt_ = Now();
-    }
-    return rotation_;
 }
 
 void Transform::SetRotation(Quaternion q) {
@@ -90,15 +62,6 @@ void Transform::SetRotation(Quaternion q) {
 
 Vector3 Transform::LossyScale() const {
     return parent_ ? Vector3::Scale(parent_->LossyScale(), localScale_) : localScale_;
-}
-
-// A loop up the chain rather than a call per level: the same operations in the same order, but
-// the point stays in registers.
-Vector3 Transform::TransformPoint(Vector3 local) const {
-    Vector3 p = local;
-    for (const Transform* t = this; t; t = t->parent_)
-        p = t->localRotation_ * Vector3::Scale(p, t->localScale_) + t->localPosition_;
-    return p;
 }
 
 Vector3 Transform::InverseTransformPoint(Vector3 world) const {

@@ -104,6 +104,44 @@ private:
     mutable Quaternion rotation_{};
 };
 
+// Inline: a member reads its world position every frame, and a call that returns a Vector3 costs
+// a stall on its way back through the stack (the loop itself is a dozen products).
+inline uint64_t Transform::NewestPlacement() const {
+    uint64_t newest = placed_;
+    for (const Transform* t = parent_; t; t = t->parent_) newest = newest < t->placed_ ? t->placed_ : newest;
+    return newest;
+}
+
+inline uint64_t Transform::NewestTurn() const {
+    uint64_t newest = turned_;
+    for (const Transform* t = parent_; t; t = t->parent_) newest = newest < t->turned_ ? t->turned_ : newest;
+    return newest;
+}
+
+// Up the chain in a loop: the same operations in the same order as a call per level.
+inline Vector3 Transform::TransformPoint(Vector3 local) const {
+    Vector3 p = local;
+    for (const Transform* t = this; t; t = t->parent_)
+        p = t->localRotation_ * Vector3::Scale(p, t->localScale_) + t->localPosition_;
+    return p;
+}
+
+inline Vector3 Transform::Position() const {
+    if (positionAt_ < NewestPlacement()) {
+        position_ = parent_ ? parent_->TransformPoint(localPosition_) : localPosition_;
+        positionAt_ = Now();
+    }
+    return position_;
+}
+
+inline Quaternion Transform::Rotation() const {
+    if (rotationAt_ < NewestTurn()) {
+        rotation_ = parent_ ? parent_->Rotation() * localRotation_ : localRotation_;
+        rotationAt_ = Now();
+    }
+    return rotation_;
+}
+
 class Component {
 public:
     virtual ~Component() = default;
