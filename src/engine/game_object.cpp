@@ -1,7 +1,6 @@
 #include "engine/game_object.h"
 
 #include <algorithm>
-#include <atomic>
 
 #include "engine/world.h"
 
@@ -39,17 +38,6 @@ Transform* Transform::Root() {
     Transform* t = this;
     while (t->parent_) t = t->parent_;
     return t;
-}
-
-namespace {
-std::atomic<uint64_t> g_transformClock{0};
-}  // namespace
-
-uint64_t Transform::NextChange() {
-    return g_transformClock.fetch_add(1, std::memory_order_relaxed) + 1;
-}
-uint64_t Transform::Now() {
-    return g_transformClock.load(std::memory_order_relaxed);
 }
 
 void Transform::SetPosition(Vector3 p) {

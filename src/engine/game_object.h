@@ -3,6 +3,7 @@
 // (Ref<T>), which read null once the object is gone.
 #pragma once
 
+#include <atomic>
 #include <cstdint>
 #include <memory>
 #include <string>
@@ -84,8 +85,10 @@ private:
     // every change takes the next number of one clock, and a kept value is good while nothing on
     // the way to the root changed after it was taken. Writes stay O(1); reads look up the parent
     // chain they would compute along anyway. Same arithmetic as without the cache, done once.
-    static uint64_t NextChange();
-    static uint64_t Now();
+    // Inline, so that reading a position calls nothing and the point stays in registers.
+    static inline std::atomic<uint64_t> clock_{0};
+    static uint64_t NextChange() { return clock_.fetch_add(1, std::memory_order_relaxed) + 1; }
+    static uint64_t Now() { return clock_.load(std::memory_order_relaxed); }
     uint64_t NewestPlacement() const;
     uint64_t NewestTurn() const;
     void Moved() { placed_ = turned_ = NextChange(); }
@@ -128,8 +131,10 @@ inline Vector3 Transform::TransformPoint(Vector3 local) const {
 
 inline Vector3 Transform::Position() const {
     if (positionAt_ < NewestPlacement()) {
-        position_ = parent_ ? parent_->TransformPoint(localPosition_) : localPosition_;
+        const Vector3 p = parent_ ? parent_->TransformPoint(localPosition_) : localPosition_;
+        position_ = p;
         positionAt_ = Now();
+        return p;  // not position_: read back at once, three stores would stall one wider load
     }
     return position_;
 }
