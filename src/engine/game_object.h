@@ -75,6 +75,10 @@ public:
     void SetRotation(Quaternion worldRotation);
     Vector3 LossyScale() const;
 
+    // Changes whenever anything that turns this transform in the world changes (its rotation, a
+    // parent's, the parent itself): equal stamps mean an unchanged world rotation.
+    uint64_t TurnStamp() const { return NewestTurn(); }
+
     Vector3 TransformPoint(Vector3 local) const;
     Vector3 InverseTransformPoint(Vector3 world) const;
 

@@ -102,6 +102,12 @@ TEST(Transform, CachedWorldValuesEqualTheRecomputedOnesAfterRandomMovesAndRepare
     FixedStepDriver drive(world, 1.0f / 60.0f);
     std::vector<Ref<GameObject>> objects;
     for (int i = 0; i < 16; ++i) objects.emplace_back(&world.CreateObject("o" + std::to_string(i)));
+    // An unchanged turn stamp promises an unchanged world rotation.
+    struct Seen {
+        uint64_t stamp = 0;
+        Quaternion rotation{};
+    };
+    std::vector<Seen> seen(objects.size());
     auto pick = [&]() -> Transform* {
         GameObject* o = objects[static_cast<size_t>(roll(static_cast<int>(objects.size())))].Get();
         return o ? &o->GetTransform() : nullptr;
@@ -141,14 +147,19 @@ TEST(Transform, CachedWorldValuesEqualTheRecomputedOnesAfterRandomMovesAndRepare
         }
         for (int r = 0; r < 3; ++r)  // reads fill the caches at random places
             if (Transform* read = pick()) roll(2) ? (void)read->Position() : (void)read->Rotation();
-        for (const Ref<GameObject>& ref : objects) {
-            GameObject* o = ref.Get();
+        seen.resize(objects.size());
+        for (size_t i = 0; i < objects.size(); ++i) {
+            GameObject* o = objects[i].Get();
             if (!o) continue;
             const Transform& tr = o->GetTransform();
             const Vector3 p = tr.Position(), pe = ChainPosition(tr);
             const Quaternion r = tr.Rotation(), re = ChainRotation(tr);
             ASSERT_TRUE(p.x == pe.x && p.y == pe.y && p.z == pe.z) << "step " << step;
             ASSERT_TRUE(r.x == re.x && r.y == re.y && r.z == re.z && r.w == re.w) << "step " << step;
+            if (seen[i].stamp == tr.TurnStamp()) {
+                ASSERT_EQ(std::memcmp(&seen[i].rotation, &r, sizeof r), 0) << "step " << step;
+            }
+            seen[i] = {tr.TurnStamp(), r};
         }
     }
 }
