@@ -80,8 +80,11 @@ void CharacterInsideAnimationController::ChangeRotation(const engine::Vector3& d
         lookTarget_ = engine::Quaternion::LookRotation(direction, engine::Vector3::Up());
         hasLookTarget_ = true;
     }
-    const engine::Quaternion turned = engine::Quaternion::RotateTowards(
-        transform.Rotation(), lookTarget_, kTurnDegreesPerSecond * engine::Time::DeltaTime());
+    const float maxStep = kTurnDegreesPerSecond * engine::Time::DeltaTime();
+    if (std::memcmp(&maxStep, &turnStep_.maxDegrees, sizeof maxStep) != 0)
+        turnStep_ = engine::Quaternion::TurnStep::Of(maxStep);
+    const engine::Quaternion turned =
+        engine::Quaternion::TurnTowards(transform.Rotation(), lookTarget_, turnStep_);
     transform.SetRotation(turned);
     facing_ = turned * engine::Vector3::Forward();
     facingStamp_ = transform.TurnStamp();

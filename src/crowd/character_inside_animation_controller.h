@@ -50,4 +50,5 @@ private:
     engine::Vector3 facing_{};
     uint64_t facingStamp_ = 0;
     bool hasFacing_ = false;
+    engine::Quaternion::TurnStep turnStep_{};  // for the frame's step, which a fixed step never changes
 };

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstring>
+#include <limits>
 #include <random>
 #include <string>
 #include <vector>
@@ -17,6 +18,15 @@ void ExpectNear(Vector3 a, Vector3 b, float eps = 1e-4f) {
     EXPECT_NEAR(a.x, b.x, eps);
     EXPECT_NEAR(a.y, b.y, eps);
     EXPECT_NEAR(a.z, b.z, eps);
+}
+
+// The angle between two rotations in double precision, without Angle's snap to 0 below 0.16
+// degrees: from the turn between them, whose axis part stays exact for small angles.
+double Degrees(Quaternion a, Quaternion b) {
+    const Quaternion d = a.Inverse() * b;
+    const double v = std::sqrt(static_cast<double>(d.x) * d.x + static_cast<double>(d.y) * d.y +
+                               static_cast<double>(d.z) * d.z);
+    return 2 * std::atan2(v, std::fabs(static_cast<double>(d.w))) * 180 / 3.14159265358979323846;
 }
 
 }  // namespace
@@ -179,5 +189,35 @@ TEST(Quaternion, RotateTowardsIsAngleThenSlerpBitForBit) {
         const Quaternion want = angle == 0.0f ? b : Quaternion::Slerp(a, b, std::min(1.0f, step / angle));
         const Quaternion got = Quaternion::RotateTowards(a, b, step);
         ASSERT_TRUE(std::memcmp(&want, &got, sizeof got) == 0) << i;
+    }
+}
+
+// TurnTowards takes the arc RotateTowards takes, rounded differently: the same rotation within a
+// hundredth of a degree, the step exactly as long (or to itself within the step), and no turn at
+// all for a step of 0 or NaN.
+TEST(Quaternion, TurnTowardsTurnsAsRotateTowardsDoes) {
+    std::mt19937 rng(13);
+    std::uniform_real_distribution<float> deg(-180, 180);
+    for (int i = 0; i < 20000; ++i) {
+        const Quaternion a = Quaternion::Euler(deg(rng), deg(rng), deg(rng));
+        const float spread = i % 3 == 0 ? 0.05f : i % 3 == 1 ? 1.0f : 0.3f;
+        Quaternion b = a * Quaternion::Euler(deg(rng) * spread, deg(rng) * spread, deg(rng) * spread);
+        if (i % 2) b = {-b.x, -b.y, -b.z, -b.w};
+        const float step = i % 5 == 0 ? 720.0f : std::fabs(deg(rng)) / 10;
+        const Quaternion want = Quaternion::RotateTowards(a, b, step);
+        const Quaternion::TurnStep turn = Quaternion::TurnStep::Of(step);
+        const Quaternion got = Quaternion::TurnTowards(a, b, turn);
+        ASSERT_LT(Degrees(want, got), 0.01) << i;
+        ASSERT_NEAR(Quaternion::Dot(got, got), 1.0f, 1e-5f) << i;
+        if (std::fabs(Quaternion::Dot(a, b)) >= turn.cosHalf) {
+            ASSERT_EQ(std::memcmp(&got, &b, sizeof b), 0) << i;
+        } else {
+            ASSERT_NEAR(Degrees(a, got), step, 0.01) << i;
+        }
+    }
+    const Quaternion from = Quaternion::Euler(0, 10, 0), to = Quaternion::Euler(0, 100, 0);
+    for (float none : {0.0f, -5.0f, std::numeric_limits<float>::quiet_NaN()}) {
+        const Quaternion got = Quaternion::TurnTowards(from, to, Quaternion::TurnStep::Of(none));
+        EXPECT_LT(Degrees(from, got), 0.01) << none;
     }
 }
