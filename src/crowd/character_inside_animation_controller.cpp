@@ -66,13 +66,18 @@ void CharacterInsideAnimationController::TryOverrideRotationStepForAttacking(eng
 void CharacterInsideAnimationController::ChangeRotation(const engine::Vector3& direction) {
     const float sqr = direction.SqrMagnitude();
     if (sqr < 1e-10f) return;
-    engine::Transform& transform = GetTransform();
     // Facing the way already: the steps of a walk differ in their last bits from frame to frame,
     // and turning by that much is work nobody sees. dot^2 >= cos^2 |d|^2 spares the square root.
-    if (hasFacing_ && transform.TurnStamp() == facingStamp_) {
+    if (hasFacing_ && GetTransform().TurnStamp() == facingStamp_) {
         const float dot = engine::Vector3::Dot(direction, facing_);
         if (dot > 0 && dot * dot >= kFacingCos2 * sqr) return;
     }
+    Turn(direction);
+}
+
+// Out of line: most frames end at the check above, which then costs no call.
+void CharacterInsideAnimationController::Turn(const engine::Vector3& direction) {
+    engine::Transform& transform = GetTransform();
     // Turning towards the same direction frame after frame (a fight's line) keeps its look
     // rotation. (Bits, not ==: -0 and 0 may look different ways.)
     if (!hasLookTarget_ || std::memcmp(&direction, &lookDirection_, sizeof direction) != 0) {

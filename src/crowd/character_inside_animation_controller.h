@@ -36,6 +36,7 @@ private:
     void UpdateMovementDirection();
     // By reference: a Vector3 by value goes through the stack in a way that stalls the load after it.
     void ChangeRotation(const engine::Vector3& direction);
+    void Turn(const engine::Vector3& direction);
 
     CharacterInsideAnimationState currentState_ = CharacterInsideAnimationState::Idle;
     engine::Vector3 lastPos_{};
