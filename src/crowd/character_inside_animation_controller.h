@@ -38,18 +38,19 @@ private:
     void ChangeRotation(const engine::Vector3& direction);
     void Turn(const engine::Vector3& direction);
 
+    // What every frame reads comes first, close together: fewer cache lines per member.
     CharacterInsideAnimationState currentState_ = CharacterInsideAnimationState::Idle;
     engine::Vector3 lastPos_{};
+    // The forward the last turn left, good while the world rotation stays (the stamp): a member
+    // already facing its way within kFacingCos2 does no rotation work at all.
+    engine::Vector3 facing_{};
+    bool hasFacing_ = false;
+    uint64_t facingStamp_ = 0;
     bool isAttackStateStarted_ = false;
     engine::TaskHandle attackingTask_{};
     // The last direction turned towards and its look rotation.
     engine::Vector3 lookDirection_{};
     engine::Quaternion lookTarget_{};
     bool hasLookTarget_ = false;
-    // The forward the last turn left, good while the world rotation stays (the stamp): a member
-    // already facing its way within kFacingCos2 does no rotation work at all.
-    engine::Vector3 facing_{};
-    uint64_t facingStamp_ = 0;
-    bool hasFacing_ = false;
     engine::Quaternion::TurnStep turnStep_{};  // for the frame's step, which a fixed step never changes
 };

@@ -97,18 +97,19 @@ private:
     uint64_t NewestTurn() const;
     void Moved() { placed_ = turned_ = NextChange(); }
 
+    // What a world position reads comes first, close together: fewer cache lines per member.
     GameObject* owner_ = nullptr;
     Transform* parent_ = nullptr;
-    std::vector<Transform*> children_;
     Vector3 localPosition_{};
     Quaternion localRotation_{};
     Vector3 localScale_{1, 1, 1};
     uint64_t placed_ = NextChange();   // last change of anything that moves the world position
     uint64_t turned_ = placed_;        // last change of the rotation or the parent
     mutable uint64_t positionAt_ = 0;  // when position_ was taken; 0: never
-    mutable uint64_t rotationAt_ = 0;
     mutable Vector3 position_{};
+    mutable uint64_t rotationAt_ = 0;
     mutable Quaternion rotation_{};
+    std::vector<Transform*> children_;
 };
 
 // Inline: a member reads its world position every frame, and a call that returns a Vector3 costs
@@ -281,9 +282,9 @@ private:
     }
     void RefreshActiveInHierarchy();
 
+    // The frame loops read the flags and the transform: they come first, the name after them.
     World* world_;
     ObjectId id_;
-    std::string name_;
     int layer_ = 0;
     bool activeSelf_ = true;
     bool scenery_ = false;
@@ -291,6 +292,7 @@ private:
     bool destroyRequested_ = false;
     bool survivesSceneLoad_ = false;
     Transform transform_;
+    std::string name_;
     std::vector<std::unique_ptr<Component>> components_;
 };
 
