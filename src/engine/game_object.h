@@ -134,6 +134,25 @@ inline Vector3 Transform::TransformPoint(Vector3 local) const {
     return p;
 }
 
+// From the root down, as the inverses nest: a loop over the chain, the same operations in the same
+// order as a call per level, with the point kept in registers.
+inline Vector3 Transform::InverseTransformPoint(Vector3 world) const {
+    constexpr size_t kDepth = 16;
+    const Transform* chain[kDepth];
+    size_t n = 0;
+    const Transform* above = this;
+    for (; above && n < kDepth; above = above->parent_) chain[n++] = above;
+    Vector3 p = above ? above->InverseTransformPoint(world) : world;  // a deeper chain: its top first
+    while (n > 0) {
+        const Transform& t = *chain[--n];
+        p = t.localRotation_.Inverse() * (p - t.localPosition_);
+        p = {t.localScale_.x != 0 ? p.x / t.localScale_.x : 0,
+             t.localScale_.y != 0 ? p.y / t.localScale_.y : 0,
+             t.localScale_.z != 0 ? p.z / t.localScale_.z : 0};
+    }
+    return p;
+}
+
 inline Vector3 Transform::Position() const {
     if (positionAt_ < NewestPlacement()) {
         const Vector3 p = parent_ ? parent_->TransformPoint(localPosition_) : localPosition_;

@@ -174,6 +174,33 @@ TEST(Transform, CachedWorldValuesEqualTheRecomputedOnesAfterRandomMovesAndRepare
     }
 }
 
+// The inverse one level at a time from the root down, as a call per level would do it.
+static Vector3 ChainInverse(const Transform& t, Vector3 world) {
+    Vector3 p = t.Parent() ? ChainInverse(*t.Parent(), world) : world;
+    p = t.LocalRotation().Inverse() * (p - t.LocalPosition());
+    const Vector3 s = t.LocalScale();
+    return {s.x != 0 ? p.x / s.x : 0, s.y != 0 ? p.y / s.y : 0, s.z != 0 ? p.z / s.z : 0};
+}
+
+// Chains from 1 to 40 deep (past the 16 the loop keeps at hand), a zero scale among them.
+TEST(Transform, InverseTransformPointEqualsTheInverseLevelByLevel) {
+    std::mt19937 rng(5);
+    auto any = [&rng] { return std::uniform_real_distribution<float>(-3, 3)(rng); };
+    World world;
+    Transform* t = nullptr;
+    for (int depth = 1; depth <= 40; ++depth) {
+        t = &world.CreateObject("level" + std::to_string(depth), t).GetTransform();
+        t->SetLocalPosition({any(), any(), any()});
+        t->SetLocalRotation(Quaternion::Euler(any() * 60, any() * 60, any() * 60));
+        t->SetLocalScale({depth == 7 ? 0.0f : 1 + any() / 4, 1 + any() / 4, 1 + any() / 4});
+        for (int i = 0; i < 20; ++i) {
+            const Vector3 w{any() * 10, any() * 10, any() * 10};
+            const Vector3 got = t->InverseTransformPoint(w), want = ChainInverse(*t, w);
+            ASSERT_EQ(std::memcmp(&got, &want, sizeof got), 0) << "depth " << depth;
+        }
+    }
+}
+
 // RotateTowards shares the arc cosine of Angle and Slerp; it must give their bits exactly.
 TEST(Quaternion, RotateTowardsIsAngleThenSlerpBitForBit) {
     std::mt19937 rng(11);
