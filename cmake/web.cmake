@@ -12,6 +12,11 @@ if(NOT EXISTS /usr/include/nlohmann/json.hpp)
   message(FATAL_ERROR "/usr/include/nlohmann/json.hpp not found: run tools/ensure-deps")
 endif()
 
+# -O2 rather than -O3: the same speed in a match and a frame within measuring noise, 4 % less to
+# download. (A test build that asks for another level keeps it.)
+string(REPLACE "-O3" "-O2" CMAKE_CXX_FLAGS_RELEASE "${CMAKE_CXX_FLAGS_RELEASE}")
+string(REPLACE "-O3" "-O2" CMAKE_C_FLAGS_RELEASE "${CMAKE_C_FLAGS_RELEASE}")
+
 # Data errors are exceptions; without them a bad data file would abort instead of being reported.
 # WebAssembly's own exceptions (Chrome 95, Safari 15.2, Firefox 100): Emscripten's JavaScript ones
 # send every call that may throw out to JavaScript and back: a quarter or more of a frame's work.
@@ -23,10 +28,17 @@ target_compile_options(throng_warnings INTERFACE -Wno-deprecated-experimental-co
 add_library(throng_sqlite STATIC "${THRONG_SQLITE_DIR}/sqlite3.c")
 target_include_directories(throng_sqlite SYSTEM PUBLIC "${THRONG_SQLITE_DIR}")
 # One thread, no extensions. Exclusive locking keeps the WAL index in the heap: there is no shared
-# memory to map in the browser's file system, and nobody else opens the file.
+# memory to map in the browser's file system, and nobody else opens the file. The save asks for
+# little (keys and values, WAL, VACUUM INTO): no JSON, dates, UTF-16 or deprecated calls, built
+# for size, as it runs between matches: 590 KB of the wasm's code at -O3, 330 KB so.
 target_compile_definitions(throng_sqlite PRIVATE SQLITE_THREADSAFE=0 SQLITE_OMIT_LOAD_EXTENSION SQLITE_DQS=0
-                                                 SQLITE_DEFAULT_LOCKING_MODE=1 SQLITE_DEFAULT_MEMSTATUS=0)
-target_compile_options(throng_sqlite PRIVATE -w)
+                                                 SQLITE_DEFAULT_LOCKING_MODE=1 SQLITE_DEFAULT_MEMSTATUS=0
+                                                 SQLITE_OMIT_JSON SQLITE_OMIT_DEPRECATED SQLITE_OMIT_SHARED_CACHE
+                                                 SQLITE_OMIT_PROGRESS_CALLBACK SQLITE_OMIT_DECLTYPE SQLITE_OMIT_UTF16
+                                                 SQLITE_OMIT_COMPLETE SQLITE_OMIT_GET_TABLE SQLITE_OMIT_TCL_VARIABLE
+                                                 SQLITE_OMIT_DATETIME_FUNCS SQLITE_OMIT_TRACE
+                                                 SQLITE_MAX_EXPR_DEPTH=0 SQLITE_LIKE_DOESNT_MATCH_BLOBS SQLITE_UNTESTABLE)
+target_compile_options(throng_sqlite PRIVATE -w -Os)
 add_library(SQLite::SQLite3 ALIAS throng_sqlite)
 
 # Only the nlohmann folder: the rest of /usr/include belongs to the host's C library.
@@ -123,3 +135,9 @@ function(throng_web_targets)
   # The headless game under node, on the host's files: the same stage lines as build/throng.
   target_link_options(throng PRIVATE -sENVIRONMENT=node -sNODERAWFS=1 -sALLOW_MEMORY_GROWTH=1 -sEXIT_RUNTIME=1)
 endfunction()
+
+# What runs at start or between matches is built for size: reading models (tinygltf) and JSON
+# (nlohmann, also the analytics' fields) is a sixth of the wasm at -O3 and none of a frame's work.
+set_source_files_properties(src/engine/model_gltf.cpp src/engine/json_reader.cpp src/engine/sqlite_values.cpp
+                            src/services/analytics_store.cpp PROPERTIES COMPILE_OPTIONS -Os
+                            SKIP_PRECOMPILE_HEADERS ON)

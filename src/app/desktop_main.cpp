@@ -29,8 +29,13 @@
 
 #if defined(THRONG_HAVE_WINDOW)
 #include "platform/desktop/window_host.h"
+// GCC says AddressSanitizer with a macro, clang 14 only through __has_feature.
 #if defined(__SANITIZE_ADDRESS__)
 #include "platform/desktop/driver_leak_suppressions.h"
+#elif defined(__has_feature)
+#if __has_feature(address_sanitizer)
+#include "platform/desktop/driver_leak_suppressions.h"
+#endif
 #endif
 #endif
 

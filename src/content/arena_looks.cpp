@@ -13,9 +13,11 @@
 
 namespace {
 constexpr int kMaxProps = 200;
-constexpr int kMaxEdgePieces = 200;  // a side
-constexpr float kInnerGap = 2.0f;    // from the wall to the nearest prop
-constexpr float kBandWidth = 14.0f;  // the floor goes 20 beyond the walls
+constexpr int kMaxEdgePieces = 200;   // a side
+constexpr int kMaxDetails = 400;      // of one kind
+constexpr float kDetailInset = 0.5f;  // from the walls, so none pokes through the edge
+constexpr float kInnerGap = 2.0f;     // from the wall to the nearest prop
+constexpr float kBandWidth = 14.0f;   // the floor goes 20 beyond the walls
 const engine::Material kTrunk{"Trunk", {0.45f, 0.3f, 0.18f, 1}};
 const engine::Material kPedestal{"Pedestal", {0.85f, 0.85f, 0.82f, 1}};
 
@@ -72,6 +74,23 @@ ArenaLook::Edge ReadEdge(const engine::JsonReader& e, const engine::Assets* asse
     edge.jitter = e.FloatOr("jitter", edge.jitter, 0, 1);
     e.Finish();
     return edge;
+}
+
+ArenaLook::Detail ReadDetail(const engine::JsonReader& d, const std::string& section,
+                             const engine::Assets* assets) {
+    ArenaLook::Detail detail;
+    engine::JsonReader model = d.Field("model");
+    detail.model = model.AsString();
+    if (detail.model != "cube") CheckModel(model, assets, detail.model);
+    detail.count = d.Int("count", 0, kMaxDetails);
+    engine::JsonReader colors = d.Field("colors");
+    for (const engine::JsonReader& c : colors.AsArray())
+        detail.colors.push_back({"Detail" + section, c.AsColor()});
+    if (detail.colors.empty()) colors.Fail("expected at least one colour");
+    detail.size = d.FloatOr("size", detail.size, 0.0625f, 2);
+    detail.height = d.FloatOr("height", detail.height, 0.03125f, 0.5f);
+    d.Finish();
+    return detail;
 }
 
 uint64_t NameSeed(const std::string& name) {
@@ -148,6 +167,37 @@ void AddEdge(engine::GameObject& levelRoot, const ArenaLook& look, const std::st
     EdgeRun(holder, look, {hx, 0, -hz + d}, {hx, 0, hz - d}, rng);
 }
 
+// The details on the arena's floor, under one scenery holder: drawn and nothing more, so the
+// state hash never sees them, and too low to need the fader.
+void AddDetails(engine::GameObject& levelRoot, const ArenaLook& look, const std::string& levelName,
+                engine::Vector2 arenaSize) {
+    engine::GameObject& holder = levelRoot.GetWorld().CreateObject("Details", &levelRoot.GetTransform());
+    holder.SetScenery(true);
+    engine::Random rng(NameSeed(levelName + "/details"));
+    const float hx = std::max(0.0f, arenaSize.x * 0.5f - kDetailInset);
+    const float hz = std::max(0.0f, arenaSize.y * 0.5f - kDetailInset);
+    for (const ArenaLook::Detail& detail : look.details) {
+        for (int i = 0; i < detail.count; ++i) {
+            const engine::Vector3 at{rng.Range(-hx, hx), 0, rng.Range(-hz, hz)};
+            const float width = detail.size * rng.Range(0.7f, 1.3f);
+            const float depth = detail.size * rng.Range(0.7f, 1.3f);
+            const float height = detail.height * rng.Range(0.8f, 1.0f);  // "height" is the most
+            const float yaw = rng.Range(0.0f, 360.0f);
+            const size_t colour =
+                std::min(static_cast<size_t>(rng.Value() * static_cast<float>(detail.colors.size())),
+                         detail.colors.size() - 1);
+            engine::GameObject& o = holder.GetWorld().CreateObject("Detail", &holder.GetTransform());
+            // Models fill their box about its centre: a little sunk, so each sits in the ground.
+            o.GetTransform().SetLocalPosition({at.x, height * 0.4f, at.z});
+            o.GetTransform().SetLocalRotation(engine::Quaternion::Euler(0, yaw, 0));
+            o.GetTransform().SetLocalScale({width, height, depth});
+            auto& mr = o.AddComponent<engine::MeshRenderer>();
+            mr.mesh = detail.model;
+            mr.SetMaterials({&detail.colors[colour]});
+        }
+    }
+}
+
 void AddProp(engine::GameObject& parent, const ArenaLook::Props& props, engine::Vector3 at,
              engine::Random& rng) {
     engine::GameObject& prop = parent.GetWorld().CreateObject("Prop", &parent.GetTransform());
@@ -218,6 +268,8 @@ std::shared_ptr<const ArenaLooks> ReadArenaLooks(const engine::JsonReader& root,
             look.ground.skyHorizon = sky.Color("horizon");
             sky.Finish();
         }
+        for (const engine::JsonReader& d : s.ArrayOr("details"))
+            look.details.push_back(ReadDetail(d, name, assets));
         for (const engine::JsonReader& p : s.ArrayOr("props")) {
             ArenaLook::Props props;
             engine::JsonReader kind = p.Field("kind");
@@ -278,6 +330,7 @@ void ApplyArenaLook(engine::GameObject& levelRoot, const std::string& levelName,
         }
     }
     if (!look.edge.model.empty()) AddEdge(levelRoot, look, levelName, arenaSize);
+    if (!look.details.empty()) AddDetails(levelRoot, look, levelName, arenaSize);
     if (look.props.empty()) return;
     engine::GameObject& holder = levelRoot.GetWorld().CreateObject("Props", &levelRoot.GetTransform());
     holder.AddComponent<PropFader>();

@@ -21,6 +21,11 @@
 // laid end to end around the arena instead of the plain wall: { "model": "hedge", "length": 3,
 // "height": 1.4, "depth": 1, "jitter": 0.2 }: each piece at most "length" long (0.5 to 20), "height"
 // 0.25 to 10 and "depth" 0.1 to 10 units, and up to "jitter" (0 to 1) of its height lower or higher.
+// "details" (optional) scatters small low things over the arena's floor, where the crowds walk: tufts,
+// flowers, pebbles. Each entry is one kind: { "model": "rock", "count": 80, "colors": ["#6FAA4F"],
+// "size": 0.4, "height": 0.15 }: a model of data/models/ (or "cube"), 0 to 400 of them, each in one of
+// the colours, about "size" wide (0.0625 to 2 units) and at most "height" high (0.03125 to 0.5: below
+// a member's knee, so none ever hides a crowd). Like the edge they are scenery, placed from the level's name.
 #pragma once
 
 #include <map>
@@ -50,9 +55,16 @@ struct ArenaLook {
         std::string model;  // empty: the plain wall
         float length = 3, height = 1.2f, depth = 0.6f, jitter = 0;
     };
+    struct Detail {
+        std::string model = "rock";
+        int count = 0;
+        std::vector<engine::Material> colors;  // one picked for each
+        float size = 0.3f, height = 0.1f;
+    };
     engine::GroundLook ground;
     Edge edge;
     std::vector<Props> props;
+    std::vector<Detail> details;
 };
 
 struct ArenaLooks {
@@ -68,8 +80,8 @@ std::shared_ptr<const ArenaLooks> ReadArenaLooks(const engine::JsonReader& root,
 // Null when the file does not exist; DataError when it is malformed.
 std::shared_ptr<const ArenaLooks> LoadArenaLooks(const engine::Assets& assets);
 
-// Tints the level's "Ground" and "Border" (or builds the edge in its place) and adds the props
-// around an arena of that size.
+// Tints the level's "Ground" and "Border" (or builds the edge in its place), adds the props
+// around an arena of that size and the details on its floor.
 // Materials are the look's own, so the look must outlive the level (the game keeps it for good).
 void ApplyArenaLook(engine::GameObject& levelRoot, const std::string& levelName, engine::Vector2 arenaSize,
                     const ArenaLook& look);

@@ -63,37 +63,35 @@ void CharacterInsideAnimationController::TryOverrideRotationStepForAttacking(eng
     if (isAttackStateStarted_) ChangeRotation(direction);
 }
 
-void CharacterInsideAnimationController::ChangeRotation(engine::Vector3 direction) {
-    if (direction.SqrMagnitude() < 1e-10f) return;
-    // A crowd's members often step the same way frame after frame: the same bits give the same
-    // rotation, so it is kept. (Bits, not ==: -0 and 0 may look different ways.)
+void CharacterInsideAnimationController::ChangeRotation(const engine::Vector3& direction) {
+    const float sqr = direction.SqrMagnitude();
+    if (sqr < 1e-10f) return;
+    // Facing the way already: the steps of a walk differ in their last bits from frame to frame,
+    // and turning by that much is work nobody sees. dot^2 >= cos^2 |d|^2 spares the square root.
+    if (hasFacing_ && GetTransform().TurnStamp() == facingStamp_) {
+        const float dot = engine::Vector3::Dot(direction, facing_);
+        if (dot > 0 && dot * dot >= kFacingCos2 * sqr) return;
+    }
+    Turn(direction);
+}
+
+// Out of line: most frames end at the check above, which then costs no call.
+void CharacterInsideAnimationController::Turn(const engine::Vector3& direction) {
+    engine::Transform& transform = GetTransform();
+    // Turning towards the same direction frame after frame (a fight's line) keeps its look
+    // rotation. (Bits, not ==: -0 and 0 may look different ways.)
     if (!hasLookTarget_ || std::memcmp(&direction, &lookDirection_, sizeof direction) != 0) {
         lookDirection_ = direction;
         lookTarget_ = engine::Quaternion::LookRotation(direction, engine::Vector3::Up());
         hasLookTarget_ = true;
     }
-    engine::Transform& transform = GetTransform();
-    Turn turn;
-    turn.parent = transform.Parent();
-    if (turn.parent) turn.parentRotation = turn.parent->Rotation();
-    turn.from = transform.LocalRotation();
-    turn.target = lookTarget_;
-    turn.maxStep = kTurnDegreesPerSecond * engine::Time::DeltaTime();
-    if (hasLastTurn_ && SameInputs(turn, lastTurn_)) {
-        if (!Same(turn.from, lastTurn_.result)) transform.SetLocalRotation(lastTurn_.result);
-        return;
-    }
-    transform.SetRotation(engine::Quaternion::RotateTowards(transform.Rotation(), turn.target, turn.maxStep));
-    turn.result = transform.LocalRotation();
-    lastTurn_ = turn;
-    hasLastTurn_ = true;
-}
-
-bool CharacterInsideAnimationController::SameInputs(const Turn& a, const Turn& b) {
-    return a.parent == b.parent && Same(a.parentRotation, b.parentRotation) && Same(a.from, b.from) &&
-           Same(a.target, b.target) && std::memcmp(&a.maxStep, &b.maxStep, sizeof a.maxStep) == 0;
-}
-
-bool CharacterInsideAnimationController::Same(const engine::Quaternion& a, const engine::Quaternion& b) {
-    return std::memcmp(&a, &b, sizeof a) == 0;
+    const float maxStep = kTurnDegreesPerSecond * engine::Time::DeltaTime();
+    if (std::memcmp(&maxStep, &turnStep_.maxDegrees, sizeof maxStep) != 0)
+        turnStep_ = engine::Quaternion::TurnStep::Of(maxStep);
+    const engine::Quaternion turned =
+        engine::Quaternion::TurnTowards(transform.Rotation(), lookTarget_, turnStep_);
+    transform.SetRotation(turned);
+    facing_ = turned * engine::Vector3::Forward();
+    facingStamp_ = transform.TurnStamp();
+    hasFacing_ = true;
 }

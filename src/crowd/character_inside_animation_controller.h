@@ -2,6 +2,8 @@
 // sets the animator (and holds the level-end pose).
 #pragma once
 
+#include <cstdint>
+
 #include "crowd/base_animation_controller.h"
 #include "engine/animator.h"
 #include "engine/behaviour.h"
@@ -12,6 +14,9 @@ public:
     enum class CharacterInsideAnimationState { Idle = 0, Run = 1, Attack = 2 };
 
     static constexpr float kTurnDegreesPerSecond = 600.0f;
+    // A member whose forward is this close to its way keeps its rotation: the squared cosine of
+    // 0.16 degrees, the turn below which Quaternion::Angle reads 0 and RotateTowards snaps.
+    static constexpr float kFacingCos2 = 1.0f - 8e-6f;
 
     void TryPlayingIdle();
     void TryPlayingRun();
@@ -29,28 +34,23 @@ protected:
 private:
     engine::Task TryChangingToAttackState();
     void UpdateMovementDirection();
-    void ChangeRotation(engine::Vector3 direction);
+    // By reference: a Vector3 by value goes through the stack in a way that stalls the load after it.
+    void ChangeRotation(const engine::Vector3& direction);
+    void Turn(const engine::Vector3& direction);
 
+    // What every frame reads comes first, close together: fewer cache lines per member.
     CharacterInsideAnimationState currentState_ = CharacterInsideAnimationState::Idle;
     engine::Vector3 lastPos_{};
+    // The forward the last turn left, good while the world rotation stays (the stamp): a member
+    // already facing its way within kFacingCos2 does no rotation work at all.
+    engine::Vector3 facing_{};
+    bool hasFacing_ = false;
+    uint64_t facingStamp_ = 0;
     bool isAttackStateStarted_ = false;
     engine::TaskHandle attackingTask_{};
     // The last direction turned towards and its look rotation.
     engine::Vector3 lookDirection_{};
     engine::Quaternion lookTarget_{};
     bool hasLookTarget_ = false;
-    // The last turn's inputs and result: the same inputs give the same bits, so a member that
-    // has finished turning towards a steady direction does no rotation work at all.
-    struct Turn {
-        const engine::Transform* parent = nullptr;
-        engine::Quaternion parentRotation{};
-        engine::Quaternion from{};
-        engine::Quaternion target{};
-        float maxStep = 0;
-        engine::Quaternion result{};
-    };
-    static bool SameInputs(const Turn& a, const Turn& b);
-    static bool Same(const engine::Quaternion& a, const engine::Quaternion& b);
-    Turn lastTurn_{};
-    bool hasLastTurn_ = false;
+    engine::Quaternion::TurnStep turnStep_{};  // for the frame's step, which a fixed step never changes
 };

@@ -1,7 +1,6 @@
 #include "engine/game_object.h"
 
 #include <algorithm>
-#include <atomic>
 
 #include "engine/world.h"
 
@@ -41,47 +40,8 @@ Transform* Transform::Root() {
     return t;
 }
 
-namespace {
-std::atomic<uint64_t> g_transformClock{0};
-}  // namespace
-
-uint64_t Transform::NextChange() {
-    return g_transformClock.fetch_add(1, std::memory_order_relaxed) + 1;
-}
-uint64_t Transform::Now() {
-    return g_transformClock.load(std::memory_order_relaxed);
-}
-
-uint64_t Transform::NewestPlacement() const {
-    uint64_t newest = placed_;
-    for (const Transform* t = parent_; t; t = t->parent_) newest = std::max(newest, t->placed_);
-    return newest;
-}
-
-uint64_t Transform::NewestTurn() const {
-    uint64_t newest = turned_;
-    for (const Transform* t = parent_; t; t = t->parent_) newest = std::max(newest, t->turned_);
-    return newest;
-}
-
-Vector3 Transform::Position() const {
-    if (positionAt_ < NewestPlacement()) {
-        position_ = parent_ ? parent_->TransformPoint(localPosition_) : localPosition_;
-        positionAt_ = Now();
-    }
-    return position_;
-}
-
 void Transform::SetPosition(Vector3 p) {
     SetLocalPosition(parent_ ? parent_->InverseTransformPoint(p) : p);
-}
-
-Quaternion Transform::Rotation() const {
-    if (rotationAt_ < NewestTurn()) {
-        rotation_ = parent_ ? parent_->Rotation() * localRotation_ : localRotation_;
-        rotationAt_ = Now();
-    }
-    return rotation_;
 }
 
 void Transform::SetRotation(Quaternion q) {
@@ -90,18 +50,6 @@ void Transform::SetRotation(Quaternion q) {
 
 Vector3 Transform::LossyScale() const {
     return parent_ ? Vector3::Scale(parent_->LossyScale(), localScale_) : localScale_;
-}
-
-Vector3 Transform::TransformPoint(Vector3 local) const {
-    Vector3 p = localRotation_ * Vector3::Scale(local, localScale_) + localPosition_;
-    return parent_ ? parent_->TransformPoint(p) : p;
-}
-
-Vector3 Transform::InverseTransformPoint(Vector3 world) const {
-    Vector3 p = parent_ ? parent_->InverseTransformPoint(world) : world;
-    p = localRotation_.Inverse() * (p - localPosition_);
-    return {localScale_.x != 0 ? p.x / localScale_.x : 0, localScale_.y != 0 ? p.y / localScale_.y : 0,
-            localScale_.z != 0 ? p.z / localScale_.z : 0};
 }
 
 // ---- GameObject ----

@@ -3,6 +3,7 @@
 // (Ref<T>), which read null once the object is gone.
 #pragma once
 
+#include <atomic>
 #include <cstdint>
 #include <memory>
 #include <string>
@@ -74,6 +75,10 @@ public:
     void SetRotation(Quaternion worldRotation);
     Vector3 LossyScale() const;
 
+    // Changes whenever anything that turns this transform in the world changes (its rotation, a
+    // parent's, the parent itself): equal stamps mean an unchanged world rotation.
+    uint64_t TurnStamp() const { return NewestTurn(); }
+
     Vector3 TransformPoint(Vector3 local) const;
     Vector3 InverseTransformPoint(Vector3 world) const;
 
@@ -84,25 +89,87 @@ private:
     // every change takes the next number of one clock, and a kept value is good while nothing on
     // the way to the root changed after it was taken. Writes stay O(1); reads look up the parent
     // chain they would compute along anyway. Same arithmetic as without the cache, done once.
-    static uint64_t NextChange();
-    static uint64_t Now();
+    // Inline, so that reading a position calls nothing and the point stays in registers.
+    static inline std::atomic<uint64_t> clock_{0};
+    static uint64_t NextChange() { return clock_.fetch_add(1, std::memory_order_relaxed) + 1; }
+    static uint64_t Now() { return clock_.load(std::memory_order_relaxed); }
     uint64_t NewestPlacement() const;
     uint64_t NewestTurn() const;
     void Moved() { placed_ = turned_ = NextChange(); }
 
+    // What a world position reads comes first, close together: fewer cache lines per member.
     GameObject* owner_ = nullptr;
     Transform* parent_ = nullptr;
-    std::vector<Transform*> children_;
     Vector3 localPosition_{};
     Quaternion localRotation_{};
     Vector3 localScale_{1, 1, 1};
     uint64_t placed_ = NextChange();   // last change of anything that moves the world position
     uint64_t turned_ = placed_;        // last change of the rotation or the parent
     mutable uint64_t positionAt_ = 0;  // when position_ was taken; 0: never
-    mutable uint64_t rotationAt_ = 0;
     mutable Vector3 position_{};
+    mutable uint64_t rotationAt_ = 0;
     mutable Quaternion rotation_{};
+    std::vector<Transform*> children_;
 };
+
+// Inline: a member reads its world position every frame, and a call that returns a Vector3 costs
+// a stall on its way back through the stack (the loop itself is a dozen products).
+inline uint64_t Transform::NewestPlacement() const {
+    uint64_t newest = placed_;
+    for (const Transform* t = parent_; t; t = t->parent_) newest = newest < t->placed_ ? t->placed_ : newest;
+    return newest;
+}
+
+inline uint64_t Transform::NewestTurn() const {
+    uint64_t newest = turned_;
+    for (const Transform* t = parent_; t; t = t->parent_) newest = newest < t->turned_ ? t->turned_ : newest;
+    return newest;
+}
+
+// Up the chain in a loop: the same operations in the same order as a call per level.
+inline Vector3 Transform::TransformPoint(Vector3 local) const {
+    Vector3 p = local;
+    for (const Transform* t = this; t; t = t->parent_)
+        p = t->localRotation_ * Vector3::Scale(p, t->localScale_) + t->localPosition_;
+    return p;
+}
+
+// From the root down, as the inverses nest: a loop over the chain, the same operations in the same
+// order as a call per level, with the point kept in registers.
+inline Vector3 Transform::InverseTransformPoint(Vector3 world) const {
+    constexpr size_t kDepth = 16;
+    const Transform* chain[kDepth];
+    size_t n = 0;
+    const Transform* above = this;
+    for (; above && n < kDepth; above = above->parent_) chain[n++] = above;
+    Vector3 p = above ? above->InverseTransformPoint(world) : world;  // a deeper chain: its top first
+    while (n > 0) {
+        const Transform& t = *chain[--n];
+        p = t.localRotation_.Inverse() * (p - t.localPosition_);
+        p = {t.localScale_.x != 0 ? p.x / t.localScale_.x : 0,
+             t.localScale_.y != 0 ? p.y / t.localScale_.y : 0,
+             t.localScale_.z != 0 ? p.z / t.localScale_.z : 0};
+    }
+    return p;
+}
+
+inline Vector3 Transform::Position() const {
+    if (positionAt_ < NewestPlacement()) {
+        const Vector3 p = parent_ ? parent_->TransformPoint(localPosition_) : localPosition_;
+        position_ = p;
+        positionAt_ = Now();
+        return p;  // not position_: read back at once, three stores would stall one wider load
+    }
+    return position_;
+}
+
+inline Quaternion Transform::Rotation() const {
+    if (rotationAt_ < NewestTurn()) {
+        rotation_ = parent_ ? parent_->Rotation() * localRotation_ : localRotation_;
+        rotationAt_ = Now();
+    }
+    return rotation_;
+}
 
 class Component {
 public:
@@ -234,9 +301,9 @@ private:
     }
     void RefreshActiveInHierarchy();
 
+    // The frame loops read the flags and the transform: they come first, the name after them.
     World* world_;
     ObjectId id_;
-    std::string name_;
     int layer_ = 0;
     bool activeSelf_ = true;
     bool scenery_ = false;
@@ -244,6 +311,7 @@ private:
     bool destroyRequested_ = false;
     bool survivesSceneLoad_ = false;
     Transform transform_;
+    std::string name_;
     std::vector<std::unique_ptr<Component>> components_;
 };
 

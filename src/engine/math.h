@@ -156,6 +156,30 @@ struct Quaternion {
         const float wa = engine::Sin((1 - t) * theta) / s, wb = engine::Sin(t * theta) / s;
         return {from.x * wa + to.x * wb, from.y * wa + to.y * wb, from.z * wa + to.z * wb, from.w * wa + to.w * wb};
     }
+    // A turn of at most maxDegrees with the sine and cosine of its half angle taken once, for the
+    // many turns that share a step (every member of a crowd, frame after frame).
+    struct TurnStep {
+        float maxDegrees = 0;
+        float cosHalf = 1, sinHalf = 0;
+        static TurnStep Of(float maxDegrees) {
+            const float d = maxDegrees > 0 ? std::min(maxDegrees, 360.0f) : 0.0f;  // NaN: no turn
+            const float h = d * kDeg2Rad * 0.5f;
+            return {d, engine::Cos(h), engine::Sin(h)};
+        }
+    };
+    // RotateTowards without an arc cosine or a sine per call: to itself once it lies within the
+    // step, else the step about the axis from `from` to `to` (the same rotation Slerp takes,
+    // rounded differently).
+    static Quaternion TurnTowards(Quaternion from, Quaternion to, const TurnStep& step) {
+        const float dot = Dot(from, to);
+        if (std::fabs(dot) >= step.cosHalf) return to;
+        const Quaternion shortTo = dot < 0 ? Quaternion{-to.x, -to.y, -to.z, -to.w} : to;
+        const Quaternion delta = shortTo * from.Inverse();  // its w is |dot|: the short way round
+        const float len = std::sqrt(delta.x * delta.x + delta.y * delta.y + delta.z * delta.z);
+        if (!(len > 0)) return to;
+        const float s = step.sinHalf / len;
+        return (Quaternion{delta.x * s, delta.y * s, delta.z * s, step.cosHalf} * from).Normalized();
+    }
 };
 
 inline Quaternion Quaternion::LookRotation(Vector3 forward, Vector3 up) {

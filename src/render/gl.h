@@ -75,7 +75,10 @@
     X(PFNGLGENRENDERBUFFERSPROC, GenRenderbuffers)               \
     X(PFNGLBINDRENDERBUFFERPROC, BindRenderbuffer)               \
     X(PFNGLRENDERBUFFERSTORAGEPROC, RenderbufferStorage)         \
-    X(PFNGLDELETERENDERBUFFERSPROC, DeleteRenderbuffers)
+    X(PFNGLDELETERENDERBUFFERSPROC, DeleteRenderbuffers)         \
+    X(PFNGLGETUNIFORMBLOCKINDEXPROC, GetUniformBlockIndex)       \
+    X(PFNGLUNIFORMBLOCKBINDINGPROC, UniformBlockBinding)         \
+    X(PFNGLBINDBUFFERBASEPROC, BindBufferBase)
 
 namespace gl {
 #if defined(__EMSCRIPTEN__)

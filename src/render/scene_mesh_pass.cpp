@@ -222,23 +222,22 @@ void MeshPass::AddRing(const engine::MeshRenderer& mr, Vector3 p, Vector3 s) {
 }
 
 int MeshPass::Draw(const Programs& programs, const SceneView& view) {
-    const float* vp = view.viewProj.m;
     int draws = 0;
-    draws += DrawSky(programs, vp);
-    draws += DrawGrounds(programs, vp);  // then opaque
-    draws += DrawFlats(programs, vp);
-    draws += DrawLit(programs, vp);
+    draws += DrawSky(programs);
+    draws += DrawGrounds(programs);  // then opaque
+    draws += DrawFlats(programs);
+    draws += DrawLit(programs);
     draws += models_.Draw(programs, view);
     return draws;
 }
 
-int MeshPass::DrawSky(const Programs& programs, const float* viewProj) {
+int MeshPass::DrawSky(const Programs& programs) {
     if (!sky_) return 0;
-    // Behind everything: drawn at the far plane without writing depth.
+    // Behind everything, at the far plane: the depth it writes is the cleared one, so the mask
+    // stays as the ground needs it.
     state::Blend(false);
-    state::DepthMask(false);
+    state::DepthMask(true);
     state::UseProgram(programs.sky);
-    state::UniformMatrix4(programs.skyViewProj, viewProj);
     state::Uniform3f(programs.skyTop, sky_->skyTop.r, sky_->skyTop.g, sky_->skyTop.b);
     state::Uniform3f(programs.skyHorizon, sky_->skyHorizon.r, sky_->skyHorizon.g, sky_->skyHorizon.b);
     state::BindVertexArray(skyVao_);  // no attributes: the corners come from the vertex index
@@ -246,12 +245,11 @@ int MeshPass::DrawSky(const Programs& programs, const float* viewProj) {
     return 1;
 }
 
-int MeshPass::DrawGrounds(const Programs& programs, const float* viewProj) {
+int MeshPass::DrawGrounds(const Programs& programs) {
     if (grounds_.empty()) return 0;
     state::Blend(false);
     state::DepthMask(true);
     state::UseProgram(programs.ground);
-    state::UniformMatrix4(programs.groundViewProj, viewProj);
     state::Uniform1i(programs.groundTexture, 0);
     state::BindVertexArray(groundVao_);
     int draws = 0;
@@ -273,7 +271,7 @@ int MeshPass::DrawGrounds(const Programs& programs, const float* viewProj) {
     return draws;
 }
 
-int MeshPass::DrawFlats(const Programs& programs, const float* viewProj) {
+int MeshPass::DrawFlats(const Programs& programs) {
     // Everything flat on the ground in one blended draw, bottom layer first: zone tint, shadows,
     // discs, rings, the zone's edge.
     flats_.clear();
@@ -283,19 +281,17 @@ int MeshPass::DrawFlats(const Programs& programs, const float* viewProj) {
     state::Blend(true);
     state::DepthMask(false);
     state::UseProgram(programs.flat);
-    state::UniformMatrix4(programs.flatViewProj, viewProj);
     state::BindVertexArray(flatVao_);
     flatInstances_.Upload(flats_.data(), flats_.size() * sizeof(FlatInstance));
     gl::DrawArraysInstanced(GL_TRIANGLE_STRIP, 0, flatVertexCount_, static_cast<GLsizei>(flats_.size()));
     return 1;
 }
 
-int MeshPass::DrawLit(const Programs& programs, const float* viewProj) {
+int MeshPass::DrawLit(const Programs& programs) {
     if (lit_[kCubeBucket].pending.empty() && lit_[kBorderBucket].pending.empty()) return 0;
     state::Blend(false);
     state::DepthMask(true);
     state::UseProgram(programs.lit);
-    state::UniformMatrix4(programs.litViewProj, viewProj);
     const Vector3 light = Vector3{-0.35f, 1.0f, -0.55f}.Normalized();
     state::Uniform3f(programs.litLight, light.x, light.y, light.z);
     int draws = 0;

@@ -83,7 +83,6 @@ int ParticlePass::Draw(const Programs& programs, const SceneView& view) {
     state::Blend(true);
     state::DepthMask(false);
     state::UseProgram(programs.particle);
-    state::UniformMatrix4(programs.particleViewProj, view.viewProj.m);
     state::Uniform3f(programs.particleRight, view.right.x, view.right.y, view.right.z);
     state::Uniform3f(programs.particleUp, view.up.x, view.up.y, view.up.z);
     state::BindVertexArray(vao_);

@@ -49,22 +49,60 @@ inline bool GlLoaded() {
     return gl::DeleteProgram != nullptr;
 }
 
-// A vertex buffer refilled every frame. What did not change since the last upload (the ground,
-// the walls, props standing still) is not sent again; what did goes in one call. The copy kept
-// grows when needed and never shrinks, so a steady frame allocates nothing.
+// Where two byte runs of `n` first and last differ, a word at a time (n when they are equal).
+inline size_t FirstDifference(const uint8_t* a, const uint8_t* b, size_t n) {
+    size_t i = 0;
+    for (; i + 8 <= n; i += 8) {
+        uint64_t x, y;
+        std::memcpy(&x, a + i, 8);
+        std::memcpy(&y, b + i, 8);
+        if (x != y) break;
+    }
+    while (i < n && a[i] == b[i]) ++i;
+    return i;
+}
+inline size_t LastDifference(const uint8_t* a, const uint8_t* b, size_t n) {
+    size_t i = n;
+    for (; i >= 8; i -= 8) {
+        uint64_t x, y;
+        std::memcpy(&x, a + i - 8, 8);
+        std::memcpy(&y, b + i - 8, 8);
+        if (x != y) break;
+    }
+    while (i > 0 && a[i - 1] == b[i - 1]) --i;
+    return i == 0 ? n : i - 1;
+}
+
+// A vertex buffer refilled every frame. Only the stretch from the first to the last byte that
+// changed since the last upload is sent (nothing for the ground, the walls, props standing
+// still), in one call. The buffer's storage and the copy kept grow when needed and never shrink,
+// so a steady frame allocates nothing.
 struct StreamBuffer {
     GLuint id = 0;
     std::vector<uint8_t> sent;
-    bool valid = false;
+    size_t storage = 0;  // bytes the GL buffer holds
     void Upload(const void* data, size_t bytes) {
         const auto* p = static_cast<const uint8_t*>(data);
-        if (valid && bytes == sent.size() && (bytes == 0 || std::memcmp(sent.data(), p, bytes) == 0)) return;
-        sent.assign(p, p + bytes);
-        valid = true;
+        if (bytes > storage) {
+            storage = std::max(bytes, storage * 3 / 2);
+            state::BindArrayBuffer(id);
+            gl::BufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(storage), nullptr, GL_DYNAMIC_DRAW);
+            sent.clear();
+        }
+        const size_t kept = std::min(bytes, sent.size());
+        size_t first = FirstDifference(sent.data(), p, kept), end = bytes;
+        if (bytes <= sent.size()) {  // what lies past the new end is not drawn
+            if (first == bytes) {
+                sent.resize(bytes);
+                return;
+            }
+            end = LastDifference(sent.data(), p, bytes) + 1;
+        }
+        sent.resize(bytes);
+        std::memcpy(sent.data() + first, p + first, end - first);
         state::BindArrayBuffer(id);
-        // New storage each time, so the driver need not wait for last frame's draw.
-        gl::BufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(bytes), bytes ? data : nullptr,
-                       GL_STREAM_DRAW);
+        gl::BufferSubData(GL_ARRAY_BUFFER, static_cast<GLintptr>(first), static_cast<GLsizeiptr>(end - first),
+                          p + first);
     }
 };
 
@@ -90,11 +128,11 @@ inline float Hash01(uint32_t x) {
 // Every program of the scene and the UI, with its uniform locations.
 struct Programs {
     GLuint lit = 0, ground = 0, flat = 0, particle = 0, ui = 0, model = 0, sky = 0;
-    GLint skyViewProj = -1, skyTop = -1, skyHorizon = -1;
-    GLint litViewProj = -1, litLight = -1;
-    GLint modelViewProj = -1, modelJoints = -1, modelJointCount = -1, modelLight = -1, modelView = -1;
-    GLint groundViewProj = -1, groundTexture = -1, groundScale = -1, flatViewProj = -1;
-    GLint particleViewProj = -1, particleRight = -1, particleUp = -1;
+    GLint skyTop = -1, skyHorizon = -1;
+    GLint litLight = -1;
+    GLint modelJoints = -1, modelLight = -1, modelView = -1;
+    GLint groundTexture = -1, groundScale = -1;
+    GLint particleRight = -1, particleUp = -1;
     GLint uiScreen = -1, uiAtlas = -1;
 
     Programs() = default;
@@ -103,6 +141,26 @@ struct Programs {
     ~Programs();
     // False when one does not compile or link (the reason is logged).
     bool Build();
+};
+
+// The view-projection every scene program reads from one uniform block at this binding: one
+// upload a frame instead of one uniform call per program.
+constexpr GLuint kViewBinding = 0;
+
+class ViewBlock {
+public:
+    ViewBlock() = default;
+    ViewBlock(const ViewBlock&) = delete;
+    ViewBlock& operator=(const ViewBlock&) = delete;
+    ~ViewBlock();
+    void Init();
+    // Bound before the frame's scene draws; the matrix is sent only when it changed.
+    void Bind(const float* viewProj);
+
+private:
+    GLuint buffer_ = 0;
+    std::array<float, 16> sent_{};
+    bool valid_ = false;
 };
 
 // ---- camera and gathering ------------------------------------------------------------------
@@ -118,12 +176,24 @@ struct SceneView {
 enum class Kind { Other, Mesh, Particles, Pool, Label, Image, Camera };
 
 // The kind of a behaviour by its dynamic type; dynamic_cast runs once per type, not per object.
+// Types are found by their address in an open table kept at most half full: a game has many
+// behaviour types and a frame asks for each of its behaviours.
 class KindCache {
 public:
     Kind Of(const engine::Behaviour& b);
 
 private:
-    std::vector<std::pair<const std::type_info*, Kind>> kinds_;
+    struct Slot {
+        const std::type_info* type = nullptr;
+        Kind kind = Kind::Other;
+    };
+    size_t Home(const std::type_info* t) const {
+        return (reinterpret_cast<uintptr_t>(t) >> 3) * 0x9E3779B97F4A7C15ull % slots_.size();
+    }
+    void Insert(const std::type_info* t, Kind k);
+
+    std::vector<Slot> slots_ = std::vector<Slot>(64);
+    size_t used_ = 0;
 };
 
 // The world's main camera (or a default one above the origin) for a framebuffer of this size.
@@ -161,23 +231,24 @@ struct ModelInstance {
     float rot[4];
     float scale[3];
     float color[4];
-    float anim[4];  // baked frame now, frame faded from, weight of now, gear
+    float anim[4];    // baked frame now, frame faded from, weight of now, gear
+    float joints[2];  // the model's first texel in the joint texture, its joints a frame
 };
 
-// A model's GPU side: one vertex array of all its materials over its instance buffer, and its baked
-// joint matrices as a float texture.
+// A model's GPU side: one vertex array of all its materials, its instances read from its own
+// stretch of the pass's instance buffer.
 struct GpuModel {
-    struct Primitive {
-        GLuint vao = 0, vbo = 0, ibo = 0;
-        GLsizei indexCount = 0;
-    };
     std::shared_ptr<const engine::Model> model;
-    std::vector<Primitive> primitives;
-    GLuint joints = 0;
-    StreamBuffer instances;
+    const engine::ModelClip* run = nullptr;
+    GLuint vao = 0, vbo = 0, ibo = 0;
+    GLsizei indexCount = 0;
+    float jointBase = 0;         // texel of its first frame's first joint
+    size_t first = 0, room = 0;  // its stretch of the instance buffer, in instances
     std::vector<ModelInstance> pending;
 };
 
+// Every model's instances go up in one buffer and every model's baked joints sit in one float
+// texture, so a model's draw is a vertex array bound and the draw itself.
 class ModelPass {
 public:
     ModelPass() = default;
@@ -197,16 +268,24 @@ private:
         engine::Vector3 last;
         double seen = 0;
         float runSeconds = 0;
+        uint32_t generation = 0;  // of the object in this slot; 0: none
     };
     GpuModel* Find(const std::string& name);
+    void AddJoints(GpuModel& g);
+    void Stage();  // every model's instances into its stretch, the stretches regrown when short
     float RunSeconds(const engine::GameObject& object, engine::Vector3 p, float scale, float phase,
                      const engine::ModelClip* run, double now);
 
     std::vector<std::unique_ptr<GpuModel>> models_;
     std::unordered_map<std::string, int> byName_;  // -1: no such model
-    std::unordered_map<uint64_t, Track> tracks_;
+    std::vector<Track> tracks_;  // by the object's slot in its world: no hashing a member a frame
     double lastPrune_ = 0;
     long long triangles_ = 0;
+    GLuint joints_ = 0;
+    std::vector<float> jointTexels_;  // what joints_ holds, whole rows
+    size_t jointsUsed_ = 0;           // texels of it the models take
+    StreamBuffer instances_;
+    std::vector<ModelInstance> staged_;
 };
 
 struct LitMesh {
@@ -237,10 +316,10 @@ private:
     void InitGround();
     void InitFlats();
     void AddRing(const engine::MeshRenderer& mr, engine::Vector3 p, engine::Vector3 s);
-    int DrawFlats(const Programs& programs, const float* viewProj);
-    int DrawLit(const Programs& programs, const float* viewProj);
-    int DrawGrounds(const Programs& programs, const float* viewProj);
-    int DrawSky(const Programs& programs, const float* viewProj);
+    int DrawFlats(const Programs& programs);
+    int DrawLit(const Programs& programs);
+    int DrawGrounds(const Programs& programs);
+    int DrawSky(const Programs& programs);
     GLuint GroundTexture(const engine::MeshRenderer& mr, engine::Color base);
 
     std::array<LitMesh, kLitBuckets> lit_;

@@ -16,10 +16,24 @@ namespace state = scene::state;
 
 namespace scene {
 
+void KindCache::Insert(const std::type_info* t, Kind k) {
+    if (2 * (used_ + 1) > slots_.size()) {
+        std::vector<Slot> old(slots_.size() * 2);
+        old.swap(slots_);
+        used_ = 0;
+        for (const Slot& s : old)
+            if (s.type) Insert(s.type, s.kind);
+    }
+    size_t i = Home(t);
+    while (slots_[i].type) i = (i + 1) % slots_.size();
+    slots_[i] = {t, k};
+    ++used_;
+}
+
 Kind KindCache::Of(const engine::Behaviour& b) {
     const std::type_info* t = &typeid(b);
-    for (const auto& [type, kind] : kinds_)
-        if (type == t) return kind;
+    for (size_t i = Home(t); slots_[i].type; i = (i + 1) % slots_.size())
+        if (slots_[i].type == t) return slots_[i].kind;
     Kind k = Kind::Other;
     if (dynamic_cast<const engine::MeshRenderer*>(&b))
         k = Kind::Mesh;
@@ -33,7 +47,7 @@ Kind KindCache::Of(const engine::Behaviour& b) {
         k = Kind::Image;
     else if (dynamic_cast<const engine::Camera*>(&b))
         k = Kind::Camera;
-    kinds_.emplace_back(t, k);
+    Insert(t, k);
     return k;
 }
 
@@ -41,6 +55,7 @@ Kind KindCache::Of(const engine::Behaviour& b) {
 
 struct SceneRenderer::Impl {
     scene::Programs programs;
+    scene::ViewBlock viewBlock;
     scene::MeshPass meshes;
     scene::ParticlePass particles;
     scene::UiPass ui;
@@ -50,6 +65,7 @@ struct SceneRenderer::Impl {
 
     bool Init(const std::string& fontPath, const std::string& iconCellsPath) {
         if (!programs.Build()) return false;
+        viewBlock.Init();
         meshes.Init();
         particles.Init();
         ui.Init(fontPath, iconCellsPath);
@@ -121,6 +137,7 @@ int SceneRenderer::Impl::DrawScene(int width, int height, float renderScale) {
     state::DepthTest(true);
     gl::DepthFunc(GL_LEQUAL);
     gl::BlendFuncSeparate(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA, GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
+    viewBlock.Bind(view.viewProj.m);
     int draws = meshes.Draw(programs, view);
     draws += particles.Draw(programs, view);
     if (reduced) {
@@ -148,15 +165,15 @@ void SceneRenderer::Render(const engine::World& world, int width, int height, st
     Impl& d = *impl_;
     width = std::max(width, 1);
     height = std::max(height, 1);
+    // Everything read from the scene before the first GL call: two clock reads a frame (each a
+    // trip out of WebAssembly in the browser) time all of the renderer's own work.
     const auto t0 = std::chrono::steady_clock::now();
     scene::UpdateView(d.view, world, width, height, d.kinds);
     d.Gather(world);
-    auto own = std::chrono::steady_clock::now() - t0;
+    d.ui.Build(d.view, width, height, overlay);
+    const auto own = std::chrono::steady_clock::now() - t0;
 
     int drawCalls = d.DrawScene(width, height, renderScale_);
-    const auto t1 = std::chrono::steady_clock::now();
-    d.ui.Build(d.view, width, height, overlay);
-    own += std::chrono::steady_clock::now() - t1;
     drawCalls += d.ui.Draw(d.programs, width, height);
     // Left as the frame found them, for whoever draws or reads next.
     state::Blend(false);

@@ -15,7 +15,7 @@ layout(location=3) in vec3 iPos;
 layout(location=4) in vec4 iRot;
 layout(location=5) in vec3 iScale;
 layout(location=6) in vec4 iColor;
-uniform mat4 uViewProj;
+layout(std140) uniform View { mat4 uViewProj; };
 uniform vec3 uLight;
 out vec3 vColor;
 vec3 qrot(vec4 q, vec3 v) { vec3 t = 2.0 * cross(q.xyz, v); return v + q.w * t + cross(q.xyz, t); }
@@ -45,9 +45,9 @@ layout(location=7) in vec4 iRot;
 layout(location=8) in vec3 iScale;
 layout(location=9) in vec4 iColor;
 layout(location=10) in vec4 iAnim;  // frame now, frame faded from, weight of now, gear
-uniform mat4 uViewProj;
+layout(location=11) in vec2 iJoints;  // the model's first texel, its joints a frame
+layout(std140) uniform View { mat4 uViewProj; };
 uniform highp sampler2D uJoints;
-uniform int uJointCount;
 uniform vec3 uLight;
 uniform vec3 uToEye;
 out vec3 vColor;
@@ -55,7 +55,7 @@ out float vOpacity;
 vec3 qrot(vec4 q, vec3 v) { vec3 t = 2.0 * cross(q.xyz, v); return v + q.w * t + cross(q.xyz, t); }
 vec4 texel(int i) { return texelFetch(uJoints, ivec2(i % 1024, i / 1024), 0); }
 mat4 joint(int frame, int j) {
-    int i = (frame * uJointCount + j) * 3;
+    int i = int(iJoints.x + 0.5) + (frame * int(iJoints.y + 0.5) + j) * 3;
     vec4 r0 = texel(i), r1 = texel(i + 1), r2 = texel(i + 2);
     return mat4(vec4(r0.x, r1.x, r2.x, 0.0), vec4(r0.y, r1.y, r2.y, 0.0), vec4(r0.z, r1.z, r2.z, 0.0),
                 vec4(r0.w, r1.w, r2.w, 1.0));
@@ -115,7 +115,7 @@ constexpr const char* kGroundVs = R"(layout(location=0) in vec2 aCorner;
 layout(location=1) in vec3 iCenter;
 layout(location=2) in vec2 iSize;
 layout(location=3) in vec4 iColor;
-uniform mat4 uViewProj;
+layout(std140) uniform View { mat4 uViewProj; };
 out vec2 vWorld;
 out vec4 vColor;
 void main() {
@@ -148,7 +148,7 @@ void main() {
 
 // The sky behind everything: each corner's view ray from the inverse view, so the horizon sits
 // where the world's horizon is whatever the camera's tilt.
-constexpr const char* kSkyVs = R"(uniform mat4 uViewProj;
+constexpr const char* kSkyVs = R"(layout(std140) uniform View { mat4 uViewProj; };
 out vec4 vNear;
 out vec4 vFar;
 void main() {
@@ -180,7 +180,7 @@ layout(location=1) in vec3 iCenter;
 layout(location=2) in vec2 iRadii;
 layout(location=3) in vec4 iColor;
 layout(location=4) in vec2 iSoft;   // inner and outer fade widths, in t
-uniform mat4 uViewProj;
+layout(std140) uniform View { mat4 uViewProj; };
 out float vT;
 out vec4 vColor;
 out vec2 vSoft;
@@ -206,7 +206,7 @@ void main() {
 
 constexpr const char* kParticleVs = R"(layout(location=0) in vec4 iPosSize;
 layout(location=1) in vec4 iColor;
-uniform mat4 uViewProj;
+layout(std140) uniform View { mat4 uViewProj; };
 uniform vec3 uRight;
 uniform vec3 uUp;
 out vec2 vUv;
@@ -317,26 +317,42 @@ bool Programs::Build() {
     model = Link(kModelVs, kModelFs, "model");
     sky = Link(kSkyVs, kSkyFs, "sky");
     if (!lit || !ground || !flat || !particle || !ui || !model || !sky) return false;
-    skyViewProj = gl::GetUniformLocation(sky, "uViewProj");
+    for (GLuint p : {lit, ground, flat, particle, model, sky}) {
+        const GLuint block = gl::GetUniformBlockIndex(p, "View");
+        if (block != GL_INVALID_INDEX) gl::UniformBlockBinding(p, block, kViewBinding);
+    }
     skyTop = gl::GetUniformLocation(sky, "uTop");
     skyHorizon = gl::GetUniformLocation(sky, "uHorizon");
-    modelViewProj = gl::GetUniformLocation(model, "uViewProj");
     modelJoints = gl::GetUniformLocation(model, "uJoints");
-    modelJointCount = gl::GetUniformLocation(model, "uJointCount");
     modelLight = gl::GetUniformLocation(model, "uLight");
     modelView = gl::GetUniformLocation(model, "uToEye");
-    litViewProj = gl::GetUniformLocation(lit, "uViewProj");
     litLight = gl::GetUniformLocation(lit, "uLight");
-    groundViewProj = gl::GetUniformLocation(ground, "uViewProj");
     groundTexture = gl::GetUniformLocation(ground, "uTexture");
     groundScale = gl::GetUniformLocation(ground, "uScale");
-    flatViewProj = gl::GetUniformLocation(flat, "uViewProj");
-    particleViewProj = gl::GetUniformLocation(particle, "uViewProj");
     particleRight = gl::GetUniformLocation(particle, "uRight");
     particleUp = gl::GetUniformLocation(particle, "uUp");
     uiScreen = gl::GetUniformLocation(ui, "uScreen");
     uiAtlas = gl::GetUniformLocation(ui, "uAtlas");
     return true;
+}
+
+ViewBlock::~ViewBlock() {
+    if (GlLoaded() && buffer_) gl::DeleteBuffers(1, &buffer_);
+}
+
+void ViewBlock::Init() {
+    gl::GenBuffers(1, &buffer_);
+    gl::BindBuffer(GL_UNIFORM_BUFFER, buffer_);
+    gl::BufferData(GL_UNIFORM_BUFFER, sizeof sent_, nullptr, GL_DYNAMIC_DRAW);
+}
+
+void ViewBlock::Bind(const float* viewProj) {
+    // Bound every frame: another renderer in the same context binds its own.
+    gl::BindBufferBase(GL_UNIFORM_BUFFER, kViewBinding, buffer_);
+    if (valid_ && std::memcmp(sent_.data(), viewProj, sizeof sent_) == 0) return;
+    std::memcpy(sent_.data(), viewProj, sizeof sent_);
+    valid_ = true;
+    gl::BufferSubData(GL_UNIFORM_BUFFER, 0, sizeof sent_, sent_.data());
 }
 
 }  // namespace render::scene

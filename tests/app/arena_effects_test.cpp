@@ -3,6 +3,8 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cstring>
+#include <memory>
 #include <sstream>
 #include <vector>
 
@@ -20,6 +22,14 @@
 #include "support/temp_dir.h"
 
 namespace {
+
+const engine::ParticlePool* FindPool(const engine::World& world) {
+    const engine::ParticlePool* found = nullptr;
+    world.ForEachBehaviour([&](engine::Behaviour& b) {
+        if (auto* pool = dynamic_cast<const engine::ParticlePool*>(&b); pool && !found) found = pool;
+    });
+    return found;
+}
 
 struct PlayedRun {
     std::vector<uint64_t> hashes;  // every second of the run
@@ -62,37 +72,50 @@ PlayedRun PlayFrames(bool drawn, int frames) {
     return run;
 }
 
-const engine::ParticlePool* FindPool(const engine::World& world) {
-    const engine::ParticlePool* found = nullptr;
-    world.ForEachBehaviour([&](engine::Behaviour& b) {
-        if (auto* pool = dynamic_cast<const engine::ParticlePool*>(&b); pool && !found) found = pool;
-    });
-    return found;
-}
+// A seeded game session in a world of its own, with the autopilot playing its screens.
+struct AutoplayedSession {
+    AutoplayedSession() {
+        engine::InstallUrlOpener(std::make_unique<engine::RecordingUrlOpener>());
+        engine::InstallHaptics(std::make_unique<engine::RecordingHaptics>());
+        AppOptions options;
+        options.headless = true;
+        options.seed = 3;
+        options.dataDir = dir.Path();
+        std::ostringstream err;
+        session = GameSession::Load(options, err);
+        EXPECT_TRUE(session) << err.str();
+        if (session) started = session->Start(world, err);
+        EXPECT_TRUE(started) << err.str();
+        autopilot.playScreens = true;
+    }
+    ~AutoplayedSession() {
+        engine::InstallUrlOpener(nullptr);
+        engine::InstallHaptics(nullptr);
+    }
+    void Frame() {
+        autopilot.Drive(world);
+        driver.Frames(1);
+    }
+    test_support::TempDir dir;
+    engine::LogCapture log;
+    std::unique_ptr<GameSession> session;
+    engine::World world;
+    engine::FixedStepDriver driver{world};
+    Autopilot autopilot;
+    bool started = false;
+};
 
 TEST(ArenaEffectsTest, ThePoolNeverGrowsPastItsCapOverALongRun) {
-    engine::InstallUrlOpener(std::make_unique<engine::RecordingUrlOpener>());
-    engine::InstallHaptics(std::make_unique<engine::RecordingHaptics>());
-    test_support::TempDir dir;
-    AppOptions options;
-    options.headless = true;
-    options.seed = 3;
-    options.dataDir = dir.Path();
-    std::ostringstream err;
-    engine::LogCapture log;
-    std::unique_ptr<GameSession> session = GameSession::Load(options, err);
-    ASSERT_TRUE(session) << err.str();
-    engine::World world;
-    ASSERT_TRUE(session->Start(world, err)) << err.str();
-    engine::FixedStepDriver driver(world);
+    AutoplayedSession run;
+    ASSERT_TRUE(run.started);
+    engine::World& world = run.world;
     Autopilot autopilot;
     autopilot.playScreens = true;
     int matches = 0, busiest = 0;
     uint64_t emitted = 0;
     bool wasStarted = false;
     for (int frame = 0; frame < 60 * 60 * 4 && matches < 6; ++frame) {
-        autopilot.Drive(world);
-        driver.Frames(1);
+        run.Frame();
         const StageManager* stage = GameManager::StageManager();
         const bool started = stage && stage->IsGameplayStarted();
         if (started && !wasStarted) ++matches;
@@ -106,8 +129,62 @@ TEST(ArenaEffectsTest, ThePoolNeverGrowsPastItsCapOverALongRun) {
     EXPECT_GE(matches, 3);
     EXPECT_GT(busiest, 0) << "no effect ever showed";
     EXPECT_GT(emitted, 0u);
-    engine::InstallUrlOpener(nullptr);
-    engine::InstallHaptics(nullptr);
+}
+
+// Every particle of the pool, frame after frame, folded into one number.
+uint64_t PoolDigest(int frames, int* busyFrames) {
+    AutoplayedSession run;
+    EXPECT_TRUE(run.started);
+    uint64_t h = 1469598103934665603ull;
+    auto mix = [&h](const void* p, size_t n) {
+        const auto* bytes = static_cast<const unsigned char*>(p);
+        for (size_t i = 0; i < n; ++i) h = (h ^ bytes[i]) * 1099511628211ull;
+    };
+    *busyFrames = 0;
+    for (int frame = 0; frame < frames && run.started; ++frame) {
+        run.Frame();
+        const engine::ParticlePool* pool = FindPool(run.world);
+        if (!pool) continue;
+        const int count = pool->Count();
+        mix(&count, sizeof count);
+        for (int i = 0; i < count; ++i) {
+            const engine::Particle& p = pool->At(i);
+            const float values[] = {p.position.x, p.position.y, p.position.z, p.color.r, p.color.g,
+                                    p.color.b,    p.size,       p.life,       p.age};
+            mix(values, sizeof values);
+        }
+        const StageManager* stage = GameManager::StageManager();
+        if (stage && stage->IsGameplayStarted() && pool->Emitted() > 0) ++*busyFrames;
+    }
+    return h;
+}
+
+// Frees a heap's worth of blocks out of order, so the next run's objects land elsewhere and in
+// another order than the first run's.
+void StirTheHeap() {
+    std::vector<std::unique_ptr<char[]>> blocks;
+    for (int round = 0; round < 64; ++round)
+        for (size_t size = 32; size <= 4096; size += 48) {
+            blocks.emplace_back(new char[size]);
+            std::memset(blocks.back().get(), round, size);
+        }
+    for (size_t stride : {7u, 3u, 1u})
+        for (size_t i = blocks.size(); i-- > 0;)
+            if (i % stride == 0) blocks[i].reset();
+}
+
+// The effects draw from the pool's own sequence in an order of their own: two runs of the same
+// match give the same particles, wherever the heap put the crowds (the screenshots are compared
+// byte for byte).
+TEST(ArenaEffectsTest, TwoRunsOfAMatchGiveTheSameParticles) {
+    constexpr int kFrames = 60 * 45;
+    int busy = 0, busyAgain = 0;
+    const uint64_t first = PoolDigest(kFrames, &busy);
+    StirTheHeap();
+    const uint64_t second = PoolDigest(kFrames, &busyAgain);
+    EXPECT_GT(busy, 0) << "no effect in the run";
+    EXPECT_EQ(busy, busyAgain);
+    EXPECT_EQ(first, second);
 }
 
 // A world nobody draws skips its effects, fades and the layout of its markers, and plays exactly the

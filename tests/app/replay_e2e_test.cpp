@@ -108,12 +108,13 @@ TEST_P(ReplayRun, PlaysTheRecordedMatchAgainAndSavesNothing) {
     }
 }
 
-// Watched: a first stage and a later one on another screen.
+// Watched: a first stage on the window's own size and a later one on a small phone's screen (the
+// window draws each frame in software: the headless 1080x1920 would take minutes).
 const RecordedRun kRecordedRuns[] = {
-    {"OneStage", {"--stages", "1", "--seed", "1"}, true},
+    {"OneStage", {"--stages", "1", "--seed", "1", "--size", "540x960"}, true},
     {"ThreeStages", {"--stages", "3", "--seed", "4"}, false},
     {"ALaterSectionWithFailingAdverts", {"--stages", "6", "--seed", "5", "--ads-fill", "0.3"}, false},
-    {"AnotherScreen", {"--stages", "2", "--seed", "2", "--size", "720x1280"}, true},
+    {"AnotherScreen", {"--stages", "2", "--seed", "2", "--size", "360x640"}, true},
 };
 INSTANTIATE_TEST_SUITE_P(ReplayBinary, ReplayRun, ::testing::ValuesIn(kRecordedRuns),
                          [](const ::testing::TestParamInfo<RecordedRun>& info) {

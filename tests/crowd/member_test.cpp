@@ -1,10 +1,13 @@
 #include "crowd_fixture.h"
 
+#include <cmath>
+
 #include "crowd/character_inside_animation_controller.h"
 #include "crowd/character_inside_vfx_controller.h"
 #include "crowd/renderer_material_setter.h"
 #include "engine/animator.h"
 #include "engine/mesh_renderer.h"
+#include "engine/trig.h"
 
 namespace crowd_test {
 namespace {
@@ -69,6 +72,51 @@ TEST_F(MemberTest, StepLandsOnANearTargetAndCancelsAMove) {
     EXPECT_EQ(m.GetTransform().Position(), (engine::Vector3{0, 0, 0.05f}));
     m.MoveStepToTargetPos({0, 0, 10});  // far: one step of 8 / 60
     EXPECT_NEAR(m.GetTransform().Position().z, 0.05f + 8.0f / 60.0f, 1e-5f);
+}
+
+// A member carried along by its crowd turns to the way it goes; once it faces that way within
+// kFacingCos2 it keeps its rotation to the bit, and a way that strays further, or a turned
+// holder, makes it turn again until it faces the way within the tolerance.
+TEST_F(MemberTest, AMemberFacingItsWayKeepsItsRotationUntilTheWayStraysOrTheHolderTurns) {
+    engine::GameObject& holder = world_.CreateObject("Holder");
+    CharacterInside& m = NewMember(&holder.GetTransform());
+    m.InitStartPosition({1, 0, 2});
+    driver_.Frames(1);
+    engine::Transform& t = m.GetTransform();
+    auto forward = [&t] { return t.Rotation() * engine::Vector3::Forward(); };
+    const float cosTolerance = std::sqrt(CharacterInsideAnimationController::kFacingCos2);
+    struct Leg {
+        const char* name;
+        float degrees;       // the way the holder walks, about the up axis
+        float holderYaw;     // the holder's own turn for this leg
+        bool keepsRotation;  // the member's rotation stays to the bit through the leg
+    };
+    const Leg legs[] = {
+        {"first way", 90, 0, false},           {"the same way", 90, 0, true},
+        {"0.05 degrees off", 90.05f, 0, true}, {"0.05 degrees the other side", 89.95f, 0, true},
+        {"2 degrees off", 92, 0, false},       {"the holder turns", 92, 30, false},
+        {"back and round", -150, 30, false},
+    };
+    float yaw = 0;
+    for (const Leg& leg : legs) {
+        SCOPED_TRACE(leg.name);
+        if (leg.holderYaw != yaw)  // a rotation set again, even the same, is a turn
+            holder.GetTransform().SetLocalRotation(
+                engine::Quaternion::AngleAxis(leg.holderYaw, engine::Vector3::Up()));
+        yaw = leg.holderYaw;
+        const float a = leg.degrees * engine::kDeg2Rad;
+        const engine::Vector3 way{engine::Sin(a), 0, engine::Cos(a)};
+        const engine::Quaternion before = t.Rotation();
+        bool kept = true;
+        for (int frame = 0; frame < 30; ++frame) {
+            holder.GetTransform().SetPosition(holder.GetTransform().Position() + way * 0.1f);
+            driver_.Frames(1);
+            kept = kept && t.Rotation() == before;
+        }
+        EXPECT_EQ(kept, leg.keepsRotation);
+        EXPECT_GE(engine::Vector3::Dot(forward(), way), cosTolerance);
+        EXPECT_NEAR(forward().Magnitude(), 1.0f, 1e-5f);
+    }
 }
 
 TEST_F(MemberTest, AttackStartsOnlyOnceTheMemberStandsStill) {

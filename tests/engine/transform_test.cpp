@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstring>
+#include <limits>
 #include <random>
 #include <string>
 #include <vector>
@@ -17,6 +18,15 @@ void ExpectNear(Vector3 a, Vector3 b, float eps = 1e-4f) {
     EXPECT_NEAR(a.x, b.x, eps);
     EXPECT_NEAR(a.y, b.y, eps);
     EXPECT_NEAR(a.z, b.z, eps);
+}
+
+// The angle between two rotations in double precision, without Angle's snap to 0 below 0.16
+// degrees: from the turn between them, whose axis part stays exact for small angles.
+double Degrees(Quaternion a, Quaternion b) {
+    const Quaternion d = a.Inverse() * b;
+    const double v = std::sqrt(static_cast<double>(d.x) * d.x + static_cast<double>(d.y) * d.y +
+                               static_cast<double>(d.z) * d.z);
+    return 2 * std::atan2(v, std::fabs(static_cast<double>(d.w))) * 180 / 3.14159265358979323846;
 }
 
 }  // namespace
@@ -102,6 +112,12 @@ TEST(Transform, CachedWorldValuesEqualTheRecomputedOnesAfterRandomMovesAndRepare
     FixedStepDriver drive(world, 1.0f / 60.0f);
     std::vector<Ref<GameObject>> objects;
     for (int i = 0; i < 16; ++i) objects.emplace_back(&world.CreateObject("o" + std::to_string(i)));
+    // An unchanged turn stamp promises an unchanged world rotation.
+    struct Seen {
+        uint64_t stamp = 0;
+        Quaternion rotation{};
+    };
+    std::vector<Seen> seen(objects.size());
     auto pick = [&]() -> Transform* {
         GameObject* o = objects[static_cast<size_t>(roll(static_cast<int>(objects.size())))].Get();
         return o ? &o->GetTransform() : nullptr;
@@ -141,14 +157,46 @@ TEST(Transform, CachedWorldValuesEqualTheRecomputedOnesAfterRandomMovesAndRepare
         }
         for (int r = 0; r < 3; ++r)  // reads fill the caches at random places
             if (Transform* read = pick()) roll(2) ? (void)read->Position() : (void)read->Rotation();
-        for (const Ref<GameObject>& ref : objects) {
-            GameObject* o = ref.Get();
+        seen.resize(objects.size());
+        for (size_t i = 0; i < objects.size(); ++i) {
+            GameObject* o = objects[i].Get();
             if (!o) continue;
             const Transform& tr = o->GetTransform();
             const Vector3 p = tr.Position(), pe = ChainPosition(tr);
             const Quaternion r = tr.Rotation(), re = ChainRotation(tr);
             ASSERT_TRUE(p.x == pe.x && p.y == pe.y && p.z == pe.z) << "step " << step;
             ASSERT_TRUE(r.x == re.x && r.y == re.y && r.z == re.z && r.w == re.w) << "step " << step;
+            if (seen[i].stamp == tr.TurnStamp()) {
+                ASSERT_EQ(std::memcmp(&seen[i].rotation, &r, sizeof r), 0) << "step " << step;
+            }
+            seen[i] = {tr.TurnStamp(), r};
+        }
+    }
+}
+
+// The inverse one level at a time from the root down, as a call per level would do it.
+static Vector3 ChainInverse(const Transform& t, Vector3 world) {
+    Vector3 p = t.Parent() ? ChainInverse(*t.Parent(), world) : world;
+    p = t.LocalRotation().Inverse() * (p - t.LocalPosition());
+    const Vector3 s = t.LocalScale();
+    return {s.x != 0 ? p.x / s.x : 0, s.y != 0 ? p.y / s.y : 0, s.z != 0 ? p.z / s.z : 0};
+}
+
+// Chains from 1 to 40 deep (past the 16 the loop keeps at hand), a zero scale among them.
+TEST(Transform, InverseTransformPointEqualsTheInverseLevelByLevel) {
+    std::mt19937 rng(5);
+    auto any = [&rng] { return std::uniform_real_distribution<float>(-3, 3)(rng); };
+    World world;
+    Transform* t = nullptr;
+    for (int depth = 1; depth <= 40; ++depth) {
+        t = &world.CreateObject("level" + std::to_string(depth), t).GetTransform();
+        t->SetLocalPosition({any(), any(), any()});
+        t->SetLocalRotation(Quaternion::Euler(any() * 60, any() * 60, any() * 60));
+        t->SetLocalScale({depth == 7 ? 0.0f : 1 + any() / 4, 1 + any() / 4, 1 + any() / 4});
+        for (int i = 0; i < 20; ++i) {
+            const Vector3 w{any() * 10, any() * 10, any() * 10};
+            const Vector3 got = t->InverseTransformPoint(w), want = ChainInverse(*t, w);
+            ASSERT_EQ(std::memcmp(&got, &want, sizeof got), 0) << "depth " << depth;
         }
     }
 }
@@ -168,5 +216,35 @@ TEST(Quaternion, RotateTowardsIsAngleThenSlerpBitForBit) {
         const Quaternion want = angle == 0.0f ? b : Quaternion::Slerp(a, b, std::min(1.0f, step / angle));
         const Quaternion got = Quaternion::RotateTowards(a, b, step);
         ASSERT_TRUE(std::memcmp(&want, &got, sizeof got) == 0) << i;
+    }
+}
+
+// TurnTowards takes the arc RotateTowards takes, rounded differently: the same rotation within a
+// hundredth of a degree, the step exactly as long (or to itself within the step), and no turn at
+// all for a step of 0 or NaN.
+TEST(Quaternion, TurnTowardsTurnsAsRotateTowardsDoes) {
+    std::mt19937 rng(13);
+    std::uniform_real_distribution<float> deg(-180, 180);
+    for (int i = 0; i < 20000; ++i) {
+        const Quaternion a = Quaternion::Euler(deg(rng), deg(rng), deg(rng));
+        const float spread = i % 3 == 0 ? 0.05f : i % 3 == 1 ? 1.0f : 0.3f;
+        Quaternion b = a * Quaternion::Euler(deg(rng) * spread, deg(rng) * spread, deg(rng) * spread);
+        if (i % 2) b = {-b.x, -b.y, -b.z, -b.w};
+        const float step = i % 5 == 0 ? 720.0f : std::fabs(deg(rng)) / 10;
+        const Quaternion want = Quaternion::RotateTowards(a, b, step);
+        const Quaternion::TurnStep turn = Quaternion::TurnStep::Of(step);
+        const Quaternion got = Quaternion::TurnTowards(a, b, turn);
+        ASSERT_LT(Degrees(want, got), 0.01) << i;
+        ASSERT_NEAR(Quaternion::Dot(got, got), 1.0f, 1e-5f) << i;
+        if (std::fabs(Quaternion::Dot(a, b)) >= turn.cosHalf) {
+            ASSERT_EQ(std::memcmp(&got, &b, sizeof b), 0) << i;
+        } else {
+            ASSERT_NEAR(Degrees(a, got), step, 0.01) << i;
+        }
+    }
+    const Quaternion from = Quaternion::Euler(0, 10, 0), to = Quaternion::Euler(0, 100, 0);
+    for (float none : {0.0f, -5.0f, std::numeric_limits<float>::quiet_NaN()}) {
+        const Quaternion got = Quaternion::TurnTowards(from, to, Quaternion::TurnStep::Of(none));
+        EXPECT_LT(Degrees(from, got), 0.01) << none;
     }
 }

@@ -144,9 +144,17 @@ private:
     void LateUpdate() override { Note(".L"); }
 };
 struct InheritedUpdate : ProtectedUpdate {};
+// (clang warns of the hiding, which is the case under test.)
+#ifdef __clang__
+#pragma clang diagnostic push
+#pragma clang diagnostic ignored "-Woverloaded-virtual"
+#endif
 struct UpdateOverload : Logs {
     void Update(int) {}  // hides the hook's name without overriding it
 };
+#ifdef __clang__
+#pragma clang diagnostic pop
+#endif
 
 static_assert(!detail::HasOwnUpdate<NoSteps>() && !detail::HasOwnLateUpdate<NoSteps>());
 static_assert(detail::HasOwnUpdate<PublicSteps>() && detail::HasOwnLateUpdate<PublicSteps>());

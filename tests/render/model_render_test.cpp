@@ -4,6 +4,7 @@
 
 #include <cmath>
 #include <cstdlib>
+#include <filesystem>
 #include <fstream>
 #include <memory>
 #include <nlohmann/json.hpp>
@@ -190,3 +191,20 @@ TEST_F(ModelRender, CrowdColoursStayApartAndOffTheGround) {
 }
 
 }  // namespace
+
+// Every model's baked joints share one float texture, 1024 texels a row: all of data/models/
+// together stay within the 2048 rows WebGL 2 guarantees.
+TEST(ModelJoints, EveryModelTogetherFitsOneJointTexture) {
+    engine::Assets assets(Data());
+    size_t texels = 0;
+    int models = 0;
+    for (const auto& entry : std::filesystem::directory_iterator(Data() + "/models")) {
+        if (entry.path().extension() != ".glb") continue;
+        const auto model = engine::ModelLibrary::Shared().Load(assets, entry.path().stem().string());
+        ASSERT_TRUE(model);
+        texels += model->frames.size() / 4;
+        ++models;
+    }
+    EXPECT_GE(models, 6);
+    EXPECT_LE((texels + 1023) / 1024, 2048u) << texels << " texels";
+}

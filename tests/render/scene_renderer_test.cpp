@@ -208,7 +208,7 @@ TEST_F(RenderTest, DrawCallsDoNotGrowWithMembers) {
     const long long moving = count();
     const std::vector<uint8_t> drawn = pixels_;
     const long long still = count();
-    EXPECT_LE(moving, 90) << "GL calls in a match frame";
+    EXPECT_LE(moving, 70) << "GL calls in a match frame";
     EXPECT_LE(still, moving - 10);
     EXPECT_EQ(pixels_, drawn);
 }

@@ -220,7 +220,9 @@ std::vector<std::pair<std::string, std::string>> CountedTexts() {
 TEST_F(TextFitTest, EveryKeyOfEveryLanguageFitsItsBoxOnSmallAndTallScreens) {
     ASSERT_TRUE(atlas_.HasFont());
     const render::UiBatch batch(atlas_);
-    for (auto [width, height] : {std::pair{540, 960}, std::pair{1080, 2340}}) {
+    // (Named copies: clang 14 lets no lambda capture a structured binding.)
+    for (const std::pair<int, int>& screen : {std::pair{540, 960}, std::pair{1080, 2340}}) {
+        const int width = screen.first, height = screen.second;
         float scale = 1;
         const std::map<std::string, Box> boxes = BuildScreens(width, height, scale);
         auto expectFits = [&](const std::string& what, const std::string& text,
@@ -250,7 +252,8 @@ TEST_F(TextFitTest, EveryKeyOfEveryLanguageFitsItsBoxOnSmallAndTallScreens) {
         }
         engine::UseLanguage("en", "test");
         // Every text the game draws has its place here.
-        for (const auto& [key, text] : engine::Texts().Entries()) {
+        for (const auto& entry : engine::Texts().Entries()) {
+            const std::string& key = entry.first;
             if (key.rfind("ad.reward_in.", 0) == 0 || key.rfind("ad.ends_in.", 0) == 0) continue;  // counted
             if (key.rfind("web.", 0) == 0) continue;  // the page's own messages, set by the browser
             // A shared replay's: the page's button, notes and offer, and the corner badge, no box.

@@ -58,12 +58,15 @@ protected:
     // A crowd of one member grown to `power`.
     template <class C>
     static C* WithPower(C* c, int power) {
-        if (power > c->CurrentPower()) c->CharactersInsideController()->AddCharacters(power - c->CurrentPower());
+        if (power > c->CurrentPower())
+            c->CharactersInsideController()->AddCharacters(power - c->CurrentPower());
         EXPECT_EQ(c->CurrentPower(), power);
         return c;
     }
     Player* SpawnPlayerWithPower(int power) { return WithPower(SpawnPlayer({0, 0, -25}), power); }
-    Enemy* SpawnBotWithPower(engine::Vector3 position, int power) { return WithPower(SpawnBot(position), power); }
+    Enemy* SpawnBotWithPower(engine::Vector3 position, int power) {
+        return WithPower(SpawnBot(position), power);
+    }
     // Bots spread over the arena, far enough apart that no two crowds meet.
     std::vector<Enemy*> SpawnBots(const std::vector<int>& powers) {
         std::vector<Enemy*> bots;
@@ -112,7 +115,8 @@ TEST_P(LeaderboardStandingTest, ShowsTheLeadersAndThePlayerAtTheirPlaces) {
 
     EXPECT_EQ(ShownRows(), static_cast<int>(s.rows.size()));
     for (const Standing::Row& r : s.rows) {
-        const CharacterBase* c = r.who < 0 ? static_cast<CharacterBase*>(player) : bots[static_cast<size_t>(r.who)];
+        const CharacterBase* c =
+            r.who < 0 ? static_cast<CharacterBase*>(player) : bots[static_cast<size_t>(r.who)];
         ExpectRow(c, r.slot, r.place);
     }
     EXPECT_EQ(Board()->PlayerSection()->CurrentCharacter(), player);  // the last row is the player's
@@ -147,7 +151,7 @@ TEST_F(HudWidgetsTest, TwoBotsEnteringTheTopTogetherTakeDifferentRows) {
     EXPECT_EQ(ShownRows(), 3);
 }
 
-TEST_F(HudWidgetsTest, ALeaderThatChangesPlaceKeepsItsRowAndSlidesThereInHalfASecond) {
+TEST_F(HudWidgetsTest, ALeaderThatChangesPlaceKeepsItsRowJumpsThereAndFadesIn) {
     StartStage();
     SpawnPlayerWithPower(5);
     std::vector<Enemy*> bots = SpawnBots({50, 40, 30});
@@ -155,21 +159,85 @@ TEST_F(HudWidgetsTest, ALeaderThatChangesPlaceKeepsItsRowAndSlidesThereInHalfASe
     Frames(1);
     UGameLeaderboardSection* rowOfSecond = RowOf(bots[1]);
     ASSERT_NE(rowOfSecond, nullptr);
-    const std::vector<engine::Vector2> slots(Board()->SectionPositions().begin(), Board()->SectionPositions().end());
+    const std::vector<engine::Vector2> slots(Board()->SectionPositions().begin(),
+                                             Board()->SectionPositions().end());
     ASSERT_EQ(RowPosition(*rowOfSecond), slots[1]);
+    EXPECT_EQ(rowOfSecond->Opacity(), 1.0f);
 
     bots[1]->CharactersInsideController()->AddCharacters(20);  // 60: now the strongest
     Refresh();
     EXPECT_EQ(RowOf(bots[1]), rowOfSecond);
     EXPECT_EQ(RowLabel(*rowOfSecond), "#1 " + bots[1]->CharacterName());
-    EXPECT_NE(RowPosition(*rowOfSecond), slots[0]);  // on its way, not there yet
-    EXPECT_GT(RowPosition(*rowOfSecond).y, slots[1].y);
-
-    // Four more refreshes happen during the slide; none of them may start it over.
-    Seconds(rowOfSecond->changingPositionDuration);
     EXPECT_EQ(RowPosition(*rowOfSecond), slots[0]);
+    EXPECT_LT(rowOfSecond->Opacity(), 1.0f);  // fading in, not there yet
+    EXPECT_LT(rowOfSecond->characterText->color.a, 1.0f);
+    ExpectRow(bots[0], 1, 2);
+
+    // Refreshes during the fade leave it running: the row is already at its slot. A pause does
+    // not hold the fade halfway.
+    World().Time().timeScale = 0;
+    Seconds(rowOfSecond->changingPositionDuration);
+    World().Time().timeScale = 1;
+    EXPECT_EQ(rowOfSecond->Opacity(), 1.0f);
+    EXPECT_EQ(rowOfSecond->characterText->color.a, 1.0f);
+    EXPECT_FLOAT_EQ(rowOfSecond->background->color.a, 0.6f);  // back to the authored backdrop
     ExpectRow(bots[0], 1, 2);
     ExpectRow(bots[2], 2, 3);
+}
+
+// Ranks that keep changing (swaps, a climb from below the table, a bot leaving, the player moving
+// through the table): in no frame do two shown rows cover each other.
+TEST_F(HudWidgetsTest, RowsNeverOverlapWhileTheRanksChange) {
+    StartStage();
+    Player* player = SpawnPlayerWithPower(25);
+    std::vector<Enemy*> bots = SpawnBots({50, 40, 30, 20, 10});
+    BuildHud();
+    Frames(1);
+
+    struct Change {
+        int frame;
+        int who;  // -1: the player, else a bot's index
+        int add;  // members added; 0 removes the bot
+    };
+    const Change script[] = {
+        {10, 1, 15}, {11, 0, 0},  {30, 4, 60},   {33, 2, 45},  {50, -1, 60}, {52, 3, 100},
+        {70, 2, 40}, {71, 4, 40}, {90, -1, 200}, {91, 1, 200}, {93, 3, 50},
+    };
+    auto intersect = [](const engine::Rect& a, const engine::Rect& b) {
+        return a.x < b.x + b.width && b.x < a.x + a.width && a.y < b.y + b.height && b.y < a.y + a.height;
+    };
+    int moves = 0;
+    std::vector<engine::Vector2> last(UGameLeaderboard::kRowCount);
+    for (int frame = 2; frame < 160; ++frame) {
+        for (const Change& c : script) {
+            if (c.frame != frame) continue;
+            CharacterBase* who =
+                c.who < 0 ? static_cast<CharacterBase*>(player) : bots[static_cast<size_t>(c.who)];
+            if (c.add == 0) {
+                who->DestroyThis();
+            } else {
+                who->CharactersInsideController()->AddCharacters(c.add);
+            }
+        }
+        Frames(1);
+        std::vector<engine::Rect> shown;
+        for (int i = 0; i < UGameLeaderboard::kRowCount; ++i) {
+            UGameLeaderboardSection& row = *Board()->uSections[static_cast<size_t>(i)];
+            if (RowPosition(row) != last[static_cast<size_t>(i)]) ++moves;
+            last[static_cast<size_t>(i)] = RowPosition(row);
+            if (Shown(row)) shown.push_back(row.RectTransform()->ScreenRect());
+        }
+        for (size_t a = 0; a < shown.size(); ++a)
+            for (size_t b = a + 1; b < shown.size(); ++b)
+                ASSERT_FALSE(intersect(shown[a], shown[b]))
+                    << "rows " << a << " and " << b << " at frame " << frame;
+    }
+    EXPECT_GE(moves, 10);  // the script did move rows around
+    for (auto& ref : Board()->uSections) {
+        if (!Shown(*ref)) continue;
+        EXPECT_EQ(ref->Opacity(), 1.0f);
+    }
+    ExpectRow(player, 0, 1);
 }
 
 TEST_F(HudWidgetsTest, AHiddenRowShownAgainStandsAtItsSlotAtOnce) {
@@ -195,7 +263,7 @@ TEST_F(HudWidgetsTest, ARemovedBotLeavesTheTableAndItsRowIsReused) {
 
     bots[0]->DestroyThis();
     Refresh();
-    Seconds(0.6);  // the kept rows finish their slides
+    Seconds(0.6);  // the moved rows finish fading in
     EXPECT_EQ(RowOf(bots[0]), nullptr);
     ExpectRow(bots[1], 0, 1);
     ExpectRow(bots[2], 1, 2);
@@ -340,10 +408,12 @@ TEST_P(CurrencyLabelTest, RefreshesWhenShownAgain) {
 
 INSTANTIATE_TEST_SUITE_P(
     Currencies, CurrencyLabelTest,
-    ::testing::Values(CurrencyCase{"Money", "Money", [](PlayerAccount& a) -> SavedCurrency& { return a.Money(); },
+    ::testing::Values(CurrencyCase{"Money", "Money",
+                                   [](PlayerAccount& a) -> SavedCurrency& { return a.Money(); },
                                    "<sprite=0>"},
                       CurrencyCase{"Rating", "Rating",
-                                   [](PlayerAccount& a) -> SavedCurrency& { return a.Rating(); }, "<sprite=301>"}),
+                                   [](PlayerAccount& a) -> SavedCurrency& { return a.Rating(); },
+                                   "<sprite=301>"}),
     [](const ::testing::TestParamInfo<CurrencyCase>& info) { return std::string(info.param.name); });
 
 // ---- a panel shown later ----

@@ -190,7 +190,7 @@ async function main() {
     // Software GL on a small machine draws slowly: the wait is generous, and the figure is reported,
     // not judged (timing belongs to the benchmarks).
     const simLine = page.waitForEvent('console', { predicate: (m) => m.text().startsWith('Simulation per frame'), timeout: 240000 });
-    await firstFrame(page, base + '?demo&seed=3&frames=120');
+    await firstFrame(page, base + '?demo&seed=3&frames=30');
     const sim = (await simLine.catch(() => null))?.text();
     console.log(sim || 'no simulation line');
     const median = sim ? Number(/median ([0-9.]+) ms/.exec(sim)[1]) : NaN;

@@ -3,7 +3,7 @@
 // without ?lang= the browser's language picks, and English reads as it always did.
 // Usage: node web/test/page_language_test.mjs <build dir (build-web-test)>
 import { resolve } from 'node:path';
-import { check, finish, firstFrame, launch, startBrowserTest } from './support.mjs';
+import { check, finish, firstFrame, launchForTest, startBrowserTest } from './support.mjs';
 
 const dir = resolve(process.argv[2] || 'build-web-test');
 const read = (page) => page.evaluate(() => ({
@@ -62,7 +62,7 @@ async function german(context, origin) {
 
 // The first words the page shows at an address, in a browser of this locale.
 async function firstWords(exe, origin, locale, path) {
-  const context = await launch(exe, { locale });
+  const context = await launchForTest(exe, { locale });
   try {
     const page = context.pages()[0] || await context.newPage();
     await page.route('**/throng_web.*', () => {});  // held: the page stays on its loading bar

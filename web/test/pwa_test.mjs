@@ -12,7 +12,7 @@ import { readFileSync } from 'node:fs';
 import { join, resolve } from 'node:path';
 import { gzipSync } from 'node:zlib';
 import {
-  Stage, button, check, clock, finishWithout, firstFrame, frames, launch, pageFiles, player, run, setting,
+  Stage, button, check, clock, finishWithout, firstFrame, frames, launchForTest, pageFiles, player, run, serve, setting,
   startBrowserTest, tap, tapButton, touch, waitStage, watch,
 } from './support.mjs';
 
@@ -181,7 +181,8 @@ async function offlineAndBudgets(context, page, server, base) {
   const asked = server.requests.length;
   const ms = await firstFrame(page, base + '?seed=3');
   console.log(`budget: second visit (from the cache, network off) to the first frame ${ms.toFixed(0)} ms`);
-  check('offline: a reload reaches the start screen', await page.evaluate(() => throngPage.stage) === Stage.start, `first frame after ${ms.toFixed(0)} ms`);
+  // The first frame may come before the game reports its stage, on a busy machine.
+  check('offline: a reload reaches the start screen', await waitStage(page, Stage.start), `first frame after ${ms.toFixed(0)} ms`);
   check('offline: nothing was asked of the server', server.requests.length === asked, server.requests.slice(asked).join(' '));
   await frames(page, 20);
   await tap(page, cdp, 180, 320);
@@ -333,8 +334,10 @@ async function installOffers(context, base) {
   if (offer) await page.tap('#banner button');
   check('install: the tap opens the browser\'s prompt', await page.evaluate(() => window.throngPrompted) === 1 && await bannerOf(page) === null);
   await page.close();
+}
 
-  // iOS has no prompt: a hint, once.
+// iOS has no prompt: a hint, once.
+async function iosHint(context, base) {
   const ios = await context.newPage();
   watch(ios, problems);
   await ios.addInitScript(onlyStandInPrompts);
@@ -419,41 +422,53 @@ async function brokenUpdates(page, server, base) {
 
 // A browser that gives the page too little room, or a server without sw.js: the game starts from
 // the network, says once that it cannot play offline, and keeps its save.
-async function noOffline(exe, server, origin) {
-  const context = await launch(exe);
-  try {
-    const page = context.pages()[0] || await context.newPage();
-    const seen = [];
-    watch(page, seen);
-    await page.addInitScript(spyOnPhone);
-    const cdp = await context.newCDPSession(page);
-    await cdp.send('Storage.overrideQuotaForOrigin', { origin, quotaSize: 1.5 * 1048576 });
-    await firstFrame(page, origin + '/small/?result=win');
-    const said = await page.waitForFunction(() => throngCalls.notes.some((n) => /Offline play is not available/.test(n)), null,
-      { timeout: 20000 }).then(() => true, () => false);
-    check('a cache too small: says once that offline play is not available', said &&
-      (await calls(page)).notes.filter((n) => /Offline/.test(n)).length === 1, (await calls(page)).notes.join(' | '));
-    check('a cache too small: no half version is kept', (await page.evaluate(() => caches.keys())).length === 0);
-    const level = await setting(page, 'CurrentLevel');
-    check('a cache too small: the game plays a match', await winOnce(page, cdp));
-    await frames(page, 10);
-    await firstFrame(page, origin + '/small/');
-    check('a cache too small: the save is kept', await setting(page, 'CurrentLevel') === level + 1, `${level} -> ${await setting(page, 'CurrentLevel')}`);
-    check('a cache too small: no console errors', seen.length === 0, seen.join(' | '));
+async function noOffline(context, server, origin) {
+  const page = await context.newPage();
+  const seen = [];
+  watch(page, seen);
+  await page.addInitScript(spyOnPhone);
+  const cdp = await context.newCDPSession(page);
+  await cdp.send('Storage.overrideQuotaForOrigin', { origin, quotaSize: 1.5 * 1048576 });
+  await firstFrame(page, origin + '/small/?result=win');
+  const said = await page.waitForFunction(() => throngCalls.notes.some((n) => /Offline play is not available/.test(n)), null,
+    { timeout: 20000 }).then(() => true, () => false);
+  check('a cache too small: says once that offline play is not available', said &&
+    (await calls(page)).notes.filter((n) => /Offline/.test(n)).length === 1, (await calls(page)).notes.join(' | '));
+  check('a cache too small: no half version is kept', (await page.evaluate(() => caches.keys())).length === 0);
+  const level = await setting(page, 'CurrentLevel');
+  check('a cache too small: the game plays a match', await winOnce(page, cdp));
+  await frames(page, 10);
+  await firstFrame(page, origin + '/small/');
+  check('a cache too small: the save is kept', await setting(page, 'CurrentLevel') === level + 1, `${level} -> ${await setting(page, 'CurrentLevel')}`);
+  check('a cache too small: no console errors', seen.length === 0, seen.join(' | '));
 
-    server.missing.add('sw.js');
-    const none = await context.newPage();
-    const errors = [];
-    watch(none, errors);
-    await none.addInitScript(spyOnPhone);
-    await firstFrame(none, origin + '/nosw/');
-    const told = await none.waitForFunction(() => throngCalls.notes.some((n) => /Offline play is not available/.test(n)), null,
-      { timeout: 20000 }).then(() => true, () => false);
-    check('no service worker on the server: says so once, the game runs', told && await none.evaluate(() => throngPage.stage) === Stage.start);
-    check('no service worker on the server: only its failed load in the console', errors.every((e) => /sw\.js|404|ServiceWorker/.test(e)), errors.join(' | '));
-    server.missing.clear();
+  server.missing.add('sw.js');
+  const none = await context.newPage();
+  const errors = [];
+  watch(none, errors);
+  await none.addInitScript(spyOnPhone);
+  await firstFrame(none, origin + '/nosw/');
+  const told = await none.waitForFunction(() => throngCalls.notes.some((n) => /Offline play is not available/.test(n)), null,
+    { timeout: 20000 }).then(() => true, () => false);
+  check('no service worker on the server: says so once, the game runs', told && await none.evaluate(() => throngPage.stage) === Stage.start);
+  check('no service worker on the server: only its failed load in the console', errors.every((e) => /sw\.js|404|ServiceWorker/.test(e)), errors.join(' | '));
+  server.missing.clear();
+}
+
+// A browser of its own and a server of its own (another port: another origin, so another storage,
+// service worker and quota) for the cases that need nothing of the others: they run beside them.
+async function besides(exe, steps) {
+  const context = await launchForTest(exe);
+  const servers = [];
+  try {
+    for (const step of steps) {
+      const server = await serve(dir);
+      servers.push(server);
+      await step(context, server, `http://127.0.0.1:${server.address().port}`);
+    }
   } finally {
     await context.throngClose();
+    for (const server of servers) server.close();
   }
 }
 
@@ -461,23 +476,37 @@ async function main() {
   const { exe, server, origin, context, page } = await startBrowserTest(dir, 'Phone app test');
   // Two folders deep: every address in the page must be relative.
   const base = origin + '/games/throng/';
-  try {
-    watch(page, problems);
-    await firstFrame(page, base);
-    const cdp = await context.newCDPSession(page);
-    await manifestAndIcons(page, cdp, base);
-    await cdp.detach();
-    await loadingBar(context, origin);
-    await offlineAndBudgets(context, page, server, base);
-    await phone(context, page, base);
-    await installOffers(context, base);
-    await update(page, server, base);
-    await brokenUpdates(page, server, base);
-  } finally {
-    await context.throngClose();
-  }
-  await noOffline(exe, server, origin);
-  server.close();
+  const path = '/games/throng/';
+  const side = [
+    besides(exe, [
+      (c, s, o) => loadingBar(c, o),
+      async (c, s, o) => { const p = await c.newPage(); watch(p, problems); await phone(c, p, o + path); },
+    ]),
+    besides(exe, [(c, s, o) => iosHint(c, o + path), (c, s, o) => noOffline(c, s, o)]),
+  ];
+  const own = (async () => {
+    try {
+      watch(page, problems);
+      await firstFrame(page, base);
+      const cdp = await context.newCDPSession(page);
+      await manifestAndIcons(page, cdp, base);
+      await cdp.detach();
+      await offlineAndBudgets(context, page, server, base);
+      // A game page draws every frame even when idle: this one waits on a blank page (the update
+      // loads the game again).
+      await page.goto('about:blank');
+      await installOffers(context, base);
+      // The notes the broken updates look for.
+      await page.addInitScript(spyOnPhone);
+      await update(page, server, base);
+      await brokenUpdates(page, server, base);
+    } finally {
+      await context.throngClose();
+      server.close();
+    }
+  })();
+  // Every part to its end (none left running), then the first failure.
+  for (const r of await Promise.allSettled([own, ...side])) if (r.status === 'rejected') throw r.reason;
   finishWithout(problems, 'phone app');
 }
 

@@ -68,11 +68,14 @@ export function hasBuild(dir) {
   }
 }
 
-// A phone: 360x640 CSS pixels at a pixel ratio of 1.5, with touch, in a fresh profile.
-export async function launch(exe, extra = {}) {
+// A phone: 360x640 CSS pixels at a pixel ratio of 1.5, with touch, in a fresh profile. Software GL:
+// SwiftShader by default (the budget tools measure with it); the tests ask for `gl` 'llvmpipe', Mesa's
+// through EGL, which draws a frame of the game in about a third of SwiftShader's CPU time.
+export async function launch(exe, extra = {}, gl = 'swiftshader') {
   const profile = mkdtempSync(join(tmpdir(), 'throng-browser-'));
   const args = ['--no-first-run', '--disable-background-networking', '--disable-component-update', '--disable-sync',
-    '--disable-quic', '--use-angle=swiftshader', '--enable-unsafe-swiftshader', '--ignore-gpu-blocklist'];
+    '--disable-quic', gl === 'llvmpipe' ? '--use-angle=gl-egl' : '--use-angle=swiftshader', '--enable-unsafe-swiftshader',
+    '--ignore-gpu-blocklist'];
   if (process.getuid?.() === 0) args.push('--no-sandbox');
   const context = await chromium.launchPersistentContext(profile, {
     executablePath: exe, headless: true, args, viewport: { width: 360, height: 640 }, deviceScaleFactor: 1.5, hasTouch: true,
@@ -82,6 +85,41 @@ export async function launch(exe, extra = {}) {
     await context.close();
     rmSync(profile, { recursive: true, force: true });
   };
+  return context;
+}
+
+// Software GL draws as many frames as the cores allow, while the tests wait on the game's own time:
+// at most one frame in 80 ms steps the game as far (a step may be up to a tenth of a second) and
+// leaves the cores to the tests beside. Every requestAnimationFrame of a page goes through this.
+function pacedFrames(interval) {
+  const request = window.requestAnimationFrame.bind(window), cancel = window.cancelAnimationFrame.bind(window);
+  const waiting = new Map();  // our id -> the browser's id of the next try
+  let shown = -Infinity, next = 1;
+  window.requestAnimationFrame = (callback) => {
+    const id = next++;
+    const tick = (t) => {
+      // Callbacks of one frame share its time: all of them run in the frame that is let through.
+      if (t === shown || t - shown >= interval) {
+        shown = t;
+        waiting.delete(id);
+        callback(t);
+      } else {
+        waiting.set(id, request(tick));
+      }
+    };
+    waiting.set(id, request(tick));
+    return id;
+  };
+  window.cancelAnimationFrame = (id) => {
+    if (waiting.has(id)) cancel(waiting.get(id));
+    waiting.delete(id);
+  };
+}
+
+// A phone browser for a test: llvmpipe, and frames paced as above.
+export async function launchForTest(exe, extra = {}) {
+  const context = await launch(exe, extra, 'llvmpipe');
+  await context.addInitScript(pacedFrames, 80);
   return context;
 }
 
@@ -100,7 +138,7 @@ export async function startBrowserTest(dir, what, extra = {}) {
   }
   const server = await serve(dir);
   const origin = `http://127.0.0.1:${server.address().port}`;
-  const context = await launch(exe, extra);
+  const context = await launchForTest(exe, extra);
   const page = context.pages()[0] || await context.newPage();
   return { exe, server, origin, context, page };
 }

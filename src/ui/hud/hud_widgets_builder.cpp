@@ -61,6 +61,7 @@ UGameLeaderboardSection& BuildRow(engine::World& world, engine::GameObject& boar
 
     auto& section = row.AddComponent<UGameLeaderboardSection>();
     section.rootObj = &root;
+    section.background = &background;
     section.characterText = &text;
     section.rectTransform = &rect;
     return section;

@@ -1,7 +1,6 @@
 #include "ui/hud/u_arena_effects.h"
 
 #include <algorithm>
-#include <functional>
 
 #include "arena/battle_circle.h"
 #include "arena/enemy.h"
@@ -140,12 +139,22 @@ void UArenaEffects::LateUpdate() {
 }
 
 void UArenaEffects::FightLines() {
-    for (const auto& ref : watched_) {
-        const CharacterBase* c = ref.Get();
+    // Each line once, from the crowd watched first: an order by address would change with the heap's
+    // layout from run to run, and with it the pool's draws and the picture.
+    auto watchedIndex = [this](const CharactersInsideController& crowd) {
+        for (size_t i = 0; i < watched_.size(); ++i) {
+            const CharacterBase* c = watched_[i].Get();
+            if (c && c->CharactersInsideController() == &crowd) return i;
+        }
+        return watched_.size();
+    };
+    for (size_t i = 0; i < watched_.size(); ++i) {
+        const CharacterBase* c = watched_[i].Get();
         const CharactersInsideController* crowd = c ? c->CharactersInsideController() : nullptr;
         if (!crowd || !crowd->IsFighting()) continue;
         crowd->ForEachOpponent([&](const CharactersInsideController& other) {
-            if (std::less<const void*>()(&other, crowd)) return;  // each line once
+            const size_t j = watchedIndex(other);
+            if (j < i) return;  // drawn from the other side
             const Vector3 a = crowd->Position(), b = other.Position();
             const float t = 0.3f + 0.4f * pool_->Random();
             const Vector3 at = a + (b - a) * t;

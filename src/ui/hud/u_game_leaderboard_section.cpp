@@ -10,7 +10,15 @@ std::string UGameLeaderboardSection::RowText(int place, const std::string& name)
                       {{"place", std::to_string(static_cast<long long>(place) + 1)}, {"name", name}});
 }
 
+void UGameLeaderboardSection::ReadAuthoredAlphas() {
+    if (alphasRead_) return;
+    alphasRead_ = true;
+    if (auto* image = background.Get()) backgroundAlpha_ = image->color.a;
+    if (auto* label = characterText.Get()) textAlpha_ = label->color.a;
+}
+
 void UGameLeaderboardSection::UpdateSection(int place, engine::Vector2 targetPos, CharacterBase& character) {
+    ReadAuthoredAlphas();
     currentCharacter_ = &character;
     if (auto* label = characterText.Get()) {
         std::string text = RowText(place, character.CharacterName());
@@ -18,18 +26,20 @@ void UGameLeaderboardSection::UpdateSection(int place, engine::Vector2 targetPos
     }
     engine::RectTransform* rect = rectTransform.Get();
     const bool shownNow = Activate();
-    if (!rect) return;
-    // The table refreshes ten times a second: a slide already heading for this slot is left to
-    // finish, otherwise every refresh would restart it and it would never arrive in time.
-    if (!shownNow && slide_.IsActive() && slideTarget_ == targetPos) return;
-    engine::Tweens().Kill(static_cast<const void*>(rect));
-    if (shownNow) {
-        rect->anchoredPosition = targetPos;
-        return;
-    }
-    if (rect->anchoredPosition == targetPos) return;
-    slideTarget_ = targetPos;
-    slide_ = engine::Tweens().AnchoredPosition(*rect, targetPos, changingPositionDuration);
+    if (!rect || rect->anchoredPosition == targetPos) return;
+    // Every row of a refresh is placed in the same call and the slots never overlap, so jumping
+    // keeps the rows apart in every frame; the fade says which rows moved.
+    rect->anchoredPosition = targetPos;
+    if (shownNow) return;
+    // Never from nothing, so a row that keeps trading places flickers less; unscaled, so a pause
+    // does not leave it half faded.
+    fade_.Kill();
+    SetOpacity(kFadeFrom);
+    fade_ = engine::Tweens()
+                .Value(
+                    kFadeFrom, 1, changingPositionDuration, [this](float t) { SetOpacity(t); },
+                    GetGameObject().Id())
+                .SetUnscaled();
 }
 
 void UGameLeaderboardSection::Deactivate() {
@@ -39,6 +49,14 @@ void UGameLeaderboardSection::Deactivate() {
 bool UGameLeaderboardSection::Activate() {
     engine::GameObject* root = rootObj.Get();
     if (!root || root->ActiveSelf()) return false;
+    fade_.Kill();
+    SetOpacity(1);  // a row that appears stands at its slot at once
     root->SetActive(true);
     return true;
+}
+
+void UGameLeaderboardSection::SetOpacity(float t) {
+    opacity_ = t;
+    if (auto* image = background.Get()) image->color.a = backgroundAlpha_ * t;
+    if (auto* label = characterText.Get()) label->color.a = textAlpha_ * t;
 }
