@@ -231,24 +231,32 @@ void Autopilot::Drive(engine::World& world) {
 }
 
 bool VisibleButtonCenter(engine::World& world, const char* objectName, Vector2& center) {
+    return ScreenButtons(world).Center(objectName, center);
+}
+
+ScreenButtons::ScreenButtons(engine::World& world) {
     std::vector<engine::GameObject*> stack(world.Roots().rbegin(), world.Roots().rend());
     while (!stack.empty()) {
         engine::GameObject* o = stack.back();
         stack.pop_back();
         if (!o->ActiveInHierarchy() || o->IsDestroying()) continue;
-        if (o->Name() == objectName) {
-            const auto* button = o->GetComponent<engine::Button>();
-            const auto* rect = o->GetComponent<engine::RectTransform>();
-            if (button && rect && button->IsActiveAndEnabled() && button->interactable) {
-                const engine::Rect r = rect->ScreenRect();
-                if (r.width > 0 && r.height > 0) {
-                    center = r.Center();
-                    return true;
-                }
-            }
-        }
+        const auto* button = o->GetComponent<engine::Button>();
+        if (button && button->IsActiveAndEnabled() && button->interactable &&
+            o->GetComponent<engine::RectTransform>())
+            buttons_.push_back(o);
         auto& ch = o->GetTransform().Children();
         for (auto it = ch.rbegin(); it != ch.rend(); ++it) stack.push_back(&(*it)->GetGameObject());
+    }
+}
+
+bool ScreenButtons::Center(const char* objectName, Vector2& center) const {
+    for (const engine::GameObject* o : buttons_) {
+        if (o->Name() != objectName) continue;
+        const engine::Rect r = o->GetComponent<engine::RectTransform>()->ScreenRect();
+        if (r.width > 0 && r.height > 0) {
+            center = r.Center();
+            return true;
+        }
     }
     return false;
 }

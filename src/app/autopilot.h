@@ -8,12 +8,14 @@
 #pragma once
 
 #include <cstdint>
+#include <vector>
 
 #include "engine/math.h"
 
 namespace engine {
 class World;
-}
+class GameObject;
+}  // namespace engine
 
 class Autopilot {
 public:
@@ -68,3 +70,15 @@ private:
 // What the autopilot can see of the screen: the middle of the first active, enabled and
 // interactable button on an object of this name, in pixels; false when there is none.
 bool VisibleButtonCenter(engine::World& world, const char* objectName, engine::Vector2& center);
+
+// One look at the screen: the buttons VisibleButtonCenter could answer with, in the order it meets
+// them, found in one walk of the scene, so a screen policy that asks for several names walks it
+// once. Good while the scene stays as it was (within one Drive).
+class ScreenButtons {
+public:
+    explicit ScreenButtons(engine::World& world);
+    bool Center(const char* objectName, engine::Vector2& center) const;
+
+private:
+    std::vector<const engine::GameObject*> buttons_;
+};

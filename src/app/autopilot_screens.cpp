@@ -67,24 +67,23 @@ void Autopilot::DriveBeforeGameplay(engine::World& world) {
         shop_.pick = Chance();
     }
     if (Showing(world, "Advert")) return;  // an advert is on screen: wait for it to go
+    const ScreenButtons buttons(world);
 
     Vector2 at;
-    if (VisibleButtonCenter(world, "BackToUpgrades", at)) {
+    if (buttons.Center("BackToUpgrades", at)) {
         // In the visual shop: maybe the colours tab, then one item tapped twice (the second tap buys
         // what is affordable, selects what is owned, previews again what is not), then back.
         const int step = shop_.browseStep++;
-        if (step == 0 && shop_.pick < 0.5 && VisibleButtonCenter(world, "TabColors", at))
-            return Tap(world, at);
+        if (step == 0 && shop_.pick < 0.5 && buttons.Center("TabColors", at)) return Tap(world, at);
         if (step <= 2) {
             std::vector<Vector2> items;
             Vector2 c;
             for (int i = 0; i <= static_cast<int>(ColorSchemeName::DarkBlue); ++i)
-                if (VisibleButtonCenter(
-                        world, (std::string("Color") + ToString(static_cast<ColorSchemeName>(i))).c_str(), c))
+                if (buttons.Center((std::string("Color") + ToString(static_cast<ColorSchemeName>(i))).c_str(),
+                                   c))
                     items.push_back(c);
             for (int i = 0; i <= static_cast<int>(SkinName::HuggyWuggy); ++i)
-                if (VisibleButtonCenter(
-                        world, (std::string("Skin") + ToString(static_cast<SkinName>(i))).c_str(), c))
+                if (buttons.Center((std::string("Skin") + ToString(static_cast<SkinName>(i))).c_str(), c))
                     items.push_back(c);
             if (!items.empty()) {
                 const size_t k =
@@ -95,8 +94,8 @@ void Autopilot::DriveBeforeGameplay(engine::World& world) {
         shop_.browse = false;
         return Tap(world, at);
     }
-    if (shop_.browse && VisibleButtonCenter(world, "OpenVisualShop", at)) return Tap(world, at);
-    if (shop_.takeReward && VisibleButtonCenter(world, "StartReward", at)) {
+    if (shop_.browse && buttons.Center("OpenVisualShop", at)) return Tap(world, at);
+    if (shop_.takeReward && buttons.Center("StartReward", at)) {
         shop_.takeReward = false;
         return Tap(world, at);
     }
@@ -111,11 +110,11 @@ void Autopilot::DriveBeforeGameplay(engine::World& world) {
             bestPrice = price;
         }
     }
-    if (best && money >= bestPrice && VisibleButtonCenter(world, best, at)) return Tap(world, at);
+    if (best && money >= bestPrice && buttons.Center(best, at)) return Tap(world, at);
 
     // The arena above the shop: no button there, so the tap starts the match.
     at = {world.ScreenWidth() * 0.5f, world.ScreenHeight() * 0.62f};
-    if (!VisibleButtonCenter(world, "TapToStart", at)) return;
+    if (!buttons.Center("TapToStart", at)) return;
     at = {world.ScreenWidth() * 0.5f, world.ScreenHeight() * 0.62f};
     Tap(world, at);
 }
@@ -125,30 +124,31 @@ void Autopilot::DriveBeforeGameplay(engine::World& world) {
 void Autopilot::DriveResults(engine::World& world) {
     // An advert on screen is watched, not tapped through.
     if (const AdNetwork* network = Services::Network(); network && network->Overlay().Showing()) return;
+    const ScreenButtons buttons(world);
     Vector2 at{};
-    if (VisibleButtonCenter(world, "RateStar1", at)) {
+    if (buttons.Center("RateStar1", at)) {
         if (Chance() < 0.25) {
-            if (VisibleButtonCenter(world, "NoThanks", at)) Tap(world, at);
+            if (buttons.Center("NoThanks", at)) Tap(world, at);
             return;
         }
         const int stars = 1 + static_cast<int>(Chance() * 5);
         const std::string name = "RateStar" + std::to_string(stars > 5 ? 5 : stars);
-        if (VisibleButtonCenter(world, name.c_str(), at)) Tap(world, at);
+        if (buttons.Center(name.c_str(), at)) Tap(world, at);
         return;
     }
-    if (VisibleButtonCenter(world, "RatingNext", at)) {
+    if (buttons.Center("RatingNext", at)) {
         rewardBarDecided_ = false;
         Tap(world, at);
         return;
     }
-    if (VisibleButtonCenter(world, "RewardBarButton", at) && !rewardBarDecided_) {
+    if (buttons.Center("RewardBarButton", at) && !rewardBarDecided_) {
         rewardBarDecided_ = true;
         if (Chance() < 0.4) {
             Tap(world, at, 60);
             return;
         }
     }
-    if (VisibleButtonCenter(world, "PerformanceNext", at)) {
+    if (buttons.Center("PerformanceNext", at)) {
         rewardBarDecided_ = false;
         Tap(world, at);
     }

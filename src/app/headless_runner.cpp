@@ -359,6 +359,7 @@ int RunHeadlessStages(const AppOptions& options, std::ostream& out, std::ostream
     std::unique_ptr<GameSession> session = GameSession::Load(sessionOptions, err);
     if (!session) return engine::kDataErrorExitCode;
     engine::World world;
+    world.SetDrawn(false);
     // The screen the camera projects onto (bots hide off it): portrait 1080 x 1920 unless --size.
     if (options.sizeGiven) world.SetScreenSize(options.width, options.height);
     // Every match is recorded: the last one and the won ones are kept in the data directory.
@@ -487,6 +488,7 @@ int RunHeadlessReplay(const AppOptions& options, std::ostream& out, std::ostream
         if (++built == builds) begun = playback.Begin(w);
     });
     engine::World world;
+    world.SetDrawn(false);
     world.SetScreenSize(width, height);
     if (!session->Start(world, err)) return engine::kDataErrorExitCode;
     if (builds > 1) world.LoadSceneImmediate(StageManager::kMainSceneName);

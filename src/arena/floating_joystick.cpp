@@ -70,7 +70,7 @@ void FloatingJoystick::Update() {
         registry->SetJoystickDragging(dragging_);
     }
     ShowVisuals(dragging_);
-    if (dragging_) {
+    if (dragging_ && GetWorld().IsDrawn()) {  // the stick's images take no taps: only seen
         const float radius = RadiusPixels(GetWorld().ScreenWidth(), GetWorld().ScreenHeight());
         if (baseRect) baseRect->SetScreenPosition(origin_);
         if (knobRect) knobRect->SetScreenPosition(origin_ + direction_ * radius);  // what the crowd gets

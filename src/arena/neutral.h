@@ -6,7 +6,7 @@
 
 #include "engine/behaviour.h"
 
-class Neutral : public engine::Behaviour {
+class Neutral final : public engine::Behaviour {
 public:
     int32_t power = 1;
     bool IsActivated() const { return isActivated_; }

@@ -17,7 +17,7 @@
 class PlayerAccount;
 class StageManager;
 
-class Player : public CharacterBase {
+class Player final : public CharacterBase {
 public:
     float movementSpeed = 6;  // units per second at a full deflection
     std::shared_ptr<const CharactersInsideContainersData> charactersInsideContainersData;

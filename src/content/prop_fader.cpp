@@ -55,8 +55,9 @@ void PropFader::Start() {
 }
 
 void PropFader::LateUpdate() {
+    if (pieces_.empty() || !GetWorld().IsDrawn()) return;  // only the picture reads the fade
     const engine::Camera* camera = engine::Camera::Main();
-    if (!camera || pieces_.empty()) return;
+    if (!camera) return;
     const Vector3 eye = camera->GetTransform().Position();
     points_.clear();
     if (targets)

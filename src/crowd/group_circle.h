@@ -9,7 +9,7 @@
 
 class CharactersInsideController;
 
-class GroupCircle : public engine::Behaviour {
+class GroupCircle final : public engine::Behaviour {
 public:
     using GroupCircleSettings = ::GroupCircleSettings;
 

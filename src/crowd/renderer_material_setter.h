@@ -4,7 +4,7 @@
 #include "engine/behaviour.h"
 #include "engine/mesh_renderer.h"
 
-class RendererMaterialSetter : public engine::Behaviour {
+class RendererMaterialSetter final : public engine::Behaviour {
 public:
     engine::MeshRenderer* thisRenderer = nullptr;  // the renderer on the same object when not set
     int materialSetIndex = 0;

@@ -3,6 +3,8 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstring>
+#include <vector>
 
 #include "engine/trig.h"
 #include "engine/world.h"
@@ -20,6 +22,10 @@ struct MainCache {
 };
 MainCache g_main;
 uint64_t g_cameraEpoch = 1;
+// Every awoken camera of every world, in the order they awoke: the order the world keeps its
+// behaviours in, so the first eligible one here is the first the world would list. Main() scans
+// these few instead of every behaviour of the scene.
+std::vector<Camera*> g_cameras;
 
 bool Eligible(const Camera& c) {
     return c.isMain && c.IsActiveAndEnabled() && !c.GetGameObject().IsDestroying();
@@ -54,12 +60,26 @@ float Camera::Aspect() const {
            static_cast<float>(std::max(1, w.ScreenHeight()));
 }
 
+namespace {
+template <class T>
+bool SameBits(const T& a, const T& b) {
+    return std::memcmp(&a, &b, sizeof(T)) == 0;
+}
+}  // namespace
+
 Matrix4 Camera::ViewMatrix() const {
-    // Inverse of the camera's rigid transform: rows are its right / up / forward axes.
     const Transform& t = GetTransform();
-    Quaternion q = t.Rotation().Normalized();
+    const Quaternion rotation = t.Rotation();
+    const Vector3 position = t.Position();
+    if (!view_.valid || !SameBits(view_.rotation, rotation) || !SameBits(view_.position, position))
+        view_ = {position, rotation, MakeViewMatrix(position, rotation), true};
+    return view_.matrix;
+}
+
+Matrix4 Camera::MakeViewMatrix(Vector3 p, Quaternion rotation) const {
+    // Inverse of the camera's rigid transform: rows are its right / up / forward axes.
+    Quaternion q = rotation.Normalized();
     Vector3 r = q * Vector3::Right(), u = q * Vector3::Up(), f = q * Vector3::Forward();
-    Vector3 p = t.Position();
     Matrix4 v;
     v.m[0] = r.x, v.m[4] = r.y, v.m[8] = r.z, v.m[12] = -Vector3::Dot(r, p);
     v.m[1] = u.x, v.m[5] = u.y, v.m[9] = u.z, v.m[13] = -Vector3::Dot(u, p);
@@ -69,6 +89,15 @@ Matrix4 Camera::ViewMatrix() const {
 }
 
 Matrix4 Camera::ProjectionMatrix() const {
+    const World& w = GetWorld();
+    ProjectionCache& c = projection_;
+    if (!c.valid || !SameBits(c.fieldOfView, fieldOfView) || !SameBits(c.nearClip, nearClip) ||
+        !SameBits(c.farClip, farClip) || c.width != w.ScreenWidth() || c.height != w.ScreenHeight())
+        c = {fieldOfView, nearClip, farClip, w.ScreenWidth(), w.ScreenHeight(), MakeProjectionMatrix(), true};
+    return c.matrix;
+}
+
+Matrix4 Camera::MakeProjectionMatrix() const {
     float fov = std::isfinite(fieldOfView) ? std::clamp(fieldOfView, 1.0f, 179.0f) : 60.0f;
     float n = std::isfinite(nearClip) ? std::max(nearClip, 1e-4f) : 0.3f;
     float f = std::isfinite(farClip) ? farClip : 1000.0f;
@@ -103,11 +132,12 @@ Camera* Camera::Main() {
         (!g_main.camera || Eligible(*g_main.camera)))
         return g_main.camera;
     Camera* found = nullptr;
-    world->ForEachBehaviour([&found](Behaviour& b) {
-        if (found) return;
-        auto* c = ComponentCast<Camera>(&b);
-        if (c && Eligible(*c)) found = c;
-    });
+    for (Camera* c : g_cameras) {
+        if (&c->GetWorld() == world && Eligible(*c)) {
+            found = c;
+            break;
+        }
+    }
     g_main = {world, frame, g_cameraEpoch, true, found};
     return found;
 }
@@ -115,6 +145,10 @@ Camera* Camera::Main() {
 // Any change to the set of cameras drops the cache; the destructor makes sure it never dangles.
 Camera::~Camera() {
     ++g_cameraEpoch;
+    std::erase(g_cameras, this);
+}
+void Camera::Awake() {
+    g_cameras.push_back(this);
 }
 void Camera::OnEnable() {
     ++g_cameraEpoch;

@@ -43,8 +43,29 @@ public:
     ~Camera() override;
 
 protected:
+    void Awake() override;
     void OnEnable() override;
     void OnDisable() override;
+
+private:
+    // The last matrices and what they were made from, bit for bit: the HUD projects every bot
+    // through the same camera each frame, and the camera moves once a frame at most.
+    struct ViewCache {
+        Vector3 position;
+        Quaternion rotation;
+        Matrix4 matrix;
+        bool valid = false;
+    };
+    struct ProjectionCache {
+        float fieldOfView = 0, nearClip = 0, farClip = 0;
+        int width = 0, height = 0;
+        Matrix4 matrix;
+        bool valid = false;
+    };
+    Matrix4 MakeViewMatrix(Vector3 p, Quaternion rotation) const;
+    Matrix4 MakeProjectionMatrix() const;
+    mutable ViewCache view_;
+    mutable ProjectionCache projection_;
 };
 
 }  // namespace engine

@@ -91,9 +91,4 @@ void GameObject::AttachComponent(std::unique_ptr<Component> c) {
     world_->OnComponentAttached(*this, ref);
 }
 
-bool IsAlive(ObjectId id) {
-    World* w = World::CurrentOrNull();
-    return w && w->IsAlive(id);
-}
-
 }  // namespace engine

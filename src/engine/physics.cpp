@@ -2,6 +2,7 @@
 #include "engine/physics.h"
 
 #include <algorithm>
+#include <bit>
 #include <cmath>
 
 #include "engine/world.h"
@@ -40,6 +41,14 @@ struct Physics::Grid {
     std::vector<uint32_t> cursor;
     std::vector<uint32_t> items;
     std::vector<uint32_t> partners;
+    // The bodies of each layer, in registration order, with their spheres side by side for the
+    // per-layer pass.
+    struct LayerBody {
+        Vector3 centre;
+        float radius;
+        uint32_t body;  // index in bodies
+    };
+    std::vector<LayerBody> byLayer[32];
     std::vector<Pair> exits;
     std::vector<Pair> enters;
     float minX = 0, minZ = 0, maxX = 0, maxZ = 0;  // x/z box around the bodies
@@ -50,6 +59,8 @@ struct Physics::Grid {
     void Size(float cellSize);
     void Fill();
     void FindPairs(const uint32_t* collisionMatrix, std::vector<Pair>& out);
+    bool FindPairsByLayer(const uint32_t* collisionMatrix, std::vector<Pair>& out);
+    void AddPair(uint32_t i, uint32_t j, std::vector<Pair>& out) const;
 };
 
 Physics::Physics() : grid_(std::make_unique<Grid>()) {
@@ -126,27 +137,32 @@ void Physics::Renumber() {
     nextOrder_ = next;
 }
 
-// The bodies taking part this step, with their world spheres, and the x/z box around them.
+// The bodies taking part this step, with their world spheres, also by layer.
 void Physics::Grid::Gather(const std::vector<Collider*>& colliders) {
     bodies.clear();
-    minX = minZ = kFloatMax;
-    maxX = maxZ = -kFloatMax;
+    for (auto& list : byLayer) list.clear();
     for (Collider* c : colliders) {
         GameObject& o = c->GetGameObject();
         if (o.IsDestroying() || !ValidLayer(o.Layer())) continue;
         Vector3 centre = c->WorldCenter();
         float r = c->WorldRadius();
         if (!Finite(centre) || !std::isfinite(r) || r < 0) continue;
+        byLayer[o.Layer()].push_back({centre, r, static_cast<uint32_t>(bodies.size())});
         bodies.push_back({c, centre, r, o.Layer(), 0, 0, 0, 0});
-        minX = std::min(minX, centre.x - r);
-        maxX = std::max(maxX, centre.x + r);
-        minZ = std::min(minZ, centre.z - r);
-        maxZ = std::max(maxZ, centre.z + r);
     }
 }
 
-// Grid dimensions: cells of at least cellSize, no more than 4 per body.
+// Grid dimensions: cells of at least cellSize, no more than 4 per body, over the x/z box around the
+// bodies (taken here: the per-layer pass needs no box).
 void Physics::Grid::Size(float cellSize) {
+    minX = minZ = kFloatMax;
+    maxX = maxZ = -kFloatMax;
+    for (const Body& b : bodies) {
+        minX = std::min(minX, b.centre.x - b.radius);
+        maxX = std::max(maxX, b.centre.x + b.radius);
+        minZ = std::min(minZ, b.centre.z - b.radius);
+        maxZ = std::max(maxZ, b.centre.z + b.radius);
+    }
     const double maxCells = 4.0 * static_cast<double>(bodies.size()) + 64.0;
     double cell = std::isfinite(cellSize) && cellSize > 0 ? cellSize : 4.0;
     double ex = static_cast<double>(maxX) - minX, ez = static_cast<double>(maxZ) - minZ;
@@ -212,11 +228,53 @@ void Physics::Grid::FindPairs(const uint32_t* collisionMatrix, std::vector<Pair>
             }
         }
         std::sort(partners.begin(), partners.end());
-        for (uint32_t j : partners) {
-            const auto& bj = bodies[j];
-            out.push_back({bi.c->order_, bj.c->order_, bi.c, bj.c});
-        }
+        for (uint32_t j : partners) AddPair(i, j, out);
     }
+}
+
+// The same pairs, when few layers meet (a handful of crowds among pickups that never touch each
+// other): every body against every later body of the layers it collides with. False, with nothing
+// appended, when that would test too many pairs and the grid is the cheaper way.
+bool Physics::Grid::FindPairsByLayer(const uint32_t* collisionMatrix, std::vector<Pair>& out) {
+    uint32_t occupied = 0;
+    for (int layer = 0; layer < 32; ++layer)
+        if (!byLayer[layer].empty()) occupied |= LayerBit(layer);
+    uint64_t tests = 0;
+    for (uint32_t as = occupied; as; as &= as - 1) {
+        const int a = std::countr_zero(as);
+        const uint64_t na = byLayer[a].size();
+        if (collisionMatrix[a] & LayerBit(a)) tests += na * (na - 1) / 2;
+        for (uint32_t bs = occupied & collisionMatrix[a] & ~((LayerBit(a) << 1) - 1); bs; bs &= bs - 1)
+            tests += na * byLayer[std::countr_zero(bs)].size();
+    }
+    if (tests > 16 * bodies.size() + 256) return false;
+    const size_t n = bodies.size();
+    size_t later[32] = {};  // per layer: its first body after the current one
+    for (uint32_t i = 0; i < n; ++i) {
+        const auto& bi = bodies[i];
+        partners.clear();
+        for (uint32_t ls = occupied & collisionMatrix[bi.layer]; ls; ls &= ls - 1) {
+            const int layer = std::countr_zero(ls);
+            const LayerBody* const begin = byLayer[layer].data();
+            const LayerBody* const end = begin + byLayer[layer].size();
+            const LayerBody* bj = begin + later[layer];
+            while (bj != end && bj->body <= i) ++bj;
+            later[layer] = static_cast<size_t>(bj - begin);
+            for (; bj != end; ++bj) {
+                float rr = bi.radius + bj->radius;
+                if ((bi.centre - bj->centre).SqrMagnitude() >= rr * rr) continue;
+                if (&bodies[bj->body].c->GetGameObject() == &bi.c->GetGameObject()) continue;
+                partners.push_back(bj->body);
+            }
+        }
+        if (partners.size() > 1) std::sort(partners.begin(), partners.end());
+        for (uint32_t j : partners) AddPair(i, j, out);
+    }
+    return true;
+}
+
+void Physics::Grid::AddPair(uint32_t i, uint32_t j, std::vector<Pair>& out) const {
+    out.push_back({bodies[i].c->order_, bodies[j].c->order_, bodies[i].c, bodies[j].c});
 }
 
 void Physics::Step() {
@@ -225,7 +283,7 @@ void Physics::Step() {
     Grid& g = *grid_;
     g.Gather(colliders_);
     scratch_.clear();
-    if (g.bodies.size() > 1) {
+    if (g.bodies.size() > 1 && !g.FindPairsByLayer(collisionMatrix_, scratch_)) {
         g.Size(cellSize_);
         g.Fill();
         g.FindPairs(collisionMatrix_, scratch_);

@@ -30,7 +30,9 @@
 // buffers. The cell size grows when the colliders are spread so wide that the cell count would pass
 // 4 x colliders; a pair is tested only in the cell holding the maximum of the two boxes' minimum
 // corners, so each pair is found once. Pairs come out sorted without a global sort: colliders are
-// visited in registration order and each one's (few) partners are sorted.
+// visited in registration order and each one's (few) partners are sorted. When the layers that meet
+// hold few bodies (a handful of crowds among pickups that never touch each other), testing each body
+// against the later bodies of those layers is cheaper than the grid, and finds the same pairs.
 #pragma once
 
 #include <cstdint>

@@ -28,9 +28,9 @@ World::World()
 World::~World() {
     // Coroutine frames first (their locals may refer to objects), then the objects, children
     // before parents do not matter since no hooks run here.
-    for (auto& t : taskSlots_) {
-        if (t.alive && t.handle) t.handle.destroy();
-        t.alive = false;
+    for (size_t i = 0; i < taskSlots_.size(); ++i) {  // by index: a frame's end may start another
+        if (taskSlots_[i].alive && taskSlots_[i].handle) taskSlots_[i].handle.destroy();
+        taskSlots_[i].alive = false;
     }
     taskOrder_.clear();
     tweens_->KillAll(false);
@@ -114,6 +114,11 @@ void World::RootChanged(GameObject& object, bool isRoot) {
 bool World::IsAlive(ObjectId id) const {
     return id.index > 0 && id.index < slots_.size() && slots_[id.index].generation == id.generation &&
            slots_[id.index].object != nullptr;
+}
+
+// Beside World::IsAlive and the current world, so every weak handle's check is one call.
+bool IsAlive(ObjectId id) {
+    return g_current && g_current->IsAlive(id);
 }
 
 GameObject* World::Find(ObjectId id) const {

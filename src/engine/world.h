@@ -111,6 +111,10 @@ public:
     int ScreenWidth() const { return screenWidth_; }
     int ScreenHeight() const { return screenHeight_; }
     void SetScreenSize(int width, int height);
+    // Whether a host draws this world. A headless run says no before its first frame, and work whose
+    // only result is the picture (fades, particles) then rests; nothing the game reads may depend on it.
+    bool IsDrawn() const { return drawn_; }
+    void SetDrawn(bool drawn) { drawn_ = drawn; }
 
     // Tasks (behaviours use StartTask/StopTask; these are the shared machinery).
     TaskHandle StartTask(Behaviour& owner, Task task);
@@ -177,7 +181,8 @@ private:
     bool behavioursDirty_ = false;
     int constructing_ = 0;
 
-    std::deque<TaskSlot> taskSlots_;
+    // Indexed on every resume; a slot is looked up again after anything that may start a task.
+    std::vector<TaskSlot> taskSlots_;
     std::vector<uint32_t> freeTaskSlots_;
     std::vector<std::pair<uint32_t, uint32_t>> taskOrder_;  // (slot, generation) in start order
     size_t runningTasks_ = 0;
@@ -189,6 +194,7 @@ private:
 
     int screenWidth_ = 1080;
     int screenHeight_ = 1920;
+    bool drawn_ = true;
 
     std::unique_ptr<Physics> physics_;
     std::unique_ptr<TweenManager> tweens_;

@@ -82,7 +82,7 @@ void World::ResumeTask(uint32_t slot) {
     taskSlots_[slot].executing = true;
     h.promise().wait = {};
     h.resume();
-    TaskSlot& t = taskSlots_[slot];  // deque: stays valid across nested starts
+    TaskSlot& t = taskSlots_[slot];  // again: a task started by this one may have moved the slots
     t.executing = false;
     if (h.done() || t.stopRequested) FinishTask(slot);
 }

@@ -2,6 +2,7 @@
 // capacity however much happens, busy in every match, and no part of what the game decides.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstring>
 #include <memory>
 #include <sstream>
@@ -13,6 +14,7 @@
 #include "engine/haptics.h"
 #include "engine/log.h"
 #include "engine/particle_pool.h"
+#include "engine/state_hash.h"
 #include "engine/url_opener.h"
 #include "engine/world.h"
 #include "frame/game_manager.h"
@@ -27,6 +29,47 @@ const engine::ParticlePool* FindPool(const engine::World& world) {
         if (auto* pool = dynamic_cast<const engine::ParticlePool*>(&b); pool && !found) found = pool;
     });
     return found;
+}
+
+struct PlayedRun {
+    std::vector<uint64_t> hashes;  // every second of the run
+    uint64_t emitted = 0;
+};
+
+// The autopilot plays the first stages of a fresh save for `frames` frames.
+PlayedRun PlayFrames(bool drawn, int frames) {
+    test_support::TempDir dir;
+    AppOptions options;
+    options.headless = true;
+    options.seed = 5;
+    options.dataDir = dir.Path();
+    std::ostringstream err;
+    engine::LogCapture log;
+    std::unique_ptr<GameSession> session = GameSession::Load(options, err);
+    PlayedRun run;
+    if (!session) {
+        ADD_FAILURE() << err.str();
+        return run;
+    }
+    engine::World world;
+    world.SetDrawn(drawn);
+    if (!session->Start(world, err)) {
+        ADD_FAILURE() << err.str();
+        return run;
+    }
+    engine::FixedStepDriver driver(world);
+    Autopilot autopilot;
+    autopilot.playScreens = true;
+    for (int frame = 1; frame <= frames; ++frame) {
+        autopilot.Drive(world);
+        driver.Frames(1);
+        if (frame % 60 == 0) run.hashes.push_back(engine::StateHash(world));
+        world.ForEachBehaviour([&](engine::Behaviour& b) {
+            if (auto* pool = dynamic_cast<const engine::ParticlePool*>(&b))
+                run.emitted = std::max(run.emitted, pool->Emitted());
+        });
+    }
+    return run;
 }
 
 // A seeded game session in a world of its own, with the autopilot playing its screens.
@@ -142,6 +185,22 @@ TEST(ArenaEffectsTest, TwoRunsOfAMatchGiveTheSameParticles) {
     EXPECT_GT(busy, 0) << "no effect in the run";
     EXPECT_EQ(busy, busyAgain);
     EXPECT_EQ(first, second);
+}
+
+// A world nobody draws skips its effects, fades and the layout of its markers, and plays exactly the
+// same game.
+TEST(ArenaEffectsTest, AnUndrawnWorldPlaysTheSameMatchWithoutEffects) {
+    engine::InstallUrlOpener(std::make_unique<engine::RecordingUrlOpener>());
+    engine::InstallHaptics(std::make_unique<engine::RecordingHaptics>());
+    const PlayedRun drawn = PlayFrames(true, 60 * 75);
+    const PlayedRun undrawn = PlayFrames(false, 60 * 75);
+    EXPECT_GT(drawn.emitted, 0u);
+    EXPECT_EQ(undrawn.emitted, 0u) << "effects for nobody to see";
+    ASSERT_EQ(drawn.hashes.size(), undrawn.hashes.size());
+    for (size_t i = 0; i < drawn.hashes.size(); ++i)
+        ASSERT_EQ(drawn.hashes[i], undrawn.hashes[i]) << "second " << i + 1;
+    engine::InstallUrlOpener(nullptr);
+    engine::InstallHaptics(nullptr);
 }
 
 // A burst larger than the pool, and many more after it, keep the pool at its capacity.

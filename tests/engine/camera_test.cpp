@@ -2,6 +2,10 @@
 
 #include <gtest/gtest.h>
 
+#include <cstring>
+#include <functional>
+#include <iterator>
+
 #include "engine/world.h"
 
 namespace engine {
@@ -128,6 +132,52 @@ TEST_F(CameraTest, MainIsTheFirstEnabledMainCameraOnAnActiveObject) {
     EXPECT_EQ(Camera::Main(), nullptr);
     b.GetGameObject().SetActive(true);
     EXPECT_EQ(Camera::Main(), &b);
+}
+
+// The matrices are kept between calls; every change of what they are made from shows at once, the
+// same to the bit as a camera that never kept any.
+TEST_F(CameraTest, KeptMatricesFollowEveryChangeOfTheirInputs) {
+    Camera& cam = MakeCamera({1, 5, -8}, Quaternion::Euler(30, 10, 0));
+    GameObject& rig = world.CreateObject("rig");
+    cam.GetTransform().SetParent(&rig.GetTransform());
+    const std::function<void()> changes[] = {
+        [] {},
+        [&] {
+            cam.GetTransform().SetLocalPosition({2, 6, -9});
+        },
+        [&] { cam.GetTransform().SetLocalRotation(Quaternion::Euler(45, -20, 0)); },
+        [&] {
+            rig.GetTransform().SetPosition({0, 0, -0.0f});
+        },
+        [&] {
+            rig.GetTransform().SetPosition({-3, 1, 4});
+        },
+        [&] { rig.GetTransform().SetRotation(Quaternion::Euler(0, 90, 0)); },
+        [&] { cam.fieldOfView = 40; },
+        [&] { cam.nearClip = 1; },
+        [&] { cam.farClip = 50; },
+        [&] { world.SetScreenSize(720, 1280); },
+        [&] { world.SetScreenSize(1920, 1080); },
+    };
+    for (size_t i = 0; i < std::size(changes); ++i) {
+        SCOPED_TRACE(i);
+        changes[i]();
+        // A fresh camera where this one stands, with its settings.
+        GameObject& o = world.CreateObject("fresh");
+        o.GetTransform().SetPosition(cam.GetTransform().Position());
+        o.GetTransform().SetRotation(cam.GetTransform().Rotation());
+        Camera& fresh = o.AddComponent<Camera>();
+        fresh.fieldOfView = cam.fieldOfView;
+        fresh.nearClip = cam.nearClip;
+        fresh.farClip = cam.farClip;
+        const Matrix4 view = cam.ViewMatrix(), projection = cam.ProjectionMatrix();
+        EXPECT_EQ(std::memcmp(view.m, fresh.ViewMatrix().m, sizeof view.m), 0);
+        EXPECT_EQ(std::memcmp(projection.m, fresh.ProjectionMatrix().m, sizeof projection.m), 0);
+        const Vector3 s = cam.WorldToScreenPoint({2, 0, 3}), f = fresh.WorldToScreenPoint({2, 0, 3});
+        EXPECT_EQ(std::memcmp(&s, &f, sizeof s), 0);
+        world.Destroy(o);
+        drive.Frames(1);
+    }
 }
 
 }  // namespace

@@ -205,13 +205,16 @@ TEST_F(PhysicsTest, LayerMatrixAndOverlapQueries) {
 }
 
 TEST_F(PhysicsTest, GridFindsExactlyThePairsABruteForceFinds) {
-    // Spread, clustered and oversized spheres, under several cell sizes.
+    // Spread, clustered and oversized spheres, under several cell sizes; with a few "crowds" among
+    // "pickups" that never touch each other, the pairs come from the per-layer pass instead.
     struct Case {
         float cell;
         float spread;
         float maxRadius;
+        bool fewMeet = false;
     };
-    const Case cases[] = {{4, 30, 1}, {0.25f, 10, 2}, {100, 20, 1}, {1, 2000, 300}, {-1, 15, 0.8f}};
+    const Case cases[] = {{4, 30, 1},     {0.25f, 10, 2},   {100, 20, 1},     {1, 2000, 300},
+                          {-1, 15, 0.8f}, {4, 30, 3, true}, {1, 10, 2, true}, {1, 2000, 300, true}};
     uint32_t seed = 12345;
     auto next = [&seed] {
         seed = seed * 1664525u + 1013904223u;
@@ -222,21 +225,29 @@ TEST_F(PhysicsTest, GridFindsExactlyThePairsABruteForceFinds) {
         physics.SetCellSize(k.cell);
         std::vector<Collider*> all;
         for (int i = 0; i < 200; ++i)
-            all.push_back(&Sphere("s", {(next() - 0.5f) * k.spread, next() * 2, (next() - 0.5f) * k.spread},
-                                  0.05f + next() * k.maxRadius, i % 3));
+            all.push_back(&Sphere("s" + std::to_string(i),
+                                  {(next() - 0.5f) * k.spread, next() * 2, (next() - 0.5f) * k.spread},
+                                  0.05f + next() * k.maxRadius, k.fewMeet ? (i % 20 == 0 ? 0 : 1) : i % 3));
         physics.SetLayerCollision(0, 2, false);
+        physics.SetLayerCollision(1, 1, !k.fewMeet);
         drive.Frames(1);
         size_t brute = 0;
+        Log expected;  // in registration order, the lower one's side first
         for (size_t i = 0; i < all.size(); ++i)
             for (size_t j = i + 1; j < all.size(); ++j) {
                 float r = all[i]->WorldRadius() + all[j]->WorldRadius();
                 bool layers =
                     physics.LayersCollide(all[i]->GetGameObject().Layer(), all[j]->GetGameObject().Layer());
-                if (layers && (all[i]->WorldCenter() - all[j]->WorldCenter()).SqrMagnitude() < r * r) ++brute;
+                if (!layers || (all[i]->WorldCenter() - all[j]->WorldCenter()).SqrMagnitude() >= r * r)
+                    continue;
+                ++brute;
+                const std::string a = all[i]->GetGameObject().Name(), b = all[j]->GetGameObject().Name();
+                expected.push_back(a + " enter " + b);
+                expected.push_back(b + " enter " + a);
             }
+        EXPECT_GT(brute, 0u);
         EXPECT_EQ(physics.TouchingPairCount(), brute);
-        EXPECT_EQ(log.size(), 2 * brute);
-        Take();
+        EXPECT_EQ(Take(), expected);
         for (Collider* c : all) world.Destroy(c->GetGameObject());
         drive.Frames(1);
         EXPECT_TRUE(Take().empty());

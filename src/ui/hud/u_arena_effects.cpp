@@ -73,6 +73,7 @@ void UArenaEffects::Awake() {
 }
 
 void UArenaEffects::Start() {
+    if (!GetWorld().IsDrawn()) return;  // particles for nobody to see: listen to nothing
     StageProgressManager* registry = GameManager::StageProgressManager();
     if (registry) {
         if (Player* p = registry->Player()) Watch(*p);
@@ -123,7 +124,7 @@ void UArenaEffects::Watch(CharacterBase& character) {
 }
 
 void UArenaEffects::LateUpdate() {
-    if (!pool_) return;
+    if (!pool_ || !GetWorld().IsDrawn()) return;
     const float dt = engine::Time::DeltaTime();
     fightClock_ += dt;
     zoneClock_ += dt;

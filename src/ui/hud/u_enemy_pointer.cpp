@@ -91,6 +91,7 @@ void UEnemyPointer::Refresh() {
                     arrow->SetRotation(
                         engine::Quaternion::Euler(0, 0, angle * 180.0f / std::numbers::pi_v<float>));
                 edgePoint_ = {s.x, s.y};
+                if (!GetWorld().IsDrawn()) return;  // where it stands and what it says are only seen
                 if (auto* rect = GetGameObject().GetComponent<engine::RectTransform>())
                     rect->SetScreenPosition(edgePoint_);
                 if (engine::Label* label = enemyPowerText.Get())

@@ -1,7 +1,8 @@
 // One off-screen bot pointer on the HUD: while its bot is active and out of view it stands on the
 // edge of a rectangle a little inside the screen, in the bot's direction, its arrow turned toward
 // the bot, tinted with the bot's colour and labelled with the bot's power. It hides while the bot is
-// in view or inactive and destroys itself when the bot dies or is gone.
+// in view or inactive and destroys itself when the bot dies or is gone. In a world nobody draws it
+// still shows, hides and turns, but neither moves on screen nor writes its label.
 #pragma once
 
 #include "engine/behaviour.h"

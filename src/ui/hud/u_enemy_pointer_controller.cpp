@@ -40,7 +40,8 @@ void UEnemyPointerController::LateUpdate() {
         p->Refresh();
         if (p->IsShown()) shown.push_back(p);
     }
-    if (shown.empty()) return;
+    // Stacking only moves the markers on screen (they take no taps): nothing to do where nobody looks.
+    if (shown.empty() || !GetWorld().IsDrawn()) return;
     auto* rect = shown.front()->GetGameObject().GetComponent<engine::RectTransform>();
     const engine::Canvas* canvas = rect ? rect->GetCanvas() : nullptr;
     const float scale = canvas ? canvas->ScaleFactor() : 1.0f;

@@ -1,6 +1,7 @@
 #include "ui/motion/motion_effects.h"
 
 #include <cmath>
+#include <cstring>
 
 #include "engine/log.h"
 #include "engine/mesh_renderer.h"
@@ -28,8 +29,13 @@ void Rotator::Awake() {
 
 void Rotator::Update() {
     const engine::Vector3 euler = rotationVector * (speed * frameTime_());
+    if (!hasStep_ || std::memcmp(&euler, &stepEuler_, sizeof euler) != 0) {
+        stepEuler_ = euler;
+        step_ = engine::Quaternion::Euler(euler);
+        hasStep_ = true;
+    }
     engine::Transform& t = GetTransform();
-    t.SetLocalRotation(t.LocalRotation() * engine::Quaternion::Euler(euler));
+    t.SetLocalRotation(t.LocalRotation() * step_);
 }
 
 void MeshRandomizer::Awake() {

@@ -38,6 +38,10 @@ protected:
 
 private:
     float (*frameTime_)() = nullptr;  // chosen at creation
+    // The last frame's turn: at a fixed step every frame turns by the same angles.
+    engine::Vector3 stepEuler_{};
+    engine::Quaternion step_ = engine::Quaternion::Identity();
+    bool hasStep_ = false;
 };
 
 // Gives the target a mesh picked at random from the list on the first frame. With a seed, the pick

@@ -3,6 +3,8 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <cstring>
+#include <functional>
 #include <string>
 
 #include "engine/log.h"
@@ -108,6 +110,36 @@ TEST_F(MotionTest, ARotatorOnScaledTimeStopsAtTimeScaleZero) {
     }
     EXPECT_EQ(Rotator::Normalised({0, 0, 1e-6f}), (engine::Vector3{0, 0, 0}));
     EXPECT_EQ(Rotator::Normalised({0, 3, 4}), (engine::Vector3{0, 0.6f, 0.8f}));
+}
+
+// The turn of a frame is kept for the next; a change of speed, axis or time scale turns by the new
+// angles at once, exactly as working each frame's turn out afresh.
+TEST_F(MotionTest, ARotatorTurnsByEachFramesOwnAnglesWhenTheyChange) {
+    engine::GameObject& o = world_.CreateObject("Deco");
+    engine::Template t("Deco", [](engine::GameObject& root) { root.AddComponent<Rotator>(); });
+    engine::GameObject& deco = world_.Instantiate(t, &o.GetTransform());
+    auto& rotator = *deco.GetComponent<Rotator>();
+    const std::function<void()> changes[] = {
+        [] {},
+        [&] { rotator.speed = 15; },
+        [&] {
+            rotator.rotationVector = {1, 0, 0};
+        },
+        [&] { engine::Time::SetTimeScale(0.5f); },
+        [&] { engine::Time::SetTimeScale(1); },
+        [&] { rotator.speed = -0.0f; },
+    };
+    engine::Quaternion expected = deco.GetTransform().LocalRotation();
+    for (const auto& change : changes) {
+        change();
+        for (int frame = 0; frame < 3; ++frame) {
+            driver_.Frames(1);
+            expected = expected * engine::Quaternion::Euler(rotator.rotationVector *
+                                                            (rotator.speed * engine::Time::DeltaTime()));
+            const engine::Quaternion got = deco.GetTransform().LocalRotation();
+            ASSERT_EQ(std::memcmp(&got, &expected, sizeof got), 0);
+        }
+    }
 }
 
 TEST_F(MotionTest, ABounceGoesOnWithoutEndAndOnlyUnscaledOnesMoveWhilePaused) {
