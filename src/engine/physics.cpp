@@ -378,10 +378,8 @@ int Physics::OverlapSphere(Vector3 center, float radius, Collider** results, int
     return count;
 }
 
-void Collider::RefreshSphere() const {
+void Collider::TakeSphere(uint64_t stamp) const {
     const Transform& t = GetTransform();
-    const uint64_t stamp = t.PlaceStamp();
-    if (stamp == sphereAt_) return;
     worldCentre_ = t.TransformPoint(center_);
     Vector3 s = t.LossyScale();
     worldRadius_ = radius_ * std::max({std::fabs(s.x), std::fabs(s.y), std::fabs(s.z)});

@@ -40,6 +40,7 @@
 #include <vector>
 
 #include "engine/behaviour.h"
+#include "engine/game_object.h"
 #include "engine/math.h"
 
 namespace engine {
@@ -73,7 +74,10 @@ private:
     friend class Physics;
     // Most colliders stand still between frames: their world sphere is kept until the transform's
     // place stamp moves on (a change of it or of a parent), and read back bit for bit.
-    void RefreshSphere() const;
+    void RefreshSphere() const {
+        if (const uint64_t stamp = GetTransform().PlaceStamp(); stamp != sphereAt_) TakeSphere(stamp);
+    }
+    void TakeSphere(uint64_t stamp) const;
     mutable uint64_t sphereAt_ = 0;  // place stamp the sphere was taken at; 0: never
     mutable Vector3 worldCentre_{};
     mutable float worldRadius_ = 0;
