@@ -78,6 +78,9 @@ public:
     // Changes whenever anything that turns this transform in the world changes (its rotation, a
     // parent's, the parent itself): equal stamps mean an unchanged world rotation.
     uint64_t TurnStamp() const { return NewestTurn(); }
+    // The same for anything that moves, turns or scales it in the world: equal stamps mean an
+    // unchanged world matrix. Never 0.
+    uint64_t PlaceStamp() const { return NewestPlacement(); }
 
     Vector3 TransformPoint(Vector3 local) const;
     Vector3 InverseTransformPoint(Vector3 world) const;

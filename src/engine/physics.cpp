@@ -144,8 +144,9 @@ void Physics::Grid::Gather(const std::vector<Collider*>& colliders) {
     for (Collider* c : colliders) {
         GameObject& o = c->GetGameObject();
         if (o.IsDestroying() || !ValidLayer(o.Layer())) continue;
-        Vector3 centre = c->WorldCenter();
-        float r = c->WorldRadius();
+        c->RefreshSphere();
+        const Vector3 centre = c->worldCentre_;
+        const float r = c->worldRadius_;
         if (!Finite(centre) || !std::isfinite(r) || r < 0) continue;
         byLayer[o.Layer()].push_back({centre, r, static_cast<uint32_t>(bodies.size())});
         bodies.push_back({c, centre, r, o.Layer(), 0, 0, 0, 0});
@@ -365,8 +366,9 @@ int Physics::OverlapSphere(Vector3 center, float radius, Collider** results, int
         if (!c) continue;
         const GameObject& o = c->GetGameObject();
         if (!ValidLayer(o.Layer()) || !(layerMask & LayerBit(o.Layer())) || o.IsDestroying()) continue;
-        float r = c->WorldRadius();
-        Vector3 centre = c->WorldCenter();
+        c->RefreshSphere();
+        const float r = c->worldRadius_;
+        const Vector3 centre = c->worldCentre_;
         if (!std::isfinite(r) || r < 0 || !Finite(centre)) continue;
         float rr = r + radius;
         if (rr <= 0 || (centre - center).SqrMagnitude() >= rr * rr) continue;
@@ -376,13 +378,22 @@ int Physics::OverlapSphere(Vector3 center, float radius, Collider** results, int
     return count;
 }
 
+void Collider::TakeSphere(uint64_t stamp) const {
+    const Transform& t = GetTransform();
+    worldCentre_ = t.TransformPoint(center_);
+    Vector3 s = t.LossyScale();
+    worldRadius_ = radius_ * std::max({std::fabs(s.x), std::fabs(s.y), std::fabs(s.z)});
+    sphereAt_ = stamp;
+}
+
 Vector3 Collider::WorldCenter() const {
-    return GetTransform().TransformPoint(center_);
+    RefreshSphere();
+    return worldCentre_;
 }
 
 float Collider::WorldRadius() const {
-    Vector3 s = GetTransform().LossyScale();
-    return radius_ * std::max({std::fabs(s.x), std::fabs(s.y), std::fabs(s.z)});
+    RefreshSphere();
+    return worldRadius_;
 }
 
 void Collider::OnEnable() {

@@ -40,6 +40,7 @@
 #include <vector>
 
 #include "engine/behaviour.h"
+#include "engine/game_object.h"
 #include "engine/math.h"
 
 namespace engine {
@@ -52,9 +53,15 @@ inline constexpr uint32_t LayerBit(int layer) {
 class Collider final : public Behaviour {
 public:
     float Radius() const { return radius_; }
-    void SetRadius(float r) { radius_ = r; }
+    void SetRadius(float r) {
+        radius_ = r;
+        sphereAt_ = 0;
+    }
     Vector3 Center() const { return center_; }  // local offset
-    void SetCenter(Vector3 c) { center_ = c; }
+    void SetCenter(Vector3 c) {
+        center_ = c;
+        sphereAt_ = 0;
+    }
     Vector3 WorldCenter() const;
     float WorldRadius() const;  // radius times the largest axis of the lossy scale
     uint32_t RegistrationOrder() const { return order_; }
@@ -65,6 +72,15 @@ protected:
 
 private:
     friend class Physics;
+    // Most colliders stand still between frames: their world sphere is kept until the transform's
+    // place stamp moves on (a change of it or of a parent), and read back bit for bit.
+    void RefreshSphere() const {
+        if (const uint64_t stamp = GetTransform().PlaceStamp(); stamp != sphereAt_) TakeSphere(stamp);
+    }
+    void TakeSphere(uint64_t stamp) const;
+    mutable uint64_t sphereAt_ = 0;  // place stamp the sphere was taken at; 0: never
+    mutable Vector3 worldCentre_{};
+    mutable float worldRadius_ = 0;
     float radius_ = 0.5f;
     Vector3 center_{};
     uint32_t order_ = 0;

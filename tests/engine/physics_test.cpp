@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cmath>
 #include <functional>
 #include <string>
 #include <vector>
@@ -262,6 +264,75 @@ TEST_F(PhysicsTest, SameObjectCollidersAndNonFiniteOnesNeverTouch) {
     drive.Frames(1);
     EXPECT_TRUE(Take().empty());
     EXPECT_EQ(physics.TouchingPairCount(), 0u);
+}
+
+TEST_F(PhysicsTest, KeptWorldSphereMatchesAFreshOneAfterRandomChanges) {
+    // A forest of colliders read after every change of a transform, a parent or a sphere: what the
+    // collider keeps must be bit for bit what the transforms give now.
+    uint32_t seed = 777;
+    auto next = [&seed] {
+        seed = seed * 1664525u + 1013904223u;
+        return static_cast<float>(seed >> 8) / static_cast<float>(1u << 24);
+    };
+    auto pick = [&next](size_t n) {
+        return std::min(n - 1, static_cast<size_t>(next() * static_cast<float>(n)));
+    };
+    auto vec = [&next](float span) {
+        return Vector3{(next() - 0.5f) * span, (next() - 0.5f) * span, (next() - 0.5f) * span};
+    };
+    std::vector<Collider*> all;
+    for (int i = 0; i < 16; ++i) {
+        Transform* parent = i > 0 && next() < 0.6f ? &all[pick(all.size())]->GetTransform() : nullptr;
+        all.push_back(&Sphere("s" + std::to_string(i), vec(10), 0.2f + next(), 0, parent));
+    }
+    auto expectFresh = [&](int step) {
+        for (Collider* c : all) {
+            SCOPED_TRACE(step);
+            const Transform& t = c->GetTransform();
+            const Vector3 s = t.LossyScale();
+            const float radius = c->Radius() * std::max({std::fabs(s.x), std::fabs(s.y), std::fabs(s.z)});
+            const Vector3 centre = t.TransformPoint(c->Center());
+            EXPECT_EQ(c->WorldRadius(), radius);
+            EXPECT_EQ(c->WorldCenter().x, centre.x);
+            EXPECT_EQ(c->WorldCenter().y, centre.y);
+            EXPECT_EQ(c->WorldCenter().z, centre.z);
+        }
+    };
+    expectFresh(-1);
+    for (int step = 0; step < 600; ++step) {
+        Collider& c = *all[pick(all.size())];
+        Transform& t = c.GetTransform();
+        switch (pick(9)) {
+            case 0:
+                t.SetLocalPosition(vec(8));
+                break;
+            case 1:
+                t.SetPosition(vec(8));
+                break;
+            case 2:
+                t.SetLocalRotation(Quaternion::Euler(vec(360)));
+                break;
+            case 3:
+                t.SetRotation(Quaternion::Euler(vec(360)));
+                break;
+            case 4:  // negative and tiny axes too
+                t.SetLocalScale(vec(4));
+                break;
+            case 5:
+                t.SetParent(next() < 0.2f ? nullptr : &all[pick(all.size())]->GetTransform(), next() < 0.5f);
+                break;
+            case 6:
+                c.SetCenter(vec(2));
+                break;
+            case 7:
+                c.SetRadius(next() * 2);
+                break;
+            default:
+                drive.Frames(1);
+                break;  // the trigger phase reads them too
+        }
+        expectFresh(step);
+    }
 }
 
 }  // namespace
