@@ -201,17 +201,32 @@ TEST(Transform, InverseTransformPointEqualsTheInverseLevelByLevel) {
     }
 }
 
+namespace {
+
+struct Turn {
+    Quaternion from, to;
+    float step;  // degrees
+};
+
+// Case i of a random table: near, far and opposite-sign pairs (small turns, large turns and the
+// flipped hemisphere), with steps short of and past the whole turn.
+Turn RandomTurn(std::mt19937& rng, int i) {
+    std::uniform_real_distribution<float> deg(-180, 180);
+    const Quaternion a = Quaternion::Euler(deg(rng), deg(rng), deg(rng));
+    const float spread = i % 3 == 0 ? 0.05f : i % 3 == 1 ? 1.0f : 0.3f;
+    Quaternion b = a * Quaternion::Euler(deg(rng) * spread, deg(rng) * spread, deg(rng) * spread);
+    if (i % 2) b = {-b.x, -b.y, -b.z, -b.w};
+    const float step = i % 5 == 0 ? 720.0f : std::fabs(deg(rng)) / 10;
+    return {a, b, step};
+}
+
+}  // namespace
+
 // RotateTowards shares the arc cosine of Angle and Slerp; it must give their bits exactly.
 TEST(Quaternion, RotateTowardsIsAngleThenSlerpBitForBit) {
     std::mt19937 rng(11);
-    std::uniform_real_distribution<float> deg(-180, 180);
     for (int i = 0; i < 20000; ++i) {
-        const Quaternion a = Quaternion::Euler(deg(rng), deg(rng), deg(rng));
-        // Near, far and opposite-sign pairs: small turns, large turns and the flipped hemisphere.
-        const float spread = i % 3 == 0 ? 0.05f : i % 3 == 1 ? 1.0f : 0.3f;
-        Quaternion b = a * Quaternion::Euler(deg(rng) * spread, deg(rng) * spread, deg(rng) * spread);
-        if (i % 2) b = {-b.x, -b.y, -b.z, -b.w};
-        const float step = i % 5 == 0 ? 720.0f : std::fabs(deg(rng)) / 10;
+        const auto [a, b, step] = RandomTurn(rng, i);
         const float angle = Quaternion::Angle(a, b);
         const Quaternion want = angle == 0.0f ? b : Quaternion::Slerp(a, b, std::min(1.0f, step / angle));
         const Quaternion got = Quaternion::RotateTowards(a, b, step);
@@ -224,13 +239,8 @@ TEST(Quaternion, RotateTowardsIsAngleThenSlerpBitForBit) {
 // all for a step of 0 or NaN.
 TEST(Quaternion, TurnTowardsTurnsAsRotateTowardsDoes) {
     std::mt19937 rng(13);
-    std::uniform_real_distribution<float> deg(-180, 180);
     for (int i = 0; i < 20000; ++i) {
-        const Quaternion a = Quaternion::Euler(deg(rng), deg(rng), deg(rng));
-        const float spread = i % 3 == 0 ? 0.05f : i % 3 == 1 ? 1.0f : 0.3f;
-        Quaternion b = a * Quaternion::Euler(deg(rng) * spread, deg(rng) * spread, deg(rng) * spread);
-        if (i % 2) b = {-b.x, -b.y, -b.z, -b.w};
-        const float step = i % 5 == 0 ? 720.0f : std::fabs(deg(rng)) / 10;
+        const auto [a, b, step] = RandomTurn(rng, i);
         const Quaternion want = Quaternion::RotateTowards(a, b, step);
         const Quaternion::TurnStep turn = Quaternion::TurnStep::Of(step);
         const Quaternion got = Quaternion::TurnTowards(a, b, turn);
