@@ -102,7 +102,8 @@ function(throng_web_targets)
   file(GLOB_RECURSE data_files CONFIGURE_DEPENDS ${CMAKE_SOURCE_DIR}/data/*)
   set_property(TARGET throng_web_game APPEND PROPERTY LINK_DEPENDS ${data_files})
 
-  # The app icons, painted by the game's icon code under node.
+  # The app icons, painted by the game's icon code under node, then written again smaller with the
+  # same pixels (a third of their bytes: the painter's PNG writer packs quickly, not tightly).
   add_executable(throng_app_icons ${CMAKE_SOURCE_DIR}/src/app/app_icons_main.cpp)
   target_link_libraries(throng_app_icons PRIVATE throng_render throng_warnings)
   target_link_options(throng_app_icons PRIVATE -sENVIRONMENT=node -sNODERAWFS=1 -sEXIT_RUNTIME=1)
@@ -112,7 +113,8 @@ function(throng_web_targets)
     COMMAND ${CMAKE_COMMAND} -E make_directory ${icons_dir}
     # (node 20's fetch() cannot read the local .wasm: Emscripten reads it from disk without it)
     COMMAND ${THRONG_NODE} --no-experimental-fetch $<TARGET_FILE:throng_app_icons> ${icons_dir}
-    DEPENDS throng_app_icons VERBATIM)
+    COMMAND ${THRONG_NODE} ${CMAKE_SOURCE_DIR}/tools/png-squeeze.mjs ${icons}
+    DEPENDS throng_app_icons ${CMAKE_SOURCE_DIR}/tools/png-squeeze.mjs VERBATIM)
 
   # The page's own messages in every language (the web.* texts), read before the game arrives.
   file(GLOB i18n_files CONFIGURE_DEPENDS ${CMAKE_SOURCE_DIR}/data/i18n/*.json)
