@@ -3,8 +3,8 @@
 // a quick match search; this tries each row's filters, zlib's best deflate, RGB when every texel is
 // opaque and a palette when the picture has at most 256 colours, and keeps the smallest.
 // Usage: node tools/png-squeeze.mjs FILE.png...
-// Only 8-bit RGBA, non-interlaced files (what the painter writes) are read; anything else is an
-// error and the file is left as it was.
+// Only 8-bit RGBA, RGB or palette files without interlace are read (the painter writes RGBA); anything
+// else is an error and the file is left as it was, as it is when the rewritten pixels would differ.
 import { readFileSync, renameSync, writeFileSync } from 'node:fs';
 import { constants, crc32 as zlibCrc32, deflateSync, inflateSync } from 'node:zlib';
 
@@ -52,22 +52,37 @@ function filterRow(kind, row, prev, bpp, out, undo) {
   }
 }
 
-// The texels of an 8-bit RGBA PNG, row after row.
+// The texels of an 8-bit PNG (RGBA, RGB or palette, no interlace) as RGBA, row after row.
 function readRgba(file) {
   const all = chunks(file);
   const ihdr = all[0] && all[0].type === 'IHDR' ? all[0].data : null;
   if (!ihdr || ihdr.length !== 13) throw new Error('no IHDR');
-  const width = ihdr.readUInt32BE(0), height = ihdr.readUInt32BE(4);
-  if (ihdr[8] !== 8 || ihdr[9] !== 6 || ihdr[12] !== 0) throw new Error('not 8-bit RGBA without interlace');
+  const width = ihdr.readUInt32BE(0), height = ihdr.readUInt32BE(4), colourType = ihdr[9];
+  const bpp = { 2: 3, 3: 1, 6: 4 }[colourType];
+  if (ihdr[8] !== 8 || !bpp || ihdr[12] !== 0) throw new Error('not 8-bit RGBA, RGB or palette without interlace');
   const packed = inflateSync(Buffer.concat(all.filter((c) => c.type === 'IDAT').map((c) => c.data)));
-  const stride = width * 4;
+  const stride = width * bpp;
   if (packed.length !== height * (stride + 1)) throw new Error('image data of the wrong size');
-  const rgba = Buffer.alloc(height * stride);
+  const texels = Buffer.alloc(height * stride);
   for (let y = 0; y < height; y++) {
     const kind = packed[y * (stride + 1)];
     if (kind > 4) throw new Error(`row ${y}: unknown filter ${kind}`);
     const row = packed.subarray(y * (stride + 1) + 1, (y + 1) * (stride + 1));
-    filterRow(kind, row, y ? rgba.subarray((y - 1) * stride, y * stride) : null, 4, rgba.subarray(y * stride), true);
+    filterRow(kind, row, y ? texels.subarray((y - 1) * stride, y * stride) : null, bpp, texels.subarray(y * stride), true);
+  }
+  if (bpp === 4) return { width, height, rgba: texels };
+  const plte = all.find((c) => c.type === 'PLTE'), trns = all.find((c) => c.type === 'tRNS');
+  const rgba = Buffer.alloc(width * height * 4);
+  for (let i = 0; i < width * height; i++) {
+    if (bpp === 3) {
+      texels.copy(rgba, i * 4, i * 3, i * 3 + 3);
+      rgba[i * 4 + 3] = 255;
+    } else {
+      const k = texels[i];
+      if (!plte || 3 * k + 3 > plte.data.length) throw new Error(`palette entry ${k} missing`);
+      plte.data.copy(rgba, i * 4, 3 * k, 3 * k + 3);
+      rgba[i * 4 + 3] = trns && k < trns.data.length ? trns.data[k] : 255;
+    }
   }
   return { width, height, rgba };
 }
@@ -171,6 +186,8 @@ for (const name of files) {
   try {
     const before = readFileSync(name);
     const after = squeeze(before);
+    // Read back: the pixels must be the painted ones.
+    if (!readRgba(after).rgba.equals(readRgba(before).rgba)) throw new Error('the rewritten pixels differ');
     // Written beside and renamed, so a build stopped midway never leaves half a file.
     writeFileSync(`${name}.tmp`, after);
     renameSync(`${name}.tmp`, name);
