@@ -65,6 +65,12 @@ function(throng_web_targets)
   foreach(layer engine crowd persistence frame arena services ui content app)
     set_target_properties(throng_${layer} PROPERTIES UNITY_BUILD ON)
   endforeach()
+  # The builders of the scenes and screens run as a stage or a screen starts, in no frame's work
+  # (but the prop fader, which runs every frame): built for size, 10 KB less gzipped. (A header
+  # precompiled at -O2 does not serve -Os.)
+  target_compile_options(throng_content PRIVATE -Os)
+  set_target_properties(throng_content PROPERTIES DISABLE_PRECOMPILE_HEADERS ON)
+  set_source_files_properties(src/content/prop_fader.cpp PROPERTIES COMPILE_OPTIONS -O2)
   # The browser host beside the desktop's; the renderer is the same library (its GL loader is the
   # desktop's only, WebGL 2 links directly).
   throng_layer(platform render SOURCE_DIRS platform/web)
