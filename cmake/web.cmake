@@ -30,14 +30,25 @@ target_include_directories(throng_sqlite SYSTEM PUBLIC "${THRONG_SQLITE_DIR}")
 # One thread, no extensions. Exclusive locking keeps the WAL index in the heap: there is no shared
 # memory to map in the browser's file system, and nobody else opens the file. The save asks for
 # little (keys and values, WAL, VACUUM INTO): no JSON, dates, UTF-16 or deprecated calls, built
-# for size, as it runs between matches: 590 KB of the wasm's code at -O3, 330 KB so.
+# for size, as it runs between matches: 590 KB of the wasm's code at -O3, 330 KB so. Nor does it
+# use the authoriser, blob handles, (de)serialising, auto-vacuum, the schema and introspection
+# pragmas, or the planner's automatic indexes and its OR, BETWEEN and LIKE rewrites (its queries
+# look up a key or read a table in order): 13 KB less gzipped. Only what leaves the parser alone
+# is left out: the amalgamation's grammar is built with everything.
 target_compile_definitions(throng_sqlite PRIVATE SQLITE_THREADSAFE=0 SQLITE_OMIT_LOAD_EXTENSION SQLITE_DQS=0
                                                  SQLITE_DEFAULT_LOCKING_MODE=1 SQLITE_DEFAULT_MEMSTATUS=0
                                                  SQLITE_OMIT_JSON SQLITE_OMIT_DEPRECATED SQLITE_OMIT_SHARED_CACHE
                                                  SQLITE_OMIT_PROGRESS_CALLBACK SQLITE_OMIT_DECLTYPE SQLITE_OMIT_UTF16
                                                  SQLITE_OMIT_COMPLETE SQLITE_OMIT_GET_TABLE SQLITE_OMIT_TCL_VARIABLE
                                                  SQLITE_OMIT_DATETIME_FUNCS SQLITE_OMIT_TRACE
-                                                 SQLITE_MAX_EXPR_DEPTH=0 SQLITE_LIKE_DOESNT_MATCH_BLOBS SQLITE_UNTESTABLE)
+                                                 SQLITE_MAX_EXPR_DEPTH=0 SQLITE_LIKE_DOESNT_MATCH_BLOBS SQLITE_UNTESTABLE
+                                                 SQLITE_OMIT_AUTHORIZATION SQLITE_OMIT_INCRBLOB SQLITE_OMIT_DESERIALIZE
+                                                 SQLITE_OMIT_AUTOVACUUM
+                                                 SQLITE_OMIT_SCHEMA_PRAGMAS SQLITE_OMIT_INTROSPECTION_PRAGMAS
+                                                 SQLITE_OMIT_CASE_SENSITIVE_LIKE_PRAGMA SQLITE_OMIT_COMPILEOPTION_DIAGS
+                                                 SQLITE_OMIT_XFER_OPT SQLITE_OMIT_AUTOMATIC_INDEX
+                                                 SQLITE_OMIT_OR_OPTIMIZATION SQLITE_OMIT_BETWEEN_OPTIMIZATION
+                                                 SQLITE_OMIT_LIKE_OPTIMIZATION)
 target_compile_options(throng_sqlite PRIVATE -w -Os)
 add_library(SQLite::SQLite3 ALIAS throng_sqlite)
 
