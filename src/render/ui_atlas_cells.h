@@ -1,6 +1,7 @@
 // A lossless packing of RGBA pixels for the UI atlas's baked icon cells: runs, a small cache of
 // recent colours and small steps from the last pixel (the QOI image format's operations). Flat
-// icons with anti-aliased edges pack to a seventh of their bytes, and to about half after gzip.
+// icons with anti-aliased edges pack to a 26th of their bytes; gzipped, that is about half of
+// what gzip makes of the texels as they are.
 #pragma once
 
 #include <cstddef>
