@@ -156,7 +156,10 @@ function(throng_web_targets)
 endfunction()
 
 # What runs at start or between matches is built for size: reading models (tinygltf) and JSON
-# (nlohmann, also the analytics' fields) is a sixth of the wasm at -O3 and none of a frame's work.
+# (nlohmann, also the analytics' fields) is a sixth of the wasm at -O3 and none of a frame's work;
+# so are finding and reading the data files and languages, the log, and setting a damaged save aside.
 set_source_files_properties(src/engine/model_gltf.cpp src/engine/json_reader.cpp src/engine/sqlite_values.cpp
-                            src/services/analytics_store.cpp PROPERTIES COMPILE_OPTIONS -Os
-                            SKIP_PRECOMPILE_HEADERS ON)
+                            src/services/analytics_store.cpp src/engine/model_read.cpp src/engine/assets.cpp
+                            src/engine/data_dir.cpp src/engine/languages.cpp src/engine/log.cpp
+                            src/engine/url_opener.cpp src/engine/sqlite_salvage.cpp src/engine/storage_snapshot.cpp
+                            PROPERTIES COMPILE_OPTIONS -Os SKIP_PRECOMPILE_HEADERS ON)
