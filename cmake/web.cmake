@@ -30,14 +30,25 @@ target_include_directories(throng_sqlite SYSTEM PUBLIC "${THRONG_SQLITE_DIR}")
 # One thread, no extensions. Exclusive locking keeps the WAL index in the heap: there is no shared
 # memory to map in the browser's file system, and nobody else opens the file. The save asks for
 # little (keys and values, WAL, VACUUM INTO): no JSON, dates, UTF-16 or deprecated calls, built
-# for size, as it runs between matches: 590 KB of the wasm's code at -O3, 330 KB so.
+# for size, as it runs between matches: 590 KB of the wasm's code at -O3, 330 KB so. Nor does it
+# use the authoriser, blob handles, (de)serialising, auto-vacuum, the schema and introspection
+# pragmas, or the planner's automatic indexes and its OR, BETWEEN and LIKE rewrites (its queries
+# look up a key or read a table in order): 13 KB less gzipped. Only what leaves the parser alone
+# is left out: the amalgamation's grammar is built with everything.
 target_compile_definitions(throng_sqlite PRIVATE SQLITE_THREADSAFE=0 SQLITE_OMIT_LOAD_EXTENSION SQLITE_DQS=0
                                                  SQLITE_DEFAULT_LOCKING_MODE=1 SQLITE_DEFAULT_MEMSTATUS=0
                                                  SQLITE_OMIT_JSON SQLITE_OMIT_DEPRECATED SQLITE_OMIT_SHARED_CACHE
                                                  SQLITE_OMIT_PROGRESS_CALLBACK SQLITE_OMIT_DECLTYPE SQLITE_OMIT_UTF16
                                                  SQLITE_OMIT_COMPLETE SQLITE_OMIT_GET_TABLE SQLITE_OMIT_TCL_VARIABLE
                                                  SQLITE_OMIT_DATETIME_FUNCS SQLITE_OMIT_TRACE
-                                                 SQLITE_MAX_EXPR_DEPTH=0 SQLITE_LIKE_DOESNT_MATCH_BLOBS SQLITE_UNTESTABLE)
+                                                 SQLITE_MAX_EXPR_DEPTH=0 SQLITE_LIKE_DOESNT_MATCH_BLOBS SQLITE_UNTESTABLE
+                                                 SQLITE_OMIT_AUTHORIZATION SQLITE_OMIT_INCRBLOB SQLITE_OMIT_DESERIALIZE
+                                                 SQLITE_OMIT_AUTOVACUUM
+                                                 SQLITE_OMIT_SCHEMA_PRAGMAS SQLITE_OMIT_INTROSPECTION_PRAGMAS
+                                                 SQLITE_OMIT_CASE_SENSITIVE_LIKE_PRAGMA SQLITE_OMIT_COMPILEOPTION_DIAGS
+                                                 SQLITE_OMIT_XFER_OPT SQLITE_OMIT_AUTOMATIC_INDEX
+                                                 SQLITE_OMIT_OR_OPTIMIZATION SQLITE_OMIT_BETWEEN_OPTIMIZATION
+                                                 SQLITE_OMIT_LIKE_OPTIMIZATION)
 target_compile_options(throng_sqlite PRIVATE -w -Os)
 add_library(SQLite::SQLite3 ALIAS throng_sqlite)
 
@@ -65,6 +76,12 @@ function(throng_web_targets)
   foreach(layer engine crowd persistence frame arena services ui content app)
     set_target_properties(throng_${layer} PROPERTIES UNITY_BUILD ON)
   endforeach()
+  # The builders of the scenes and screens run as a stage or a screen starts, in no frame's work
+  # (but the prop fader, which runs every frame): built for size, 10 KB less gzipped. (A header
+  # precompiled at -O2 does not serve -Os.)
+  target_compile_options(throng_content PRIVATE -Os)
+  set_target_properties(throng_content PROPERTIES DISABLE_PRECOMPILE_HEADERS ON)
+  set_source_files_properties(src/content/prop_fader.cpp PROPERTIES COMPILE_OPTIONS -O2)
   # The browser host beside the desktop's; the renderer is the same library (its GL loader is the
   # desktop's only, WebGL 2 links directly).
   throng_layer(platform render SOURCE_DIRS platform/web)
@@ -102,7 +119,8 @@ function(throng_web_targets)
   file(GLOB_RECURSE data_files CONFIGURE_DEPENDS ${CMAKE_SOURCE_DIR}/data/*)
   set_property(TARGET throng_web_game APPEND PROPERTY LINK_DEPENDS ${data_files})
 
-  # The app icons, painted by the game's icon code under node.
+  # The app icons, painted by the game's icon code under node, then written again smaller with the
+  # same pixels (a third of their bytes: the painter's PNG writer packs quickly, not tightly).
   add_executable(throng_app_icons ${CMAKE_SOURCE_DIR}/src/app/app_icons_main.cpp)
   target_link_libraries(throng_app_icons PRIVATE throng_render throng_warnings)
   target_link_options(throng_app_icons PRIVATE -sENVIRONMENT=node -sNODERAWFS=1 -sEXIT_RUNTIME=1)
@@ -112,7 +130,8 @@ function(throng_web_targets)
     COMMAND ${CMAKE_COMMAND} -E make_directory ${icons_dir}
     # (node 20's fetch() cannot read the local .wasm: Emscripten reads it from disk without it)
     COMMAND ${THRONG_NODE} --no-experimental-fetch $<TARGET_FILE:throng_app_icons> ${icons_dir}
-    DEPENDS throng_app_icons VERBATIM)
+    COMMAND ${THRONG_NODE} ${CMAKE_SOURCE_DIR}/tools/png-squeeze.mjs ${icons}
+    DEPENDS throng_app_icons ${CMAKE_SOURCE_DIR}/tools/png-squeeze.mjs VERBATIM)
 
   # The page's own messages in every language (the web.* texts), read before the game arrives.
   file(GLOB i18n_files CONFIGURE_DEPENDS ${CMAKE_SOURCE_DIR}/data/i18n/*.json)
@@ -137,7 +156,10 @@ function(throng_web_targets)
 endfunction()
 
 # What runs at start or between matches is built for size: reading models (tinygltf) and JSON
-# (nlohmann, also the analytics' fields) is a sixth of the wasm at -O3 and none of a frame's work.
+# (nlohmann, also the analytics' fields) is a sixth of the wasm at -O3 and none of a frame's work;
+# so are finding and reading the data files and languages, the log, and setting a damaged save aside.
 set_source_files_properties(src/engine/model_gltf.cpp src/engine/json_reader.cpp src/engine/sqlite_values.cpp
-                            src/services/analytics_store.cpp PROPERTIES COMPILE_OPTIONS -Os
-                            SKIP_PRECOMPILE_HEADERS ON)
+                            src/services/analytics_store.cpp src/engine/model_read.cpp src/engine/assets.cpp
+                            src/engine/data_dir.cpp src/engine/languages.cpp src/engine/log.cpp
+                            src/engine/url_opener.cpp src/engine/sqlite_salvage.cpp src/engine/storage_snapshot.cpp
+                            PROPERTIES COMPILE_OPTIONS -Os SKIP_PRECOMPILE_HEADERS ON)

@@ -7,6 +7,7 @@
 
 #include "engine/log.h"
 #include "render/icons.h"
+#include "render/ui_atlas_cells.h"
 
 #define STB_TRUETYPE_IMPLEMENTATION
 #define STBTT_STATIC
@@ -31,7 +32,9 @@ constexpr size_t kRangeCount = sizeof kRanges / sizeof kRanges[0];
 
 constexpr int kPerRow = UiAtlas::kSize / UiAtlas::kIconPixels;
 constexpr int kCellRows = (UiAtlas::kHeight - kIconRowsStart) / UiAtlas::kIconPixels;
-constexpr uint8_t kCellsMagic[8] = {'T', 'H', 'I', 'C', 'O', 'N', 0, 1};  // the last byte: version
+constexpr uint8_t kCellsMagic[8] = {'T', 'H', 'I', 'C', 'O', 'N', 0, 2};  // the last byte: version
+constexpr size_t kCellRowBytes = static_cast<size_t>(UiAtlas::kIconPixels) * 4;
+constexpr size_t kCellBytes = kCellRowBytes * UiAtlas::kIconPixels;
 
 // The icons that get a cell, in cell order: each sprite once, as many as the atlas holds.
 std::vector<IconDef> CellIcons() {
@@ -54,9 +57,12 @@ std::vector<IconDef> CellIcons() {
     return cells;
 }
 
-// Pixel rows the cells of `count` icons take.
-size_t CellRows(size_t count) {
-    return (count + kPerRow - 1) / kPerRow * static_cast<size_t>(UiAtlas::kIconPixels);
+// Where row `y` of cell `cell` starts in the atlas's RGBA bytes.
+size_t CellRowAt(size_t cell, int y) {
+    const size_t perRow = static_cast<size_t>(kPerRow), side = static_cast<size_t>(UiAtlas::kIconPixels);
+    const size_t x0 = cell % perRow * side;
+    const size_t y0 = static_cast<size_t>(kIconRowsStart) + cell / perRow * side;
+    return ((y0 + static_cast<size_t>(y)) * UiAtlas::kSize + x0) * 4;
 }
 }  // namespace
 
@@ -124,26 +130,30 @@ void UiAtlas::DrawIconCells() {
 }
 
 std::vector<uint8_t> UiAtlas::IconCells() const {
-    // The magic and version, the count and each cell's sprite, then the cells' rows as they are.
+    // The magic and version, the count and each cell's sprite, the hash of the cells' texels, then
+    // the texels packed, cell after cell, each row by row.
     std::vector<uint8_t> out(kCellsMagic, kCellsMagic + 8);
     auto put = [&](uint32_t v) {
         for (int i = 0; i < 4; ++i) out.push_back(static_cast<uint8_t>(v >> (8 * i)));
     };
     put(static_cast<uint32_t>(iconOrder_.size()));
     for (int sprite : iconOrder_) put(static_cast<uint32_t>(sprite));
-    const size_t begin = static_cast<size_t>(kIconRowsStart) * kSize * 4;
-    const size_t end = begin + CellRows(iconOrder_.size()) * kSize * 4;
-    out.insert(out.end(), pixels_.begin() + static_cast<std::ptrdiff_t>(begin),
-               pixels_.begin() + static_cast<std::ptrdiff_t>(end));
+    std::vector<uint8_t> texels(iconOrder_.size() * kCellBytes);
+    for (size_t cell = 0; cell < iconOrder_.size(); ++cell)
+        for (int y = 0; y < kIconPixels; ++y)
+            std::copy_n(&pixels_[CellRowAt(cell, y)], kCellRowBytes,
+                        &texels[cell * kCellBytes + y * kCellRowBytes]);
+    put(PixelHash(texels.data(), texels.size()));
+    const std::vector<uint8_t> packed = PackPixels(texels.data(), texels.size() / 4);
+    out.insert(out.end(), packed.begin(), packed.end());
     return out;
 }
 
 bool UiAtlas::LoadIconCells(const std::vector<uint8_t>& bytes) {
     // Only cells of the same icons in the same order: anything else is another build's.
     const std::vector<IconDef> defs = CellIcons();
-    const size_t header = 8 + 4 + 4 * defs.size();
-    const size_t size = header + CellRows(defs.size()) * kSize * 4;
-    if (bytes.size() != size || !std::equal(kCellsMagic, kCellsMagic + 8, bytes.begin())) return false;
+    const size_t header = 8 + 4 + 4 * defs.size() + 4;
+    if (bytes.size() < header || !std::equal(kCellsMagic, kCellsMagic + 8, bytes.begin())) return false;
     auto get = [&](size_t at) {
         uint32_t v = 0;
         for (int i = 0; i < 4; ++i) v |= static_cast<uint32_t>(bytes[at + static_cast<size_t>(i)]) << (8 * i);
@@ -152,8 +162,14 @@ bool UiAtlas::LoadIconCells(const std::vector<uint8_t>& bytes) {
     if (get(8) != defs.size()) return false;
     for (size_t i = 0; i < defs.size(); ++i)
         if (get(12 + 4 * i) != static_cast<uint32_t>(defs[i].sprite)) return false;
-    std::copy(bytes.begin() + static_cast<std::ptrdiff_t>(header), bytes.end(),
-              pixels_.begin() + static_cast<std::ptrdiff_t>(static_cast<size_t>(kIconRowsStart) * kSize * 4));
+    std::vector<uint8_t> texels(defs.size() * kCellBytes);
+    if (!UnpackPixels(bytes.data() + header, bytes.size() - header, texels.data(), texels.size() / 4) ||
+        PixelHash(texels.data(), texels.size()) != get(header - 4))
+        return false;
+    for (size_t cell = 0; cell < defs.size(); ++cell)
+        for (int y = 0; y < kIconPixels; ++y)
+            std::copy_n(&texels[cell * kCellBytes + y * kCellRowBytes], kCellRowBytes,
+                        &pixels_[CellRowAt(cell, y)]);
     icons_.clear();
     iconOrder_.clear();
     for (size_t i = 0; i < defs.size(); ++i) PlaceIcon(defs[i].sprite, static_cast<int>(i));

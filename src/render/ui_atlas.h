@@ -38,7 +38,7 @@ public:
     // this atlas's baked cells (IconCells() written at build time), else they are painted: the
     // painting is most of the atlas's time, a third of a second of the browser's start.
     void Build(const std::string& fontPath, const std::string& iconCellsPath = {});
-    // The painted icon cells with their sprite numbers, to be baked into a file.
+    // The painted icon cells with their sprite numbers, packed losslessly, to be baked into a file.
     std::vector<uint8_t> IconCells() const;
     bool HasFont() const { return hasFont_; }
     const std::vector<uint8_t>& Pixels() const { return pixels_; }  // RGBA, kSize x kHeight
