@@ -73,11 +73,14 @@ inline size_t LastDifference(const uint8_t* a, const uint8_t* b, size_t n) {
     return i == 0 ? n : i - 1;
 }
 
-// A vertex buffer refilled every frame. Only the stretch from the first to the last byte that
-// changed since the last upload is sent (nothing for the ground, the walls, props standing
-// still), in one call. The buffer's storage and the copy kept grow when needed and never shrink,
-// so a steady frame allocates nothing.
+// A vertex buffer refilled every frame. Only the stretches that changed since the last upload are
+// sent (nothing for the ground, the walls, props standing still): one call from the first to the
+// last changed byte, split where a long run in between stayed the same (a HUD standing still
+// between the labels that move). The buffer's storage and the copy kept grow when needed and
+// never shrink, so a steady frame allocates nothing.
 struct StreamBuffer {
+    // Unchanged bytes worth a call of their own: fewer are sent along with the change around them.
+    static constexpr size_t kSplitGap = 1024;
     GLuint id = 0;
     std::vector<uint8_t> sent;
     size_t storage = 0;  // bytes the GL buffer holds
@@ -99,10 +102,36 @@ struct StreamBuffer {
             end = LastDifference(sent.data(), p, bytes) + 1;
         }
         sent.resize(bytes);
-        std::memcpy(sent.data() + first, p + first, end - first);
+        // Runs of about kSplitGap unchanged bytes or more (found a word at a time) between first
+        // and end, where the old bytes reach, end one call and start the next.
+        const size_t compared = std::min(end, kept);
+        size_t start = first, i = first;
+        auto differs = [&](size_t at) {
+            const size_t n = std::min<size_t>(8, compared - at);
+            return FirstDifference(sent.data() + at, p + at, n) < n;
+        };
+        while (i < compared) {
+            while (i < compared && differs(i)) i += 8;
+            if (i >= compared) break;
+            size_t changedTo = i;  // the last changed word may end in unchanged bytes
+            while (changedTo > start && sent[changedTo - 1] == p[changedTo - 1]) --changedTo;
+            const size_t same = FirstDifference(sent.data() + i, p + i, compared - i);
+            if (i + same - changedTo >= kSplitGap) {
+                Send(p, start, changedTo);
+                start = i + same;
+            }
+            i += same;
+        }
+        Send(p, start, end);
+    }
+
+private:
+    void Send(const uint8_t* p, size_t from, size_t to) {
+        if (to <= from) return;
+        std::memcpy(sent.data() + from, p + from, to - from);
         state::BindArrayBuffer(id);
-        gl::BufferSubData(GL_ARRAY_BUFFER, static_cast<GLintptr>(first), static_cast<GLsizeiptr>(end - first),
-                          p + first);
+        gl::BufferSubData(GL_ARRAY_BUFFER, static_cast<GLintptr>(from), static_cast<GLsizeiptr>(to - from),
+                          p + from);
     }
 };
 
@@ -405,6 +434,12 @@ private:
     UiBatch batch_{atlas_};
     GLuint vao_ = 0;
     StreamBuffer vertices_;
+    // Every quad's two triangles, for as many quads as the largest frame had.
+    GLuint indices_ = 0;
+    size_t indexedQuads_ = 0;
+    // The batch holds the canvases first and the world labels after (from this quad), so that a
+    // frame whose canvases stand still sends only the labels; the labels are still drawn first.
+    size_t labelsFrom_ = 0;
     GLuint atlasTexture_ = 0;
     std::vector<const engine::Label*> worldLabels_;
     std::vector<const engine::Canvas*> canvases_;

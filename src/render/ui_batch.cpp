@@ -73,7 +73,7 @@ void UiBatch::AddQuad(float x0, float y0, float x1, float y1, UvRect uv, engine:
     UiVertex b{x1, y0, uv.u1, uv.v1, c.r, c.g, c.b, c.a};
     UiVertex d{x1, y1, uv.u1, uv.v0, c.r, c.g, c.b, c.a};
     UiVertex e{x0, y1, uv.u0, uv.v0, c.r, c.g, c.b, c.a};
-    vertices_.insert(vertices_.end(), {a, b, d, a, d, e});
+    vertices_.insert(vertices_.end(), {a, b, d, e});
 }
 
 void UiBatch::AddImage(const engine::Rect& r, engine::Color c, int sprite, float scale) {
@@ -354,7 +354,7 @@ void UiBatch::AddRotatedIcon(const engine::Rect& r, engine::Color c, int sprite,
     const float hw = r.width * 0.5f, hh = r.height * 0.5f;
     const UiVertex a = corner(-hw, -hh, icon->u0, icon->v1), b = corner(hw, -hh, icon->u1, icon->v1);
     const UiVertex d = corner(hw, hh, icon->u1, icon->v0), e = corner(-hw, hh, icon->u0, icon->v0);
-    vertices_.insert(vertices_.end(), {a, b, d, a, d, e});
+    vertices_.insert(vertices_.end(), {a, b, d, e});
 }
 
 }  // namespace render
