@@ -335,6 +335,8 @@ int RunPage(const PageConfig& config, PageHooks hooks) {
         Fatal(engine::Tr("web.graphics_failed"));
         return 1;
     }
+    a.renderer->SetSoleContext(true);
+    a.renderer->SetSceneTiming(false);
     a.world = std::make_unique<engine::World>();
     a.Resize();
     if (a.hooks.setupGame && !a.hooks.setupGame(*a.world)) return 1;
