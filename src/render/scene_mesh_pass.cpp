@@ -173,7 +173,11 @@ void MeshPass::Add(const engine::MeshRenderer& mr, double now) {
     const Vector3 p = tr.Position();
     const Vector3 s = tr.LossyScale();
     const std::string& mesh = mr.mesh;
-    if (!engine::ModelLibrary::IsBuiltIn(mesh)) {
+    if (mesh != lastMesh_) {  // members come one after another: their name is compared once
+        lastMesh_ = mesh;
+        lastBuiltIn_ = engine::ModelLibrary::IsBuiltIn(mesh);
+    }
+    if (!lastBuiltIn_) {
         // A soft blob on the ground under every model, members and props alike.
         if (models_.Add(mr, p, s, now))
             PushFlat(shadows_, {p.x, 0, p.z}, 0.012f, 0, 0.34f * std::max(s.x, s.z),

@@ -307,6 +307,9 @@ private:
 
     std::vector<std::unique_ptr<GpuModel>> models_;
     std::unordered_map<std::string, int> byName_;  // -1: no such model
+    // The last name asked for and its model: a crowd's members come one after another.
+    std::string lastName_;
+    GpuModel* lastModel_ = nullptr;
     std::vector<Track> tracks_;  // by the object's slot in its world: no hashing a member a frame
     double lastPrune_ = 0;
     long long triangles_ = 0;
@@ -363,6 +366,8 @@ private:
     StreamBuffer flatInstances_;
 
     // Per-frame gathering, reused.
+    std::string lastMesh_;      // the last mesh name added, and whether it is a built-in one
+    bool lastBuiltIn_ = false;  // as for ""
     std::vector<GroundInstance> grounds_;
     std::vector<GLuint> groundTexturesNow_;
     const engine::GroundLook* sky_ =

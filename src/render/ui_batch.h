@@ -78,9 +78,18 @@ private:
     void DrawText(std::string_view text, const engine::Rect& r, float pixelSize, engine::Color c,
                   engine::Label::Align align, bool outline, bool bold);
 
+    struct PlacedGlyph {
+        int line;
+        float lineX;           // where its line starts
+        float x0, y0, x1, y1;  // from its line's start and the baseline
+        UvRect uv;
+        engine::Color color;
+    };
+
     const UiAtlas& atlas_;
     std::vector<UiVertex> vertices_;
     std::vector<float> lineWidths_;
+    std::vector<PlacedGlyph> glyphs_;
     // Wrapped and cut texts are worked out once, not every frame.
     mutable std::unordered_map<std::string, TextFit> fits_;
     mutable std::unordered_set<std::string> cutWarned_;
