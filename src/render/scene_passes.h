@@ -73,14 +73,27 @@ inline size_t LastDifference(const uint8_t* a, const uint8_t* b, size_t n) {
     return i == 0 ? n : i - 1;
 }
 
+// Where the first of the 8-byte words of two byte runs of `n` that are equal starts (n when none
+// is: a tail shorter than a word counts as differing).
+inline size_t FirstEqualWord(const uint8_t* a, const uint8_t* b, size_t n) {
+    for (size_t i = 0; i + 8 <= n; i += 8) {
+        uint64_t x, y;
+        std::memcpy(&x, a + i, 8);
+        std::memcpy(&y, b + i, 8);
+        if (x == y) return i;
+    }
+    return n;
+}
+
 // A vertex buffer refilled every frame. Only the stretches that changed since the last upload are
 // sent (nothing for the ground, the walls, props standing still): one call from the first to the
 // last changed byte, split where a long run in between stayed the same (a HUD standing still
 // between the labels that move). The buffer's storage and the copy kept grow when needed and
 // never shrink, so a steady frame allocates nothing.
 struct StreamBuffer {
-    // Unchanged bytes worth a call of their own: fewer are sent along with the change around them.
-    static constexpr size_t kSplitGap = 1024;
+    // Unchanged bytes worth a call of their own (a call costs the page's thread about as much as
+    // copying this many): fewer are sent along with the change around them.
+    static constexpr size_t kSplitGap = 16384;
     GLuint id = 0;
     std::vector<uint8_t> sent;
     size_t storage = 0;  // bytes the GL buffer holds
@@ -106,12 +119,8 @@ struct StreamBuffer {
         // and end, where the old bytes reach, end one call and start the next.
         const size_t compared = std::min(end, kept);
         size_t start = first, i = first;
-        auto differs = [&](size_t at) {
-            const size_t n = std::min<size_t>(8, compared - at);
-            return FirstDifference(sent.data() + at, p + at, n) < n;
-        };
         while (i < compared) {
-            while (i < compared && differs(i)) i += 8;
+            i += FirstEqualWord(sent.data() + i, p + i, compared - i);
             if (i >= compared) break;
             size_t changedTo = i;  // the last changed word may end in unchanged bytes
             while (changedTo > start && sent[changedTo - 1] == p[changedTo - 1]) --changedTo;
@@ -430,7 +439,6 @@ private:
         const engine::Label* label;
         float px;
     };
-    void GatherObstacles(const engine::GameObject& object, float screenArea);
     void AddWorldLabels(const SceneView& view, int width, int height, float screenScale);
     void AddTree(const engine::GameObject& object, float scale);
     void AddOverlay(std::string_view overlay, float screenScale);
@@ -453,6 +461,7 @@ private:
     std::vector<LayoutLabel> layoutLabels_;
     std::vector<DrawnLabel> drawn_;
     std::vector<engine::Rect> obstacles_;
+    float screenArea_ = 0;  // this frame's, in pixels
 };
 
 // ---- reduced-size scene target -------------------------------------------------------------

@@ -61,25 +61,12 @@ void UiPass::Build(const SceneView& view, int width, int height, std::string_vie
         canvases_.begin(), canvases_.end(),
         [](const engine::Canvas* a, const engine::Canvas* b) { return a->SortOrder() < b->SortOrder(); });
     obstacles_.clear();
-    const float screenArea = static_cast<float>(width) * static_cast<float>(height);
-    for (const engine::Canvas* canvas : canvases_) GatherObstacles(canvas->GetGameObject(), screenArea);
+    screenArea_ = static_cast<float>(width) * static_cast<float>(height);
+    // The canvases, and on the way the panels the world labels keep off (laid out below).
     for (const engine::Canvas* canvas : canvases_) AddTree(canvas->GetGameObject(), canvas->ScaleFactor());
     if (!overlay.empty()) AddOverlay(overlay, screenScale);
     labelsFrom_ = batch_.QuadCount();
     AddWorldLabels(view, width, height, screenScale);
-}
-
-void UiPass::GatherObstacles(const engine::GameObject& object, float screenArea) {
-    if (!object.ActiveInHierarchy()) return;
-    // Panels and counters the labels keep off; a panel over most of the screen is a backdrop.
-    const auto* rt = object.GetComponent<engine::RectTransform>();
-    const engine::Image* image = object.GetComponent<engine::Image>();
-    if (rt && image && image->IsActiveAndEnabled() && image->color.a > 0.05f) {
-        const engine::Rect r = rt->ScreenRect();
-        if (r.width > 0 && r.height > 0 && r.width * r.height < screenArea * 0.2f) obstacles_.push_back(r);
-    }
-    for (const engine::Transform* child : object.GetTransform().Children())
-        GatherObstacles(child->GetGameObject(), screenArea);
 }
 
 void UiPass::AddWorldLabels(const SceneView& view, int width, int height, float screenScale) {
@@ -132,13 +119,19 @@ void UiPass::AddTree(const engine::GameObject& object, float scale) {
     if (rt) {
         const engine::Image* image = object.GetComponent<engine::Image>();
         if (image && image->IsActiveAndEnabled()) {
+            const engine::Rect r = rt->ScreenRect();
+            // Panels and counters the world labels keep off; a panel over most of the screen is a
+            // backdrop.
+            if (image->color.a > 0.05f && r.width > 0 && r.height > 0 &&
+                r.width * r.height < screenArea_ * 0.2f)
+                obstacles_.push_back(r);
             // Icons follow their object's turn about the screen axis (arrows); panels stay square.
             const Vector3 right = object.GetTransform().Rotation() * Vector3{1, 0, 0};
             const float turn = std::atan2(right.y, right.x);
             if (image->sprite >= 2 && std::fabs(turn) > 1e-4f && std::isfinite(turn))
-                batch_.AddRotatedIcon(rt->ScreenRect(), image->color, image->sprite, turn);
+                batch_.AddRotatedIcon(r, image->color, image->sprite, turn);
             else
-                batch_.AddImage(rt->ScreenRect(), image->color, image->sprite, scale);
+                batch_.AddImage(r, image->color, image->sprite, scale);
         }
         const engine::Label* label = object.GetComponent<engine::Label>();
         // Text grows and shrinks with its rect's scale (pop-ups, punches); at zero it is not drawn.
