@@ -229,9 +229,12 @@ int MeshPass::Draw(const Programs& programs, const SceneView& view) {
     int draws = 0;
     draws += DrawSky(programs);
     draws += DrawGrounds(programs);  // then opaque
-    draws += DrawFlats(programs);
     draws += DrawLit(programs);
     draws += models_.Draw(programs, view);
+    // The blended flats last, next to the particles: blending and the depth mask change twice a
+    // frame instead of four times. Depth-tested without writing depth, they still lie under what
+    // stands on them, but for the sliver of a foot or a wall below their few millimetres.
+    draws += DrawFlats(programs);
     return draws;
 }
 

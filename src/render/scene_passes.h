@@ -346,7 +346,7 @@ public:
     void Init();
     void Clear();
     void Add(const engine::MeshRenderer& mr, double now);
-    // Ground, then the flat decals blended, then the lit meshes and the models; returns the draw
+    // Sky, ground, the lit meshes and the models, then the flat decals blended; returns the draw
     // calls made.
     int Draw(const Programs& programs, const SceneView& view);
     int Figures() const;
