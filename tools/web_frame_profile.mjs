@@ -13,6 +13,8 @@ const seconds = Number(process.argv[3] || 15);
 const rate = Number(process.argv[4] || 4);
 
 function timeFrames() {
+  // (an older build has no such probe: its parts read 0)
+  const probe = (which) => (Module._throng_probe_frame ? Module._throng_probe_frame(which) : 0);
   const raf = window.requestAnimationFrame.bind(window);
   window.throngFrames = { on: false, rows: [] };
   window.requestAnimationFrame = (callback) => raf(function throngFrame(t) {
@@ -23,7 +25,7 @@ function timeFrames() {
     const ms = performance.now() - t0;
     if (!f.on || !window.throngPage || throngPage.stage !== 2) return;
     f.rows.push({ at: t0, ms, steps: Module._throng_probe_time(0) - before,
-      stepMs: Module._throng_probe_frame(1), drawMs: Module._throng_probe_frame(2) });
+      stepMs: probe(1), drawMs: probe(2) });
   });
 }
 
@@ -104,7 +106,7 @@ async function main() {
       await firstFrame(page, base + '?demo');
       await page.waitForFunction((s) => throngPage.stage === s, Stage.playing, { timeout: 60000 });
       await cdp.send('Emulation.setCPUThrottlingRate', { rate });
-      await page.evaluate(() => { Module._throng_probe_frame(-1); throngFrames.rows = []; throngFrames.on = true; });
+      await page.evaluate(() => { if (Module._throng_probe_frame) Module._throng_probe_frame(-1); throngFrames.rows = []; throngFrames.on = true; });
       let events = [];
       if (pass === 'profile') {
         await cdp.send('Profiler.enable');

@@ -227,10 +227,12 @@ void MeshPass::AddRing(const engine::MeshRenderer& mr, Vector3 p, Vector3 s) {
 
 int MeshPass::Draw(const Programs& programs, const SceneView& view) {
     int draws = 0;
-    draws += DrawSky(programs);
-    draws += DrawGrounds(programs);  // then opaque
+    draws += DrawGrounds(programs);  // opaque
     draws += DrawLit(programs);
     draws += models_.Draw(programs, view);
+    // At the far plane, after what hides it: the depth test leaves it only the pixels nothing
+    // covered, the same ones it showed in when drawn first (nothing opaque blends).
+    draws += DrawSky(programs);
     // The blended flats last, next to the particles: blending and the depth mask change twice a
     // frame instead of four times. Depth-tested without writing depth, they still lie under what
     // stands on them, but for the sliver of a foot or a wall below their few millimetres.
@@ -240,8 +242,7 @@ int MeshPass::Draw(const Programs& programs, const SceneView& view) {
 
 int MeshPass::DrawSky(const Programs& programs) {
     if (!sky_) return 0;
-    // Behind everything, at the far plane: the depth it writes is the cleared one, so the mask
-    // stays as the ground needs it.
+    // Behind everything, at the far plane: the depth it writes is the cleared one.
     state::Blend(false);
     state::DepthMask(true);
     state::UseProgram(programs.sky);

@@ -346,8 +346,8 @@ public:
     void Init();
     void Clear();
     void Add(const engine::MeshRenderer& mr, double now);
-    // Sky, ground, the lit meshes and the models, then the flat decals blended; returns the draw
-    // calls made.
+    // Ground, the lit meshes and the models, the sky where they left room, then the flat decals
+    // blended; returns the draw calls made.
     int Draw(const Programs& programs, const SceneView& view);
     int Figures() const;
     int Decals() const { return static_cast<int>(flats_.size()); }
