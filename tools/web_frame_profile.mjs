@@ -1,6 +1,6 @@
 // Where the game's frame goes in the browser: a match of the autopilot against six bots with the CPU
-// throttled, sampled by V8's profiler (build with -DCMAKE_EXE_LINKER_FLAGS=--profiling-funcs for the
-// wasm's function names) and traced, then
+// throttled, sampled by V8's profiler (link with -DCMAKE_EXE_LINKER_FLAGS="--profiling-funcs -O1" for
+// the wasm's function names, none merged into its callers) and traced, then
 //   - the functions taking the most of the animation-frame callbacks, by self and total time;
 //   - the slowest 5 % of frames: when in the match, how many steps each took, what ran inside them.
 // Usage: node tools/web_frame_profile.mjs [build dir, default build-web] [seconds, default 15] [rate, default 4]
