@@ -27,6 +27,9 @@ struct State {
     std::array<int, 4> viewport{};
     std::array<float, 4> clear{};
     bool viewportKnown = false, clearKnown = false;
+    GLenum depthFunc = 0;                // 0: unknown
+    std::array<GLenum, 4> blendFuncs{};  // all 0: unknown
+    GLuint uniformBlock = 0;             // what binding 0 holds; 0: unknown
     std::vector<UniformValue> uniforms;
 };
 
@@ -40,6 +43,9 @@ void Forget(State& s) {
     s.activeUnit = -1;
     s.blend = s.depthTest = s.depthMask = -1;
     s.viewportKnown = s.clearKnown = false;
+    s.depthFunc = 0;
+    s.blendFuncs = {};
+    s.uniformBlock = 0;
 }
 
 // True when the value differs from the one last sent (and remembers it).
@@ -70,8 +76,12 @@ void Toggle(int& known, bool on, GLenum cap) {
 
 }  // namespace
 
-void BeginFrame(const void* owner) {
+void BeginFrame(const void* owner, bool sole) {
     State& s = S();
+    if (sole && owner == s.owner) {
+        s.known = false;  // the texture unit stays: only unit 0 is ever used
+        return;
+    }
     if (owner != s.owner) s.uniforms.clear();
     s.owner = owner;
     Forget(s);
@@ -160,6 +170,28 @@ void ClearColor(float r, float g, float b, float a) {
     s.clear = c;
     s.clearKnown = true;
     gl::ClearColor(r, g, b, a);
+}
+
+void DepthFunc(GLenum func) {
+    State& s = S();
+    if (s.depthFunc == func) return;
+    s.depthFunc = func;
+    gl::DepthFunc(func);
+}
+
+void BlendFuncSeparate(GLenum srcRgb, GLenum dstRgb, GLenum srcAlpha, GLenum dstAlpha) {
+    State& s = S();
+    const std::array<GLenum, 4> f{srcRgb, dstRgb, srcAlpha, dstAlpha};
+    if (s.blendFuncs == f) return;
+    s.blendFuncs = f;
+    gl::BlendFuncSeparate(srcRgb, dstRgb, srcAlpha, dstAlpha);
+}
+
+void BindUniformBlock(GLuint binding, GLuint buffer) {
+    State& s = S();
+    if (binding == 0 && buffer != 0 && s.uniformBlock == buffer) return;
+    if (binding == 0) s.uniformBlock = buffer;
+    gl::BindBufferBase(GL_UNIFORM_BUFFER, binding, buffer);
 }
 
 void Uniform1i(GLint location, int v) {

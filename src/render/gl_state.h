@@ -9,7 +9,10 @@
 namespace render::scene::state {
 
 // Called before a frame's first draw; `owner` tells renderers apart (each has its own programs).
-void BeginFrame(const void* owner);
+// `sole`: nobody else draws in the context (the browser's page), so the capabilities, viewport,
+// clear colour, functions and the view block's binding set in the last frame still hold; only
+// the bindings, which uploads while gathering change, are forgotten.
+void BeginFrame(const void* owner, bool sole = false);
 // Everything forgotten, uniform values too (programs were deleted or a context was changed).
 void ForgetAll();
 
@@ -22,6 +25,9 @@ void DepthTest(bool on);
 void DepthMask(bool on);
 void Viewport(int x, int y, int width, int height);
 void ClearColor(float r, float g, float b, float a);
+void DepthFunc(GLenum func);
+void BlendFuncSeparate(GLenum srcRgb, GLenum dstRgb, GLenum srcAlpha, GLenum dstAlpha);
+void BindUniformBlock(GLuint binding, GLuint buffer);  // only binding 0 is remembered
 
 // Uniforms of the program in use, sent only when the value changed.
 void Uniform1i(GLint location, int v);

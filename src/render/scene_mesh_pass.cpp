@@ -173,7 +173,11 @@ void MeshPass::Add(const engine::MeshRenderer& mr, double now) {
     const Vector3 p = tr.Position();
     const Vector3 s = tr.LossyScale();
     const std::string& mesh = mr.mesh;
-    if (!engine::ModelLibrary::IsBuiltIn(mesh)) {
+    if (mesh != lastMesh_) {  // members come one after another: their name is compared once
+        lastMesh_ = mesh;
+        lastBuiltIn_ = engine::ModelLibrary::IsBuiltIn(mesh);
+    }
+    if (!lastBuiltIn_) {
         // A soft blob on the ground under every model, members and props alike.
         if (models_.Add(mr, p, s, now))
             PushFlat(shadows_, {p.x, 0, p.z}, 0.012f, 0, 0.34f * std::max(s.x, s.z),
@@ -223,18 +227,22 @@ void MeshPass::AddRing(const engine::MeshRenderer& mr, Vector3 p, Vector3 s) {
 
 int MeshPass::Draw(const Programs& programs, const SceneView& view) {
     int draws = 0;
-    draws += DrawSky(programs);
-    draws += DrawGrounds(programs);  // then opaque
-    draws += DrawFlats(programs);
+    draws += DrawGrounds(programs);  // opaque
     draws += DrawLit(programs);
     draws += models_.Draw(programs, view);
+    // At the far plane, after what hides it: the depth test leaves it only the pixels nothing
+    // covered, the same ones it showed in when drawn first (nothing opaque blends).
+    draws += DrawSky(programs);
+    // The blended flats last, next to the particles: blending and the depth mask change twice a
+    // frame instead of four times. Depth-tested without writing depth, they still lie under what
+    // stands on them, but for the sliver of a foot or a wall below their few millimetres.
+    draws += DrawFlats(programs);
     return draws;
 }
 
 int MeshPass::DrawSky(const Programs& programs) {
     if (!sky_) return 0;
-    // Behind everything, at the far plane: the depth it writes is the cleared one, so the mask
-    // stays as the ground needs it.
+    // Behind everything, at the far plane: the depth it writes is the cleared one.
     state::Blend(false);
     state::DepthMask(true);
     state::UseProgram(programs.sky);

@@ -106,8 +106,14 @@ void ModelPass::AddJoints(GpuModel& g) {
 }
 
 GpuModel* ModelPass::Find(const std::string& name) {
+    if (lastModel_ && name == lastName_) return lastModel_;
     auto it = byName_.find(name);
-    if (it != byName_.end()) return it->second < 0 ? nullptr : models_[static_cast<size_t>(it->second)].get();
+    if (it != byName_.end()) {
+        if (it->second < 0) return nullptr;
+        lastName_ = name;
+        lastModel_ = models_[static_cast<size_t>(it->second)].get();
+        return lastModel_;
+    }
     std::shared_ptr<const engine::Model> model = engine::ModelLibrary::Shared().Find(name);
     if (!model) {  // start-up checks every name the data gives; this is a scene built in code
         engine::Log::Warning("no model \"" + name + "\" was loaded: not drawn");

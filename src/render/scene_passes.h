@@ -73,11 +73,27 @@ inline size_t LastDifference(const uint8_t* a, const uint8_t* b, size_t n) {
     return i == 0 ? n : i - 1;
 }
 
-// A vertex buffer refilled every frame. Only the stretch from the first to the last byte that
-// changed since the last upload is sent (nothing for the ground, the walls, props standing
-// still), in one call. The buffer's storage and the copy kept grow when needed and never shrink,
-// so a steady frame allocates nothing.
+// Where the first of the 8-byte words of two byte runs of `n` that are equal starts (n when none
+// is: a tail shorter than a word counts as differing).
+inline size_t FirstEqualWord(const uint8_t* a, const uint8_t* b, size_t n) {
+    for (size_t i = 0; i + 8 <= n; i += 8) {
+        uint64_t x, y;
+        std::memcpy(&x, a + i, 8);
+        std::memcpy(&y, b + i, 8);
+        if (x == y) return i;
+    }
+    return n;
+}
+
+// A vertex buffer refilled every frame. Only the stretches that changed since the last upload are
+// sent (nothing for the ground, the walls, props standing still): one call from the first to the
+// last changed byte, split where a long run in between stayed the same (a HUD standing still
+// between the labels that move). The buffer's storage and the copy kept grow when needed and
+// never shrink, so a steady frame allocates nothing.
 struct StreamBuffer {
+    // Unchanged bytes worth a call of their own (a call costs the page's thread about as much as
+    // copying this many): fewer are sent along with the change around them.
+    static constexpr size_t kSplitGap = 16384;
     GLuint id = 0;
     std::vector<uint8_t> sent;
     size_t storage = 0;  // bytes the GL buffer holds
@@ -99,10 +115,32 @@ struct StreamBuffer {
             end = LastDifference(sent.data(), p, bytes) + 1;
         }
         sent.resize(bytes);
-        std::memcpy(sent.data() + first, p + first, end - first);
+        // Runs of about kSplitGap unchanged bytes or more (found a word at a time) between first
+        // and end, where the old bytes reach, end one call and start the next.
+        const size_t compared = std::min(end, kept);
+        size_t start = first, i = first;
+        while (i < compared) {
+            i += FirstEqualWord(sent.data() + i, p + i, compared - i);
+            if (i >= compared) break;
+            size_t changedTo = i;  // the last changed word may end in unchanged bytes
+            while (changedTo > start && sent[changedTo - 1] == p[changedTo - 1]) --changedTo;
+            const size_t same = FirstDifference(sent.data() + i, p + i, compared - i);
+            if (i + same - changedTo >= kSplitGap) {
+                Send(p, start, changedTo);
+                start = i + same;
+            }
+            i += same;
+        }
+        Send(p, start, end);
+    }
+
+private:
+    void Send(const uint8_t* p, size_t from, size_t to) {
+        if (to <= from) return;
+        std::memcpy(sent.data() + from, p + from, to - from);
         state::BindArrayBuffer(id);
-        gl::BufferSubData(GL_ARRAY_BUFFER, static_cast<GLintptr>(first), static_cast<GLsizeiptr>(end - first),
-                          p + first);
+        gl::BufferSubData(GL_ARRAY_BUFFER, static_cast<GLintptr>(from), static_cast<GLsizeiptr>(to - from),
+                          p + from);
     }
 };
 
@@ -278,6 +316,9 @@ private:
 
     std::vector<std::unique_ptr<GpuModel>> models_;
     std::unordered_map<std::string, int> byName_;  // -1: no such model
+    // The last name asked for and its model: a crowd's members come one after another.
+    std::string lastName_;
+    GpuModel* lastModel_ = nullptr;
     std::vector<Track> tracks_;  // by the object's slot in its world: no hashing a member a frame
     double lastPrune_ = 0;
     long long triangles_ = 0;
@@ -305,8 +346,8 @@ public:
     void Init();
     void Clear();
     void Add(const engine::MeshRenderer& mr, double now);
-    // Ground, then the flat decals blended, then the lit meshes and the models; returns the draw
-    // calls made.
+    // Ground, the lit meshes and the models, the sky where they left room, then the flat decals
+    // blended; returns the draw calls made.
     int Draw(const Programs& programs, const SceneView& view);
     int Figures() const;
     int Decals() const { return static_cast<int>(flats_.size()); }
@@ -334,6 +375,8 @@ private:
     StreamBuffer flatInstances_;
 
     // Per-frame gathering, reused.
+    std::string lastMesh_;      // the last mesh name added, and whether it is a built-in one
+    bool lastBuiltIn_ = false;  // as for ""
     std::vector<GroundInstance> grounds_;
     std::vector<GLuint> groundTexturesNow_;
     const engine::GroundLook* sky_ =
@@ -396,7 +439,6 @@ private:
         const engine::Label* label;
         float px;
     };
-    void GatherObstacles(const engine::GameObject& object, float screenArea);
     void AddWorldLabels(const SceneView& view, int width, int height, float screenScale);
     void AddTree(const engine::GameObject& object, float scale);
     void AddOverlay(std::string_view overlay, float screenScale);
@@ -405,6 +447,12 @@ private:
     UiBatch batch_{atlas_};
     GLuint vao_ = 0;
     StreamBuffer vertices_;
+    // Every quad's two triangles, for as many quads as the largest frame had.
+    GLuint indices_ = 0;
+    size_t indexedQuads_ = 0;
+    // The batch holds the canvases first and the world labels after (from this quad), so that a
+    // frame whose canvases stand still sends only the labels; the labels are still drawn first.
+    size_t labelsFrom_ = 0;
     GLuint atlasTexture_ = 0;
     std::vector<const engine::Label*> worldLabels_;
     std::vector<const engine::Canvas*> canvases_;
@@ -413,6 +461,7 @@ private:
     std::vector<LayoutLabel> layoutLabels_;
     std::vector<DrawnLabel> drawn_;
     std::vector<engine::Rect> obstacles_;
+    float screenArea_ = 0;  // this frame's, in pixels
 };
 
 // ---- reduced-size scene target -------------------------------------------------------------

@@ -74,7 +74,7 @@ struct SceneRenderer::Impl {
     // One walk over the world hands every enabled behaviour to the pass that draws it.
     void Gather(const engine::World& world);
     // The 3D scene, through the reduced-size target below scale 1; returns the draw calls made.
-    int DrawScene(int width, int height, float renderScale);
+    int DrawScene(int width, int height, float renderScale, bool sole);
 };
 
 void SceneRenderer::Impl::Gather(const engine::World& world) {
@@ -127,16 +127,16 @@ void SceneRenderer::Impl::Gather(const engine::World& world) {
     }
 }
 
-int SceneRenderer::Impl::DrawScene(int width, int height, float renderScale) {
+int SceneRenderer::Impl::DrawScene(int width, int height, float renderScale, bool sole) {
+    state::BeginFrame(this, sole);
     const bool reduced = target.Begin(width, height, renderScale);
-    if (!reduced) gl::Viewport(0, 0, width, height);
-    state::BeginFrame(this);
+    if (!reduced) state::Viewport(0, 0, width, height);
     state::ClearColor(view.background.r, view.background.g, view.background.b, 1);
     state::DepthMask(true);
     gl::Clear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
     state::DepthTest(true);
-    gl::DepthFunc(GL_LEQUAL);
-    gl::BlendFuncSeparate(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA, GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
+    state::DepthFunc(GL_LEQUAL);
+    state::BlendFuncSeparate(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA, GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
     viewBlock.Bind(view.viewProj.m);
     int draws = meshes.Draw(programs, view);
     draws += particles.Draw(programs, view);
@@ -167,18 +167,21 @@ void SceneRenderer::Render(const engine::World& world, int width, int height, st
     height = std::max(height, 1);
     // Everything read from the scene before the first GL call: two clock reads a frame (each a
     // trip out of WebAssembly in the browser) time all of the renderer's own work.
-    const auto t0 = std::chrono::steady_clock::now();
+    const auto t0 = timed_ ? std::chrono::steady_clock::now() : std::chrono::steady_clock::time_point{};
     scene::UpdateView(d.view, world, width, height, d.kinds);
     d.Gather(world);
     d.ui.Build(d.view, width, height, overlay);
-    const auto own = std::chrono::steady_clock::now() - t0;
+    if (timed_)
+        stats_.sceneMs =
+            std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - t0).count();
 
-    int drawCalls = d.DrawScene(width, height, renderScale_);
+    int drawCalls = d.DrawScene(width, height, renderScale_, sole_);
     drawCalls += d.ui.Draw(d.programs, width, height);
-    // Left as the frame found them, for whoever draws or reads next.
-    state::Blend(false);
-    state::DepthTest(true);
-    state::BindVertexArray(0);
+    if (!sole_) {  // left as the frame found them, for whoever draws or reads next
+        state::Blend(false);
+        state::DepthTest(true);
+        state::BindVertexArray(0);
+    }
 
     stats_.drawCalls = drawCalls;
     stats_.figures = d.meshes.Figures();
@@ -186,7 +189,6 @@ void SceneRenderer::Render(const engine::World& world, int width, int height, st
     stats_.triangles = d.meshes.Triangles();
     stats_.particles = d.particles.Count();
     stats_.uiVertices = d.ui.VertexCount();
-    stats_.sceneMs = std::chrono::duration<double, std::milli>(own).count();
 }
 
 }  // namespace render

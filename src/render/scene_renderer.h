@@ -72,6 +72,11 @@ public:
     // overlay stay sharp at full size. 1 (the default) draws straight into the target.
     void SetRenderScale(float scale);
     float RenderScale() const { return renderScale_; }
+    // The context is this renderer's alone (the browser's page): the GL state it leaves at a
+    // frame's end is where the next frame starts, and nothing is put back for anyone else.
+    void SetSoleContext(bool sole) { sole_ = sole; }
+    // Off: sceneMs is not measured (in the browser each clock read is a trip out of WebAssembly).
+    void SetSceneTiming(bool on) { timed_ = on; }
     const FrameStats& Stats() const { return stats_; }
     bool HasFont() const;
 
@@ -80,6 +85,7 @@ private:
     std::unique_ptr<Impl> impl_;
     FrameStats stats_;
     float renderScale_ = 1;
+    bool sole_ = false, timed_ = true;
 };
 
 }  // namespace render

@@ -347,8 +347,8 @@ void ViewBlock::Init() {
 }
 
 void ViewBlock::Bind(const float* viewProj) {
-    // Bound every frame: another renderer in the same context binds its own.
-    gl::BindBufferBase(GL_UNIFORM_BUFFER, kViewBinding, buffer_);
+    // Bound every frame (unless nobody else draws in the context): another renderer binds its own.
+    state::BindUniformBlock(kViewBinding, buffer_);
     if (valid_ && std::memcmp(sent_.data(), viewProj, sizeof sent_) == 0) return;
     std::memcpy(sent_.data(), viewProj, sizeof sent_);
     valid_ = true;

@@ -54,7 +54,7 @@ bool SceneTarget::Begin(int width, int height, float scale) {
     if ((w >= width && h >= height) || !Ensure(w, h)) return false;
     gl::GetIntegerv(GL_DRAW_FRAMEBUFFER_BINDING, &returnTarget_);
     gl::BindFramebuffer(GL_FRAMEBUFFER, fbo_);
-    gl::Viewport(0, 0, w, h);
+    state::Viewport(0, 0, w, h);
     return true;
 }
 
@@ -64,7 +64,7 @@ void SceneTarget::End(int width, int height) {
     gl::BindFramebuffer(GL_DRAW_FRAMEBUFFER, target);
     gl::BlitFramebuffer(0, 0, width_, height_, 0, 0, width, height, GL_COLOR_BUFFER_BIT, GL_LINEAR);
     gl::BindFramebuffer(GL_FRAMEBUFFER, target);
-    gl::Viewport(0, 0, width, height);
+    state::Viewport(0, 0, width, height);
 }
 
 }  // namespace render::scene

@@ -1,7 +1,9 @@
 // The UI over the scene: power numbers over the crowds, the canvases and the statistics overlay.
 #include "render/scene_passes.h"
 
+#include <algorithm>
 #include <cmath>
+#include <vector>
 
 #include "engine/accessibility.h"
 #include "engine/ui.h"
@@ -13,6 +15,7 @@ using engine::Vector3;
 UiPass::~UiPass() {
     if (!GlLoaded()) return;
     gl::DeleteBuffers(1, &vertices_.id);
+    gl::DeleteBuffers(1, &indices_);
     gl::DeleteVertexArrays(1, &vao_);
     if (atlasTexture_) gl::DeleteTextures(1, &atlasTexture_);
 }
@@ -25,6 +28,8 @@ void UiPass::Init(const std::string& fontPath, const std::string& iconCellsPath)
     Attrib(0, 2, sizeof(UiVertex), offsetof(UiVertex, x), false);
     Attrib(1, 2, sizeof(UiVertex), offsetof(UiVertex, u), false);
     Attrib(2, 4, sizeof(UiVertex), offsetof(UiVertex, r), false);
+    gl::GenBuffers(1, &indices_);
+    gl::BindBuffer(GL_ELEMENT_ARRAY_BUFFER, indices_);  // recorded in the VAO
     gl::BindVertexArray(0);
 
     atlas_.Build(fontPath, iconCellsPath);
@@ -56,24 +61,12 @@ void UiPass::Build(const SceneView& view, int width, int height, std::string_vie
         canvases_.begin(), canvases_.end(),
         [](const engine::Canvas* a, const engine::Canvas* b) { return a->SortOrder() < b->SortOrder(); });
     obstacles_.clear();
-    const float screenArea = static_cast<float>(width) * static_cast<float>(height);
-    for (const engine::Canvas* canvas : canvases_) GatherObstacles(canvas->GetGameObject(), screenArea);
-    AddWorldLabels(view, width, height, screenScale);
+    screenArea_ = static_cast<float>(width) * static_cast<float>(height);
+    // The canvases, and on the way the panels the world labels keep off (laid out below).
     for (const engine::Canvas* canvas : canvases_) AddTree(canvas->GetGameObject(), canvas->ScaleFactor());
     if (!overlay.empty()) AddOverlay(overlay, screenScale);
-}
-
-void UiPass::GatherObstacles(const engine::GameObject& object, float screenArea) {
-    if (!object.ActiveInHierarchy()) return;
-    // Panels and counters the labels keep off; a panel over most of the screen is a backdrop.
-    const auto* rt = object.GetComponent<engine::RectTransform>();
-    const engine::Image* image = object.GetComponent<engine::Image>();
-    if (rt && image && image->IsActiveAndEnabled() && image->color.a > 0.05f) {
-        const engine::Rect r = rt->ScreenRect();
-        if (r.width > 0 && r.height > 0 && r.width * r.height < screenArea * 0.2f) obstacles_.push_back(r);
-    }
-    for (const engine::Transform* child : object.GetTransform().Children())
-        GatherObstacles(child->GetGameObject(), screenArea);
+    labelsFrom_ = batch_.QuadCount();
+    AddWorldLabels(view, width, height, screenScale);
 }
 
 void UiPass::AddWorldLabels(const SceneView& view, int width, int height, float screenScale) {
@@ -107,6 +100,12 @@ void UiPass::AddWorldLabels(const SceneView& view, int width, int height, float 
     for (size_t i = 0; i < layoutLabels_.size(); ++i) {
         const LayoutLabel& l = layoutLabels_[i];
         if (!l.shown) continue;
+        // Laid out with the others (it may still move one), but off the screen it draws nothing.
+        const float margin = l.rect.height;
+        const float x = l.rect.x + l.shift.x, y = l.rect.y + l.shift.y;
+        if (x + l.rect.width + margin < 0 || y + l.rect.height + margin < 0 ||
+            x - margin > static_cast<float>(width) || y - margin > static_cast<float>(height))
+            continue;
         const engine::Label* label = drawn_[i].label;
         const engine::Vector2 centre = l.rect.Center();
         batch_.AddBadge(label->text, {centre.x + l.shift.x, centre.y + l.shift.y}, drawn_[i].px, label->color,
@@ -120,13 +119,19 @@ void UiPass::AddTree(const engine::GameObject& object, float scale) {
     if (rt) {
         const engine::Image* image = object.GetComponent<engine::Image>();
         if (image && image->IsActiveAndEnabled()) {
+            const engine::Rect r = rt->ScreenRect();
+            // Panels and counters the world labels keep off; a panel over most of the screen is a
+            // backdrop.
+            if (image->color.a > 0.05f && r.width > 0 && r.height > 0 &&
+                r.width * r.height < screenArea_ * 0.2f)
+                obstacles_.push_back(r);
             // Icons follow their object's turn about the screen axis (arrows); panels stay square.
             const Vector3 right = object.GetTransform().Rotation() * Vector3{1, 0, 0};
             const float turn = std::atan2(right.y, right.x);
             if (image->sprite >= 2 && std::fabs(turn) > 1e-4f && std::isfinite(turn))
-                batch_.AddRotatedIcon(rt->ScreenRect(), image->color, image->sprite, turn);
+                batch_.AddRotatedIcon(r, image->color, image->sprite, turn);
             else
-                batch_.AddImage(rt->ScreenRect(), image->color, image->sprite, scale);
+                batch_.AddImage(r, image->color, image->sprite, scale);
         }
         const engine::Label* label = object.GetComponent<engine::Label>();
         // Text grows and shrinks with its rect's scale (pop-ups, punches); at zero it is not drawn.
@@ -135,8 +140,8 @@ void UiPass::AddTree(const engine::GameObject& object, float scale) {
         if (label && label->IsActiveAndEnabled() && textScale > 1e-3f) {
             // The player's text size, down to what the box still holds (the batch shrinks and wraps).
             const float authored = label->fontSize * scale * textScale;
-            batch_.AddText(label->text, rt->ScreenRect(), authored * engine::TextScale(), label->color, label->align,
-                           false, false, authored * UiBatch::kMinTextScale);
+            batch_.AddText(label->text, rt->ScreenRect(), authored * engine::TextScale(), label->color,
+                           label->align, false, false, authored * UiBatch::kMinTextScale);
         }
     }
     for (const engine::Transform* child : object.GetTransform().Children())
@@ -154,9 +159,20 @@ void UiPass::AddOverlay(std::string_view overlay, float screenScale) {
                    engine::Label::Align::Left, false);
 }
 
+namespace {
+constexpr size_t kIndicesPerQuad = 6;
+
+void DrawQuads(size_t first, size_t count) {
+    if (count == 0) return;
+    gl::DrawElements(GL_TRIANGLES, static_cast<GLsizei>(count * kIndicesPerQuad), GL_UNSIGNED_INT,
+                     reinterpret_cast<const void*>(first * kIndicesPerQuad * sizeof(uint32_t)));
+}
+}  // namespace
+
 int UiPass::Draw(const Programs& programs, int width, int height) {
     const auto& v = batch_.Vertices();
-    if (v.empty()) return 0;
+    const size_t quads = batch_.QuadCount();
+    if (quads == 0) return 0;
     state::DepthTest(false);
     state::Blend(true);
     state::UseProgram(programs.ui);
@@ -164,9 +180,23 @@ int UiPass::Draw(const Programs& programs, int width, int height) {
     state::Uniform1i(programs.uiAtlas, 0);
     state::BindTexture(0, atlasTexture_);
     state::BindVertexArray(vao_);
+    if (quads > indexedQuads_) {  // the VAO's index buffer, grown with room
+        indexedQuads_ = std::max<size_t>({quads, indexedQuads_ * 2, 256});
+        std::vector<uint32_t> index(indexedQuads_ * kIndicesPerQuad);
+        for (size_t q = 0; q < indexedQuads_; ++q) {
+            const auto c = static_cast<uint32_t>(q * UiBatch::kVerticesPerQuad);
+            const uint32_t quad[kIndicesPerQuad] = {c, c + 1, c + 2, c, c + 2, c + 3};
+            std::copy(quad, quad + kIndicesPerQuad,
+                      index.begin() + static_cast<std::ptrdiff_t>(q * kIndicesPerQuad));
+        }
+        gl::BufferData(GL_ELEMENT_ARRAY_BUFFER, static_cast<GLsizeiptr>(index.size() * sizeof(uint32_t)),
+                       index.data(), GL_STATIC_DRAW);
+    }
     vertices_.Upload(v.data(), v.size() * sizeof(UiVertex));
-    gl::DrawArrays(GL_TRIANGLES, 0, static_cast<GLsizei>(v.size()));
-    return 1;
+    const size_t labels = std::min(labelsFrom_, quads);
+    DrawQuads(labels, quads - labels);  // under the canvases, as they always were
+    DrawQuads(0, labels);
+    return (labels < quads ? 1 : 0) + (labels > 0 ? 1 : 0);
 }
 
 }  // namespace render::scene

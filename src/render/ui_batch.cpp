@@ -73,7 +73,7 @@ void UiBatch::AddQuad(float x0, float y0, float x1, float y1, UvRect uv, engine:
     UiVertex b{x1, y0, uv.u1, uv.v1, c.r, c.g, c.b, c.a};
     UiVertex d{x1, y1, uv.u1, uv.v0, c.r, c.g, c.b, c.a};
     UiVertex e{x0, y1, uv.u0, uv.v0, c.r, c.g, c.b, c.a};
-    vertices_.insert(vertices_.end(), {a, b, d, a, d, e});
+    vertices_.insert(vertices_.end(), {a, b, d, e});
 }
 
 void UiBatch::AddImage(const engine::Rect& r, engine::Color c, int sprite, float scale) {
@@ -264,18 +264,28 @@ void UiBatch::AddText(std::string_view text, const engine::Rect& r, float pixelS
 void UiBatch::DrawText(std::string_view text, const engine::Rect& r, float pixelSize, engine::Color c,
                        engine::Label::Align align, bool outline, bool bold) {
     float scale = pixelSize / UiAtlas::kBakePixels;
+    // The lines' widths and the glyphs in one walk; a text shrunk to its box walks again.
     lineWidths_.clear();
+    glyphs_.clear();
     float widest = 0;
-    Layout(text, scale, c, [&](int kind, float x0, float, float, float, UvRect, engine::Color, int) {
-        if (kind == 0) {
-            lineWidths_.push_back(x0);
-            widest = std::max(widest, x0);
-        }
-    });
+    auto glyph = [&](int kind, float x0, float y0, float x1, float y1, UvRect uv, engine::Color col,
+                     int line) {
+        if (kind != 0) glyphs_.push_back({line, 0, x0, y0, x1, y1, uv, col});
+    };
+    Layout(text, scale, c,
+           [&](int kind, float x0, float y0, float x1, float y1, UvRect uv, engine::Color col, int line) {
+               if (kind == 0) {
+                   lineWidths_.push_back(x0);
+                   widest = std::max(widest, x0);
+               }
+               glyph(kind, x0, y0, x1, y1, uv, col, line);
+           });
     if (widest > r.width && r.width > 0) {
         float shrink = r.width / widest;
         scale *= shrink;
         for (float& w : lineWidths_) w *= shrink;
+        glyphs_.clear();
+        Layout(text, scale, c, glyph);
     }
     const float lineHeight = (atlas_.Ascent() + atlas_.Descent()) * 1.15f * scale;
     const float lines = static_cast<float>(lineWidths_.size());
@@ -295,14 +305,15 @@ void UiBatch::DrawText(std::string_view text, const engine::Rect& r, float pixel
         }
         return r.x + (r.width - w) * 0.5f;
     };
+    // The glyphs laid out once, then drawn at each offset (shadows, faux bold, the text itself).
+    for (PlacedGlyph& g : glyphs_) g.lineX = lineX(g.line);
     auto draw = [&](float dx, float dy, bool shadow) {
-        Layout(text, scale, c,
-               [&](int kind, float x0, float y0, float x1, float y1, UvRect uv, engine::Color col, int line) {
-                   if (kind == 0) return;
-                   float ox = lineX(line) + dx, oy = baseline + dy;
-                   engine::Color drawn = shadow ? engine::Color{0.1f, 0.1f, 0.15f, col.a * 0.7f} : col;
-                   AddQuad(ox + x0, oy + y0, ox + x1, oy + y1, uv, drawn);
-               });
+        const float oy = baseline + dy;
+        for (const PlacedGlyph& g : glyphs_) {
+            const engine::Color drawn = shadow ? engine::Color{0.1f, 0.1f, 0.15f, g.color.a * 0.7f} : g.color;
+            const float ox = g.lineX + dx;
+            AddQuad(ox + g.x0, oy + g.y0, ox + g.x1, oy + g.y1, g.uv, drawn);
+        }
     };
     if (outline) {
         float o = std::max(1.0f, pixelSize * 0.06f);
@@ -354,7 +365,7 @@ void UiBatch::AddRotatedIcon(const engine::Rect& r, engine::Color c, int sprite,
     const float hw = r.width * 0.5f, hh = r.height * 0.5f;
     const UiVertex a = corner(-hw, -hh, icon->u0, icon->v1), b = corner(hw, -hh, icon->u1, icon->v1);
     const UiVertex d = corner(hw, hh, icon->u1, icon->v0), e = corner(-hw, hh, icon->u0, icon->v0);
-    vertices_.insert(vertices_.end(), {a, b, d, a, d, e});
+    vertices_.insert(vertices_.end(), {a, b, d, e});
 }
 
 }  // namespace render

@@ -1,5 +1,6 @@
-// CPU side of UI drawing: screen-space triangles (pixels, bottom-left origin) textured from the
-// UiAtlas, built each frame into a reused vector and drawn in one call.
+// CPU side of UI drawing: screen-space quads (pixels, bottom-left origin) textured from the
+// UiAtlas, built each frame into a reused vector of four corners a quad (drawn as the triangles
+// 0 1 2 and 0 2 3 of each, from a shared index buffer).
 //
 // Rich text: <sprite=N> draws icon N (the coin for 0 or an unknown N) at the text's size, <color=#RRGGBB> /
 // <color=#RRGGBBAA>
@@ -36,8 +37,10 @@ struct UiVertex {
 class UiBatch {
 public:
     explicit UiBatch(const UiAtlas& atlas) : atlas_(atlas) {}
+    static constexpr size_t kVerticesPerQuad = 4;
     void Clear() { vertices_.clear(); }
     const std::vector<UiVertex>& Vertices() const { return vertices_; }
+    size_t QuadCount() const { return vertices_.size() / kVerticesPerQuad; }
 
     void AddQuad(float x0, float y0, float x1, float y1, UvRect uv, engine::Color c);
     // sprite -1: plain rectangle, 0: coin, a drawn icon's number: that icon, other: rounded panel.
@@ -75,9 +78,18 @@ private:
     void DrawText(std::string_view text, const engine::Rect& r, float pixelSize, engine::Color c,
                   engine::Label::Align align, bool outline, bool bold);
 
+    struct PlacedGlyph {
+        int line;
+        float lineX;           // where its line starts
+        float x0, y0, x1, y1;  // from its line's start and the baseline
+        UvRect uv;
+        engine::Color color;
+    };
+
     const UiAtlas& atlas_;
     std::vector<UiVertex> vertices_;
     std::vector<float> lineWidths_;
+    std::vector<PlacedGlyph> glyphs_;
     // Wrapped and cut texts are worked out once, not every frame.
     mutable std::unordered_map<std::string, TextFit> fits_;
     mutable std::unordered_set<std::string> cutWarned_;

@@ -97,4 +97,42 @@ TEST_F(StreamBufferTest, SendsOnlyTheChangedStretchAndNewStorageOnlyWhenOutgrown
     EXPECT_EQ(Send("zz"), (std::vector<Call>{{"sub", 0, 2, "zz"}}));  // nothing kept past the empty frame
 }
 
+// Changes far apart go up in calls of their own; a short unchanged run between them goes along.
+TEST_F(StreamBufferTest, SplitsTheStretchAtLongUnchangedRuns) {
+    constexpr size_t kGap = StreamBuffer::kSplitGap;
+    const std::string base(5 * kGap + 40, 'a');
+    Send(base + std::string(20, 'c'));  // storage with room for the longer ends below
+    Send(base);
+    auto with = [&](std::initializer_list<size_t> at, const std::string& tail = {}) {
+        std::string s = base + tail;
+        for (size_t i : at) s[i] = 'X';
+        return s;
+    };
+    struct Case {
+        const char* what;
+        std::string bytes;
+        std::vector<std::pair<size_t, size_t>> runs;  // offset, bytes of each call
+    } cases[] = {
+        {"two changes a long run apart", with({3, 3 + 2 * kGap}), {{3, 1}, {3 + 2 * kGap, 1}}},
+        {"two changes a short run apart", with({3, 3 + kGap / 2}), {{3, kGap / 2 + 1}}},
+        {"three stretches",
+         with({0, 1, 2 * kGap, 3 * kGap + 39}),
+         {{0, 2}, {2 * kGap, 1}, {3 * kGap + 39, 1}}},
+        {"a change and a longer end", with({5}, std::string(10, 'b')), {{5, 1}, {base.size(), 10}}},
+        {"a change next to a longer end", with({base.size() - 3}, "bb"), {{base.size() - 3, 5}}},
+    };
+    for (const Case& c : cases) {
+        const std::vector<Call> calls = Send(c.bytes);
+        ASSERT_EQ(calls.size(), c.runs.size()) << c.what;
+        for (size_t i = 0; i < calls.size(); ++i) {
+            EXPECT_EQ(calls[i].kind, "sub") << c.what;
+            EXPECT_EQ(calls[i].offset, c.runs[i].first) << c.what;
+            EXPECT_EQ(calls[i].bytes, c.runs[i].second) << c.what;
+            EXPECT_EQ(calls[i].sent, c.bytes.substr(c.runs[i].first, c.runs[i].second)) << c.what;
+        }
+        Send(base);
+        EXPECT_TRUE(Send(base).empty()) << c.what << ": what was kept matches what was sent";
+    }
+}
+
 }  // namespace

@@ -12,21 +12,23 @@
 
 namespace {
 
+constexpr size_t kQuad = render::UiBatch::kVerticesPerQuad;
+
 TEST(UiBatchTest, SpriteTagDrawsTheCoinAndOtherTagsAreDropped) {
     render::UiAtlas atlas;
     atlas.Build(render::kDefaultFontPath);
     ASSERT_TRUE(atlas.HasFont());
     render::UiBatch batch(atlas);
     batch.AddText("<sprite=0>25", {0, 0, 400, 100}, 40, {1, 1, 1, 1}, engine::Label::Align::Center, false);
-    ASSERT_EQ(batch.Vertices().size(), 3u * 6u);  // coin, '2', '5'
+    ASSERT_EQ(batch.Vertices().size(), 3u * kQuad);  // coin, '2', '5'
     const render::UvRect coin = atlas.Coin();
     EXPECT_FLOAT_EQ(batch.Vertices()[0].u, coin.u0);
     batch.Clear();
     batch.AddText("<color=#FF0000>7</color><b>8</b>", {0, 0, 400, 100}, 40, {1, 1, 1, 1},
                   engine::Label::Align::Left, false);
-    ASSERT_EQ(batch.Vertices().size(), 2u * 6u);
-    EXPECT_FLOAT_EQ(batch.Vertices()[0].g, 0.0f);   // '7' in red
-    EXPECT_FLOAT_EQ(batch.Vertices()[6].g, 1.0f);   // '8' back to the label's colour
+    ASSERT_EQ(batch.Vertices().size(), 2u * kQuad);
+    EXPECT_FLOAT_EQ(batch.Vertices()[0].g, 0.0f);      // '7' in red
+    EXPECT_FLOAT_EQ(batch.Vertices()[kQuad].g, 1.0f);  // '8' back to the label's colour
 }
 
 TEST(UiBatchTest, TextIsAlignedAndShrunkToItsRect) {
@@ -52,9 +54,11 @@ TEST(UiBatchTest, MalformedUtf8AndUnclosedTagsDoNotCrash) {
     render::UiAtlas atlas;
     atlas.Build(render::kDefaultFontPath);
     render::UiBatch batch(atlas);
-    batch.AddText(std::string("a\xC3", 2), {0, 0, 100, 50}, 20, {1, 1, 1, 1}, engine::Label::Align::Center, false);
+    batch.AddText(std::string("a\xC3", 2), {0, 0, 100, 50}, 20, {1, 1, 1, 1}, engine::Label::Align::Center,
+                  false);
     batch.AddText("<sprite=0", {0, 0, 100, 50}, 20, {1, 1, 1, 1}, engine::Label::Align::Center, false);
-    batch.AddText("caf\xC3\xA9\n\xE2\x82\xAC", {0, 0, 100, 50}, 20, {1, 1, 1, 1}, engine::Label::Align::Center, true);
+    batch.AddText("caf\xC3\xA9\n\xE2\x82\xAC", {0, 0, 100, 50}, 20, {1, 1, 1, 1},
+                  engine::Label::Align::Center, true);
     EXPECT_FALSE(batch.Vertices().empty());
 }
 
@@ -72,14 +76,14 @@ TEST(UiBatchTest, SpriteNumbersPickTheirDrawnIcon) {
     EXPECT_EQ(atlas.Icon(99), nullptr);
     render::UiBatch batch(atlas);
     batch.AddImage({0, 0, 64, 64}, {1, 1, 1, 1}, sprites::kCircle, 1);
-    ASSERT_EQ(batch.Vertices().size(), 6u);
+    ASSERT_EQ(batch.Vertices().size(), kQuad);
     EXPECT_FLOAT_EQ(batch.Vertices()[0].u, circle->u0);
     batch.Clear();
     batch.AddImage({0, 0, 64, 64}, {1, 1, 1, 1}, 99, 1);
-    EXPECT_GT(batch.Vertices().size(), 6u) << "nine slices of the panel";
+    EXPECT_GT(batch.Vertices().size(), kQuad) << "nine slices of the panel";
     batch.Clear();
     batch.AddText("<sprite=2>", {0, 0, 100, 50}, 20, {1, 1, 1, 1}, engine::Label::Align::Center, false);
-    ASSERT_EQ(batch.Vertices().size(), 6u);
+    ASSERT_EQ(batch.Vertices().size(), kQuad);
     EXPECT_FLOAT_EQ(batch.Vertices()[0].u, circle->u0);
     // The icon's texels are painted: the disc's centre is opaque white, its corner clear.
     const auto& px = atlas.Pixels();

@@ -110,6 +110,11 @@ struct WebApp {
     bool mouseDown = false;
     bool touching = false;
     int finger = 0;
+    // The last drawn frame's parts, once a measuring tool asked for them (two more clock reads a
+    // frame): steps, their ms, the drawing's ms.
+    bool timeFrames = false;
+    int lastSteps = 0;
+    double lastStepsMs = 0, lastRenderMs = 0;
 
     // CSS pixels inside the canvas (from its top-left) to the engine's drawable pixels from the
     // bottom-left.
@@ -150,14 +155,20 @@ struct WebApp {
                               ? 1
                               : clock.Take(lastNow < 0 ? 0.0 : (now - lastNow) / 1000.0, kMostStepsPerFrame);
         lastNow = now;
+        double stepsMs = 0;
         for (int i = 0; i < steps; ++i) {
             if (hooks.beforeFrame) hooks.beforeFrame(*world);
             const double t0 = emscripten_get_now();
             world->Step(clock.StepSeconds());
             const double t1 = emscripten_get_now();
+            stepsMs += t1 - t0;
             if (hooks.afterStep) hooks.afterStep(*world, t1 - t0);
         }
+        const double r0 = timeFrames ? emscripten_get_now() : 0;
         renderer->Render(*world, width, height, cornerText);
+        if (timeFrames) lastRenderMs = emscripten_get_now() - r0;
+        lastSteps = steps;
+        lastStepsMs = stepsMs;
         if (firstFrame) {
             firstFrame = false;
             throng_first_frame();
@@ -304,6 +315,14 @@ void InstallCallbacks() {
 
 }  // namespace
 
+// The last drawn frame, for the page's measuring tools (tools/web_frame_profile.mjs): 0 its steps,
+// 1 their milliseconds, 2 the drawing's milliseconds (-1 first turns the drawing's timing on).
+extern "C" EMSCRIPTEN_KEEPALIVE double throng_probe_frame(int which) {
+    if (!app) return -1;
+    if (which < 0) app->timeFrames = true;
+    return which == 0 ? app->lastSteps : which == 1 ? app->lastStepsMs : app->lastRenderMs;
+}
+
 namespace web {
 
 void InstallConsoleLog(bool verbose) {
@@ -335,6 +354,8 @@ int RunPage(const PageConfig& config, PageHooks hooks) {
         Fatal(engine::Tr("web.graphics_failed"));
         return 1;
     }
+    a.renderer->SetSoleContext(true);
+    a.renderer->SetSceneTiming(false);
     a.world = std::make_unique<engine::World>();
     a.Resize();
     if (a.hooks.setupGame && !a.hooks.setupGame(*a.world)) return 1;
