@@ -57,16 +57,21 @@ public:
     void SetLocalPosition(Vector3 p) {
         localPosition_ = p;
         placed_ = NextChange();
+        straight_ = unturned_ && unscaled_ && !HasNegativeZero(p);
     }
     Quaternion LocalRotation() const { return localRotation_; }
     void SetLocalRotation(Quaternion q) {
         localRotation_ = q;
         placed_ = turned_ = NextChange();
+        unturned_ = q == Quaternion::Identity();  // -0 too: it turns zeros only
+        straight_ = unturned_ && unscaled_ && !HasNegativeZero(localPosition_);
     }
     Vector3 LocalScale() const { return localScale_; }
     void SetLocalScale(Vector3 s) {
         localScale_ = s;
         placed_ = NextChange();
+        unscaled_ = s == Vector3::One();
+        straight_ = unturned_ && unscaled_ && !HasNegativeZero(localPosition_);
     }
 
     Vector3 Position() const;
@@ -99,6 +104,10 @@ private:
     uint64_t NewestPlacement() const;
     uint64_t NewestTurn() const;
     void Moved() { placed_ = turned_ = NextChange(); }
+    static bool HasNegativeZero(Vector3 v) {
+        return IsNegativeZero(v.x) || IsNegativeZero(v.y) || IsNegativeZero(v.z);
+    }
+    static bool IsNegativeZero(float f) { return f == 0 && std::signbit(f); }
 
     // What a world position reads comes first, close together: fewer cache lines per member.
     GameObject* owner_ = nullptr;
@@ -106,6 +115,13 @@ private:
     Vector3 localPosition_{};
     Quaternion localRotation_{};
     Vector3 localScale_{1, 1, 1};
+    // Straight: no rotation, a scale of one and no -0 in the position, so a point passes through
+    // it as p + localPosition_ (the full step gives the same bits for any finite point: the
+    // identity rotation only adds signed zeros, and +0 or a non-zero position wipes their sign).
+    // A crowd's holder and root are straight, so its members' positions cost two additions.
+    bool unturned_ = true;
+    bool unscaled_ = true;
+    bool straight_ = true;
     uint64_t placed_ = NextChange();   // last change of anything that moves the world position
     uint64_t turned_ = placed_;        // last change of the rotation or the parent
     mutable uint64_t positionAt_ = 0;  // when position_ was taken; 0: never
@@ -133,7 +149,8 @@ inline uint64_t Transform::NewestTurn() const {
 inline Vector3 Transform::TransformPoint(Vector3 local) const {
     Vector3 p = local;
     for (const Transform* t = this; t; t = t->parent_)
-        p = t->localRotation_ * Vector3::Scale(p, t->localScale_) + t->localPosition_;
+        p = t->straight_ ? p + t->localPosition_
+                         : t->localRotation_ * Vector3::Scale(p, t->localScale_) + t->localPosition_;
     return p;
 }
 
