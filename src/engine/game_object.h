@@ -77,7 +77,9 @@ public:
     Vector3 Position() const;
     void SetPosition(Vector3 worldPosition);
     Quaternion Rotation() const;
-    void SetRotation(Quaternion worldRotation);
+    // By reference: a Quaternion by value reaches an out-of-line call in two halves on the stack,
+    // and reading it back whole stalls.
+    void SetRotation(const Quaternion& worldRotation);
     Vector3 LossyScale() const;
 
     // Changes whenever anything that turns this transform in the world changes (its rotation, a
