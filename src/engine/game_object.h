@@ -3,7 +3,6 @@
 // (Ref<T>), which read null once the object is gone.
 #pragma once
 
-#include <atomic>
 #include <cstdint>
 #include <memory>
 #include <string>
@@ -100,9 +99,11 @@ private:
     // the way to the root changed after it was taken. Writes stay O(1); reads look up the parent
     // chain they would compute along anyway. Same arithmetic as without the cache, done once.
     // Inline, so that reading a position calls nothing and the point stays in registers.
-    static inline std::atomic<uint64_t> clock_{0};
-    static uint64_t NextChange() { return clock_.fetch_add(1, std::memory_order_relaxed) + 1; }
-    static uint64_t Now() { return clock_.load(std::memory_order_relaxed); }
+    // A plain counter: the engine runs on one thread (one current world, see World::Current), and
+    // an atomic add is a locked instruction that fences every turn and move of a crowd's members.
+    static inline uint64_t clock_ = 0;
+    static uint64_t NextChange() { return ++clock_; }
+    static uint64_t Now() { return clock_; }
     uint64_t NewestPlacement() const;
     uint64_t NewestTurn() const;
     void Moved() { placed_ = turned_ = NextChange(); }
