@@ -112,12 +112,14 @@ private:
     }
     static bool IsNegativeZero(float f) { return f == 0 && std::signbit(f); }
 
-    // What a world position reads comes first, close together: fewer cache lines per member.
-    GameObject* owner_ = nullptr;
+    // What a member reads every frame comes first, close together (and next to its object's
+    // flags): the stamps, the kept position and the local one. Fewer cache lines per member.
     Transform* parent_ = nullptr;
+    uint64_t placed_ = NextChange();   // last change of anything that moves the world position
+    uint64_t turned_ = placed_;        // last change of the rotation or the parent
+    mutable uint64_t positionAt_ = 0;  // when position_ was taken; 0: never
+    mutable Vector3 position_{};
     Vector3 localPosition_{};
-    Quaternion localRotation_{};
-    Vector3 localScale_{1, 1, 1};
     // Straight: no rotation, a scale of one and no -0 in the position, so a point passes through
     // it as p + localPosition_ (the full step gives the same bits for any finite point: the
     // identity rotation only adds signed zeros, and +0 or a non-zero position wipes their sign).
@@ -125,10 +127,9 @@ private:
     bool unturned_ = true;
     bool unscaled_ = true;
     bool straight_ = true;
-    uint64_t placed_ = NextChange();   // last change of anything that moves the world position
-    uint64_t turned_ = placed_;        // last change of the rotation or the parent
-    mutable uint64_t positionAt_ = 0;  // when position_ was taken; 0: never
-    mutable Vector3 position_{};
+    GameObject* owner_ = nullptr;
+    Quaternion localRotation_{};
+    Vector3 localScale_{1, 1, 1};
     mutable uint64_t rotationAt_ = 0;
     mutable Quaternion rotation_{};
     std::vector<Transform*> children_;
@@ -324,9 +325,8 @@ private:
     }
     void RefreshActiveInHierarchy();
 
-    // The frame loops read the flags and the transform: they come first, the name after them.
-    World* world_;
-    ObjectId id_;
+    // The frame loops read the flags and the transform's first fields: they come first, one
+    // cache line together; the world, the id and the name after them.
     int layer_ = 0;
     bool activeSelf_ = true;
     bool scenery_ = false;
@@ -334,6 +334,8 @@ private:
     bool destroyRequested_ = false;
     bool survivesSceneLoad_ = false;
     Transform transform_;
+    World* world_;
+    ObjectId id_;
     std::string name_;
     std::vector<std::unique_ptr<Component>> components_;
 };
