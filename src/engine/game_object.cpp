@@ -44,7 +44,7 @@ void Transform::SetPosition(Vector3 p) {
     SetLocalPosition(parent_ ? parent_->InverseTransformPoint(p) : p);
 }
 
-void Transform::SetRotation(Quaternion q) {
+void Transform::SetRotation(const Quaternion& q) {
     SetLocalRotation(parent_ ? (parent_->Rotation().Inverse() * q).Normalized() : q);
 }
 

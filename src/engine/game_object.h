@@ -3,7 +3,6 @@
 // (Ref<T>), which read null once the object is gone.
 #pragma once
 
-#include <atomic>
 #include <cstdint>
 #include <memory>
 #include <string>
@@ -57,22 +56,29 @@ public:
     void SetLocalPosition(Vector3 p) {
         localPosition_ = p;
         placed_ = NextChange();
+        straight_ = unturned_ && unscaled_ && !HasNegativeZero(p);
     }
     Quaternion LocalRotation() const { return localRotation_; }
     void SetLocalRotation(Quaternion q) {
         localRotation_ = q;
         placed_ = turned_ = NextChange();
+        unturned_ = q == Quaternion::Identity();  // -0 too: it turns zeros only
+        straight_ = unturned_ && unscaled_ && !HasNegativeZero(localPosition_);
     }
     Vector3 LocalScale() const { return localScale_; }
     void SetLocalScale(Vector3 s) {
         localScale_ = s;
         placed_ = NextChange();
+        unscaled_ = s == Vector3::One();
+        straight_ = unturned_ && unscaled_ && !HasNegativeZero(localPosition_);
     }
 
     Vector3 Position() const;
     void SetPosition(Vector3 worldPosition);
     Quaternion Rotation() const;
-    void SetRotation(Quaternion worldRotation);
+    // By reference: a Quaternion by value reaches an out-of-line call in two halves on the stack,
+    // and reading it back whole stalls.
+    void SetRotation(const Quaternion& worldRotation);
     Vector3 LossyScale() const;
 
     // Changes whenever anything that turns this transform in the world changes (its rotation, a
@@ -93,23 +99,37 @@ private:
     // the way to the root changed after it was taken. Writes stay O(1); reads look up the parent
     // chain they would compute along anyway. Same arithmetic as without the cache, done once.
     // Inline, so that reading a position calls nothing and the point stays in registers.
-    static inline std::atomic<uint64_t> clock_{0};
-    static uint64_t NextChange() { return clock_.fetch_add(1, std::memory_order_relaxed) + 1; }
-    static uint64_t Now() { return clock_.load(std::memory_order_relaxed); }
+    // A plain counter: the engine runs on one thread (one current world, see World::Current), and
+    // an atomic add is a locked instruction that fences every turn and move of a crowd's members.
+    static inline uint64_t clock_ = 0;
+    static uint64_t NextChange() { return ++clock_; }
+    static uint64_t Now() { return clock_; }
     uint64_t NewestPlacement() const;
     uint64_t NewestTurn() const;
     void Moved() { placed_ = turned_ = NextChange(); }
+    static bool HasNegativeZero(Vector3 v) {
+        return IsNegativeZero(v.x) || IsNegativeZero(v.y) || IsNegativeZero(v.z);
+    }
+    static bool IsNegativeZero(float f) { return f == 0 && std::signbit(f); }
 
-    // What a world position reads comes first, close together: fewer cache lines per member.
-    GameObject* owner_ = nullptr;
+    // What a member reads every frame comes first, close together (and next to its object's
+    // flags): the stamps, the kept position and the local one. Fewer cache lines per member.
     Transform* parent_ = nullptr;
-    Vector3 localPosition_{};
-    Quaternion localRotation_{};
-    Vector3 localScale_{1, 1, 1};
     uint64_t placed_ = NextChange();   // last change of anything that moves the world position
     uint64_t turned_ = placed_;        // last change of the rotation or the parent
     mutable uint64_t positionAt_ = 0;  // when position_ was taken; 0: never
     mutable Vector3 position_{};
+    Vector3 localPosition_{};
+    // Straight: no rotation, a scale of one and no -0 in the position, so a point passes through
+    // it as p + localPosition_ (the full step gives the same bits for any finite point: the
+    // identity rotation only adds signed zeros, and +0 or a non-zero position wipes their sign).
+    // A crowd's holder and root are straight, so its members' positions cost two additions.
+    bool unturned_ = true;
+    bool unscaled_ = true;
+    bool straight_ = true;
+    GameObject* owner_ = nullptr;
+    Quaternion localRotation_{};
+    Vector3 localScale_{1, 1, 1};
     mutable uint64_t rotationAt_ = 0;
     mutable Quaternion rotation_{};
     std::vector<Transform*> children_;
@@ -133,7 +153,8 @@ inline uint64_t Transform::NewestTurn() const {
 inline Vector3 Transform::TransformPoint(Vector3 local) const {
     Vector3 p = local;
     for (const Transform* t = this; t; t = t->parent_)
-        p = t->localRotation_ * Vector3::Scale(p, t->localScale_) + t->localPosition_;
+        p = t->straight_ ? p + t->localPosition_
+                         : t->localRotation_ * Vector3::Scale(p, t->localScale_) + t->localPosition_;
     return p;
 }
 
@@ -304,9 +325,8 @@ private:
     }
     void RefreshActiveInHierarchy();
 
-    // The frame loops read the flags and the transform: they come first, the name after them.
-    World* world_;
-    ObjectId id_;
+    // The frame loops read the flags and the transform's first fields: they come first, one
+    // cache line together; the world, the id and the name after them.
     int layer_ = 0;
     bool activeSelf_ = true;
     bool scenery_ = false;
@@ -314,6 +334,8 @@ private:
     bool destroyRequested_ = false;
     bool survivesSceneLoad_ = false;
     Transform transform_;
+    World* world_;
+    ObjectId id_;
     std::string name_;
     std::vector<std::unique_ptr<Component>> components_;
 };

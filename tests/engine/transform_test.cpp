@@ -89,8 +89,8 @@ TEST(Quaternion, LookRotationAndRotateTowards) {
 
 namespace {
 
-// The world values the long way, with the same arithmetic as the engine, so a cached value must
-// match bit for bit.
+// The world values the long way, the full step at every level, so a cached value and a shortcut
+// must match bit for bit.
 Vector3 ChainPoint(const Transform& t, Vector3 p) {
     Vector3 q = t.LocalRotation() * Vector3::Scale(p, t.LocalScale()) + t.LocalPosition();
     return t.Parent() ? ChainPoint(*t.Parent(), q) : q;
@@ -108,6 +108,7 @@ TEST(Transform, CachedWorldValuesEqualTheRecomputedOnesAfterRandomMovesAndRepare
     std::mt19937 rng(7);
     auto roll = [&rng](int n) { return std::uniform_int_distribution<int>(0, n - 1)(rng); };
     auto any = [&rng] { return std::uniform_real_distribution<float>(-3, 3)(rng); };
+    auto Signed = [&rng](float v) { return std::uniform_int_distribution<int>(0, 1)(rng) ? -v : v; };
     World world;
     FixedStepDriver drive(world, 1.0f / 60.0f);
     std::vector<Ref<GameObject>> objects;
@@ -126,7 +127,7 @@ TEST(Transform, CachedWorldValuesEqualTheRecomputedOnesAfterRandomMovesAndRepare
         Transform* t = pick();
         if (!t) continue;
         const Quaternion q = Quaternion::Euler(any() * 60, any() * 60, any() * 60);
-        switch (roll(8)) {
+        switch (roll(10)) {
             case 0:
                 t->SetLocalPosition({any(), any(), any()});
                 break;
@@ -152,6 +153,14 @@ TEST(Transform, CachedWorldValuesEqualTheRecomputedOnesAfterRandomMovesAndRepare
                     objects.emplace_back(&world.CreateObject("new", pick()));
                 }
                 break;
+            case 7:  // straight levels, as a crowd's holder and root are, signed zeros in reach
+                t->SetLocalRotation(Quaternion::Identity());
+                t->SetLocalScale(roll(4) ? Vector3::One() : Vector3{1, 1 + any() / 4, 1});
+                t->SetLocalPosition({Signed(0.0f), Signed(roll(2) ? any() : 0.0f), Signed(0.0f)});
+                break;
+            case 8:  // a rotation of signed zeros, identity but for its bits
+                t->SetLocalRotation({Signed(0.0f), Signed(0.0f), Signed(0.0f), 1});
+                break;
             default:
                 break;  // reads only
         }
@@ -164,8 +173,12 @@ TEST(Transform, CachedWorldValuesEqualTheRecomputedOnesAfterRandomMovesAndRepare
             const Transform& tr = o->GetTransform();
             const Vector3 p = tr.Position(), pe = ChainPosition(tr);
             const Quaternion r = tr.Rotation(), re = ChainRotation(tr);
-            ASSERT_TRUE(p.x == pe.x && p.y == pe.y && p.z == pe.z) << "step " << step;
-            ASSERT_TRUE(r.x == re.x && r.y == re.y && r.z == re.z && r.w == re.w) << "step " << step;
+            ASSERT_EQ(std::memcmp(&p, &pe, sizeof p), 0) << "step " << step;
+            ASSERT_EQ(std::memcmp(&r, &re, sizeof r), 0) << "step " << step;
+            // A point with signed zeros in it, through the whole chain.
+            const Vector3 local{Signed(0.0f), Signed(roll(2) ? any() : 0.0f), Signed(any())};
+            const Vector3 tp = tr.TransformPoint(local), tpe = ChainPoint(tr, local);
+            ASSERT_EQ(std::memcmp(&tp, &tpe, sizeof tp), 0) << "step " << step;
             if (seen[i].stamp == tr.TurnStamp()) {
                 ASSERT_EQ(std::memcmp(&seen[i].rotation, &r, sizeof r), 0) << "step " << step;
             }
