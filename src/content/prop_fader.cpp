@@ -36,6 +36,20 @@ bool HidesTarget(Vector3 eye, Vector3 target, Vector3 centre, float radius, floa
     return (eye + line * s - centre).SqrMagnitude() < reach * reach;
 }
 
+SightBox::SightBox(Vector3 from, Vector3 to)
+    : eye(from),
+      target(to),
+      lo{std::min(from.x, to.x), std::min(from.y, to.y), std::min(from.z, to.z)},
+      hi{std::max(from.x, to.x), std::max(from.y, to.y), std::max(from.z, to.z)} {}
+
+bool SightBox::MayHide(Vector3 centre, float radius, float margin) const {
+    // The nearest point of the line is inside the box; the slack covers its rounding.
+    constexpr float kSlack = 0.01f;
+    const float reach = radius + margin + kSlack;
+    return centre.x > lo.x - reach && centre.x < hi.x + reach && centre.y > lo.y - reach &&
+           centre.y < hi.y + reach && centre.z > lo.z - reach && centre.z < hi.z + reach;
+}
+
 void PropFader::Start() {
     for (engine::Transform* child : GetTransform().Children()) {
         Piece piece;
@@ -64,12 +78,14 @@ void PropFader::LateUpdate() {
         targets(points_);
     else
         MatchCrowds(points_);
+    sights_.clear();
+    for (const Vector3& p : points_) sights_.emplace_back(eye, p + Vector3{0, kCrowdHeight, 0});
     const float step = kFadePerSecond * engine::Time::UnscaledDeltaTime();
     for (Piece& piece : pieces_) {
         bool hides = false;
-        for (const Vector3& p : points_)
-            hides = hides || HidesTarget(eye, p + Vector3{0, kCrowdHeight, 0}, piece.centre, piece.radius,
-                                         kCrowdMargin);
+        for (const SightBox& sight : sights_)
+            hides = hides || (sight.MayHide(piece.centre, piece.radius, kCrowdMargin) &&
+                              HidesTarget(sight.eye, sight.target, piece.centre, piece.radius, kCrowdMargin));
         const float goal = hides ? kFadedOpacity : 1.0f;
         if (piece.opacity == goal) continue;  // most pieces rest: leave their parts alone
         piece.opacity = piece.opacity < goal ? std::min(goal, piece.opacity + step)

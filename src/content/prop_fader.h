@@ -20,6 +20,15 @@ class MeshRenderer;
 bool HidesTarget(engine::Vector3 eye, engine::Vector3 target, engine::Vector3 centre, float radius,
                  float margin);
 
+// The box around the line from `eye` to `target`: a sphere whose centre lies farther than its reach
+// outside it cannot hide the target, so most pieces are passed over with six compares.
+struct SightBox {
+    engine::Vector3 eye, target, lo, hi;
+    SightBox(engine::Vector3 from, engine::Vector3 to);
+    // False only where HidesTarget(eye, target, centre, radius, margin) is false too.
+    bool MayHide(engine::Vector3 centre, float radius, float margin) const;
+};
+
 class PropFader final : public engine::Behaviour {
 public:
     static constexpr float kFadedOpacity = 0.3f;
@@ -45,5 +54,6 @@ private:
         float opacity = 1;
     };
     std::vector<Piece> pieces_;
+    std::vector<SightBox> sights_;         // reused every frame
     std::vector<engine::Vector3> points_;  // reused every frame
 };

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 #include <map>
+#include <random>
 #include <set>
 #include <string>
 #include <vector>
@@ -314,6 +315,36 @@ TEST(PropFaderTest, APieceHidesACrowdOnlyBetweenTheCameraAndIt) {
     for (const Case& c : cases)
         EXPECT_EQ(HidesTarget(eye, crowd, c.centre, c.radius, 1.5f), c.hides) << c.name;
     EXPECT_FALSE(HidesTarget(eye, eye, {0, 10, -10}, 1, 1.5f)) << "no line at all";
+}
+
+// The box test only passes pieces over: on random lines across an arena, with pieces anywhere and
+// pieces right at the edge of their reach, it never turns away one that hides the crowd.
+TEST(PropFaderTest, TheSightBoxNeverPassesOverAPieceThatHides) {
+    std::mt19937 gen(7);
+    auto in = [&gen](float a, float b) { return std::uniform_real_distribution<float>(a, b)(gen); };
+    int hiding = 0, nearEdge = 0;
+    for (int i = 0; i < 20000; ++i) {
+        const engine::Vector3 eye{in(-40, 40), in(5, 30), in(-60, 20)},
+            target{in(-40, 40), in(0, 1), in(-40, 40)};
+        const float radius = in(0.1f, 5), margin = PropFader::kCrowdMargin, reach = radius + margin;
+        engine::Vector3 centre{in(-45, 45), in(-2, 12), in(-45, 45)};
+        if (i % 2) {
+            // Beside the line at about its reach: where rounding decides.
+            const engine::Vector3 line = target - eye;
+            engine::Vector3 side = engine::Vector3::Cross(line, {in(-1, 1), in(-1, 1), in(-1, 1)});
+            if (side.SqrMagnitude() < 1e-6f) continue;
+            side = side * (1.0f / std::sqrt(side.SqrMagnitude()));
+            centre = eye + line * in(0.01f, 0.99f) + side * (reach * in(0.999f, 1.001f));
+            ++nearEdge;
+        }
+        const bool hides = HidesTarget(eye, target, centre, radius, margin);
+        hiding += hides;
+        if (hides) {
+            EXPECT_TRUE(SightBox(eye, target).MayHide(centre, radius, margin)) << "case " << i;
+        }
+    }
+    EXPECT_GT(hiding, 4000) << "the set has enough pieces that hide";
+    EXPECT_GT(nearEdge, 9000);
 }
 
 // Statues pick their shape from the authored list with a source of their own and spin in game
