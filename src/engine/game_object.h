@@ -318,6 +318,13 @@ private:
     std::vector<std::unique_ptr<Component>> components_;
 };
 
+// Inline: the trigger phase asks it of every collider every step.
+inline bool GameObject::IsDestroying() const {
+    for (const Transform* t = &transform_; t; t = t->parent_)
+        if (t->owner_->destroyRequested_) return true;
+    return false;
+}
+
 inline Transform& Component::GetTransform() const {
     return owner_->GetTransform();
 }
