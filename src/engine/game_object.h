@@ -332,7 +332,18 @@ inline World& Component::GetWorld() const {
     return owner_->GetWorld();
 }
 
-bool IsAlive(ObjectId id);
+namespace detail {
+// The current world's generation of each object slot, 0 where no object lives (the world keeps it
+// beside its slots), so that a weak handle's check is a compare and no call: every frame makes
+// millions of them.
+extern const std::vector<uint32_t>* g_liveGenerations;
+}  // namespace detail
+
+// Whether the object is alive in the current world; false when there is none.
+inline bool IsAlive(ObjectId id) {
+    const std::vector<uint32_t>* live = detail::g_liveGenerations;
+    return live && id.generation != 0 && id.index < live->size() && (*live)[id.index] == id.generation;
+}
 
 // Weak handle to an object or a component: reads null once its object has been destroyed
 // (after the end of the frame in which Destroy was called). Never dangles.

@@ -169,6 +169,7 @@ private:
 
     TimeState time_;
     std::vector<Slot> slots_;
+    std::vector<uint32_t> liveGenerations_;  // per slot: its generation while it holds an object, else 0
     std::vector<uint32_t> freeSlots_;
     size_t liveObjects_ = 0;
     std::vector<GameObject*> roots_;

@@ -94,6 +94,7 @@ void World::FreeObject(GameObject& object) {
     uint32_t index = object.id_.index;
     // Objects created inside OnDestroy under a dying parent are freed with it.
     Slot& s = slots_[index];
+    liveGenerations_[index] = 0;  // dead already while it is torn down, as its slot reads
     s.object.reset();
     ++s.generation;  // stale ids can never match a reused slot
     freeSlots_.push_back(index);

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <string>
 #include <vector>
@@ -279,6 +280,69 @@ TEST(Destruction, StaleHandleNeverMatchesAReusedSlot) {
     EXPECT_EQ(b.Id().index, stale.Id().index);
     EXPECT_FALSE(stale);
     EXPECT_TRUE(Ref<GameObject>(b));
+}
+
+namespace {
+// Reads another object's handle while its own object is torn down.
+class WatchesOnTeardown : public Component {
+public:
+    Ref<GameObject> other;
+    Ref<GameObject> self;
+    std::vector<bool>* seen = nullptr;
+    ~WatchesOnTeardown() override {
+        seen->push_back(static_cast<bool>(other));
+        seen->push_back(static_cast<bool>(self));
+    }
+};
+}  // namespace
+
+TEST(Destruction, HandlesAgreeWithTheWorldThroughRandomLivesAndNestedWorlds) {
+    std::vector<bool> seen;
+    {
+        World outer;
+        uint32_t seed = 99;
+        auto next = [&seed](uint32_t n) {
+            seed = seed * 1664525u + 1013904223u;
+            return (seed >> 8) % n;
+        };
+        std::vector<ObjectId> ids;  // every object ever made, live or not
+        std::vector<ObjectId> live;
+        for (int frame = 0; frame < 40; ++frame) {
+            for (uint32_t k = next(6); k > 0; --k) {
+                Transform* parent =
+                    live.empty() || next(2)
+                        ? nullptr
+                        : &outer.Find(live[next(static_cast<uint32_t>(live.size()))])->GetTransform();
+                const ObjectId id = outer.CreateObject("o", parent).Id();
+                ids.push_back(id);
+                live.push_back(id);
+            }
+            for (uint32_t k = next(4); k > 0 && !live.empty(); --k)
+                outer.Destroy(*outer.Find(live[next(static_cast<uint32_t>(live.size()))]));
+            outer.Step(0.1f);
+            std::erase_if(live, [&outer](ObjectId id) { return !outer.IsAlive(id); });
+            for (const ObjectId& id : ids) ASSERT_EQ(IsAlive(id), outer.IsAlive(id)) << frame;
+        }
+        ASSERT_FALSE(live.empty());
+        const ObjectId outerId = live.front();
+        {
+            World inner;  // the current world while it lives: the outer's objects are not in it
+            EXPECT_FALSE(IsAlive(outerId));
+            GameObject& a = inner.CreateObject("a");
+            GameObject& b = inner.CreateObject("b");
+            auto& w = a.AddComponent<WatchesOnTeardown>();
+            w.other = Ref<GameObject>(b);
+            w.self = Ref<GameObject>(a);
+            w.seen = &seen;
+            EXPECT_TRUE(IsAlive(a.Id()));
+        }
+        EXPECT_TRUE(IsAlive(outerId));  // the outer world is current again
+        EXPECT_FALSE(IsAlive(ObjectId{}));
+        EXPECT_FALSE(IsAlive(ObjectId{outerId.index + 100000, 1}));
+    }
+    EXPECT_FALSE(IsAlive(ObjectId{1, 1}));  // no world at all
+    // At the inner world's end: a was torn down first, b was still there, a itself no longer.
+    EXPECT_EQ(seen, (std::vector<bool>{true, false}));
 }
 
 TEST(Scenes, LoadReplacesTheSceneAtEndOfFrameAndKeepsSurvivors) {
