@@ -171,9 +171,12 @@ void World::AwakeComponent(Component& c) {
 }
 
 void World::ActivateTree(GameObject& root) {
-    // Pre-order; each object is re-checked because an Awake may change the tree.
-    std::vector<GameObject*> stack{&root};
-    while (!stack.empty()) {
+    // Pre-order; each object is re-checked because an Awake may change the tree. The walk's stack
+    // is shared: a hook that activates or deactivates another tree walks above this walk's base.
+    std::vector<GameObject*>& stack = walkStack_;
+    const size_t base = stack.size();
+    stack.push_back(&root);
+    while (stack.size() > base) {
         GameObject* o = stack.back();
         stack.pop_back();
         bool parentActive = !o->transform_.parent_ || o->transform_.parent_->owner_->activeInHierarchy_;
@@ -199,8 +202,10 @@ void World::ActivateTree(GameObject& root) {
 }
 
 void World::DeactivateTree(GameObject& root) {
-    std::vector<GameObject*> stack{&root};
-    while (!stack.empty()) {
+    std::vector<GameObject*>& stack = walkStack_;  // shared as in ActivateTree
+    const size_t base = stack.size();
+    stack.push_back(&root);
+    while (stack.size() > base) {
         GameObject* o = stack.back();
         stack.pop_back();
         if (!o->activeInHierarchy_) continue;

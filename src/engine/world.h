@@ -179,6 +179,8 @@ private:
     std::vector<Behaviour*> lateUpdating_;
     std::vector<Behaviour*> pendingStart_;
     std::vector<GameObject*> pendingDestroy_;
+    std::vector<GameObject*> walkStack_;    // the tree walks' stack, kept for its buffer
+    std::vector<GameObject*> destroyTree_;  // DestroyNow's tree, likewise
     bool behavioursDirty_ = false;
     int constructing_ = 0;
 

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -85,6 +86,70 @@ TEST(Lifecycle, InstantiatedTreeAwakesAfterBuildInHierarchyOrder) {
     EXPECT_EQ(j, (std::vector<std::string>{"root.Awake", "root.OnEnable", "c1.Awake", "c1.OnEnable",
                                            "g.Awake", "g.OnEnable", "c2.Awake", "c2.OnEnable"}));
     EXPECT_EQ(root.GetTransform().Position(), (Vector3{1, 2, 3}));
+}
+
+namespace {
+// Runs a hook of its own first: the walk it is reached from must carry on where it was.
+class Nests : public Behaviour {
+public:
+    std::function<void()> onAwake, onDisable, onDestroy;
+
+protected:
+    void Awake() override {
+        if (onAwake) onAwake();
+    }
+    void OnDisable() override {
+        if (onDisable) onDisable();
+    }
+    void OnDestroy() override {
+        if (onDestroy) onDestroy();
+    }
+};
+}  // namespace
+
+TEST(Lifecycle, WalksStartedFromHooksRunWholeAtThatPointOfTheOuterWalk) {
+    World world;
+    std::vector<std::string> j;
+    // A tree n > n1 that a hook instantiates, and an active pair o > o1 that a hook turns off.
+    Template nested("n", [&](GameObject& n) {
+        n.AddComponent<Recorder>(&j);
+        CreateObject("n1", &n.GetTransform()).AddComponent<Recorder>(&j);
+    });
+    GameObject& o = world.CreateObject("o");
+    o.AddComponent<Recorder>(&j);
+    world.CreateObject("o1", &o.GetTransform()).AddComponent<Recorder>(&j);
+    Template t("r", [&](GameObject& r) {
+        r.AddComponent<Recorder>(&j);
+        GameObject& a = CreateObject("a", &r.GetTransform());
+        auto& hooks = a.AddComponent<Nests>();
+        hooks.onAwake = [&] { world.Instantiate(nested); };
+        hooks.onDisable = [&] { o.SetActive(false); };
+        hooks.onDestroy = [&] { world.Destroy(o); };
+        a.AddComponent<Recorder>(&j);
+        CreateObject("a1", &a.GetTransform()).AddComponent<Recorder>(&j);
+        CreateObject("b", &r.GetTransform()).AddComponent<Recorder>(&j);
+    });
+    j.clear();
+    GameObject& r = world.Instantiate(t);
+    EXPECT_EQ(j, (std::vector<std::string>{"r.Awake", "r.OnEnable", "n.Awake", "n.OnEnable", "n1.Awake",
+                                           "n1.OnEnable", "a.Awake", "a.OnEnable", "a1.Awake", "a1.OnEnable",
+                                           "b.Awake", "b.OnEnable"}));
+    j.clear();
+    r.SetActive(false);
+    EXPECT_EQ(j, (std::vector<std::string>{"r.OnDisable", "o.OnDisable", "o1.OnDisable", "a.OnDisable",
+                                           "a1.OnDisable", "b.OnDisable"}));
+    r.SetActive(true);
+    o.SetActive(true);
+    world.Step(0.1f);
+    j.clear();
+    const ObjectId oId = o.Id();
+    world.Destroy(r);
+    world.Step(0.1f);
+    // r's tree goes first, hooks in tree order; o, destroyed by a's OnDestroy, follows whole.
+    EXPECT_EQ(j, (std::vector<std::string>{"r.OnDisable", "o.OnDisable", "o1.OnDisable", "a.OnDisable",
+                                           "a1.OnDisable", "b.OnDisable", "r.OnDestroy", "a.OnDestroy",
+                                           "a1.OnDestroy", "b.OnDestroy", "o.OnDestroy", "o1.OnDestroy"}));
+    EXPECT_FALSE(world.Find(oId));
 }
 
 TEST(Lifecycle, InactiveObjectsAwakeOnFirstActivationAndStartWhenActive) {
