@@ -61,12 +61,6 @@ GameObject::GameObject(World& world, ObjectId id, std::string name)
 
 GameObject::~GameObject() = default;
 
-bool GameObject::IsDestroying() const {
-    for (const Transform* t = &transform_; t; t = t->parent_)
-        if (t->owner_->destroyRequested_) return true;
-    return false;
-}
-
 void GameObject::SetActive(bool active) {
     if (activeSelf_ == active) return;
     activeSelf_ = active;

@@ -9,6 +9,7 @@
 #include <type_traits>
 #include <vector>
 
+#include "engine/block_pool.h"
 #include "engine/math.h"
 #include "engine/object_id.h"
 
@@ -198,6 +199,9 @@ inline Quaternion Transform::Rotation() const {
 class Component {
 public:
     virtual ~Component() = default;
+    // Recycled memory (engine/block_pool.h); the virtual destructor hands over the real size.
+    static void* operator new(std::size_t size) { return block_pool::Allocate(size); }
+    static void operator delete(void* p, std::size_t size) noexcept { block_pool::Free(p, size); }
     GameObject& GetGameObject() const { return *owner_; }
     Transform& GetTransform() const;
     World& GetWorld() const;
@@ -244,6 +248,8 @@ public:
     GameObject(const GameObject&) = delete;
     GameObject& operator=(const GameObject&) = delete;
     ~GameObject();
+    static void* operator new(std::size_t size) { return block_pool::Allocate(size); }
+    static void operator delete(void* p, std::size_t size) noexcept { block_pool::Free(p, size); }
 
     const std::string& Name() const { return name_; }
     void SetName(std::string name) { name_ = std::move(name); }
@@ -340,6 +346,13 @@ private:
     std::vector<std::unique_ptr<Component>> components_;
 };
 
+// Inline: the trigger phase asks it of every collider every step.
+inline bool GameObject::IsDestroying() const {
+    for (const Transform* t = &transform_; t; t = t->parent_)
+        if (t->owner_->destroyRequested_) return true;
+    return false;
+}
+
 inline Transform& Component::GetTransform() const {
     return owner_->GetTransform();
 }
@@ -347,7 +360,18 @@ inline World& Component::GetWorld() const {
     return owner_->GetWorld();
 }
 
-bool IsAlive(ObjectId id);
+namespace detail {
+// The current world's generation of each object slot, 0 where no object lives (the world keeps it
+// beside its slots), so that a weak handle's check is a compare and no call: every frame makes
+// millions of them.
+extern const std::vector<uint32_t>* g_liveGenerations;
+}  // namespace detail
+
+// Whether the object is alive in the current world; false when there is none.
+inline bool IsAlive(ObjectId id) {
+    const std::vector<uint32_t>* live = detail::g_liveGenerations;
+    return live && id.generation != 0 && id.index < live->size() && (*live)[id.index] == id.generation;
+}
 
 // Weak handle to an object or a component: reads null once its object has been destroyed
 // (after the end of the frame in which Destroy was called). Never dangles.

@@ -36,19 +36,20 @@ struct Physics::Grid {
         int layer;
         int x0, z0, x1, z1;  // cell range of its box
     };
-    std::vector<Body> bodies;  // taking part this step, in registration order
+    std::vector<Body> bodies;  // taking part this step, in registration order: the first bodyCount
+    uint32_t bodyCount = 0;
     std::vector<uint32_t> cellStart;
     std::vector<uint32_t> cursor;
     std::vector<uint32_t> items;
     std::vector<uint32_t> partners;
-    // The bodies of each layer, in registration order, with their spheres side by side for the
-    // per-layer pass.
-    struct LayerBody {
-        Vector3 centre;
-        float radius;
-        uint32_t body;  // index in bodies
-    };
-    std::vector<LayerBody> byLayer[32];
+    // The bodies grouped by layer, each layer's run in registration order, their spheres in
+    // columns for the per-layer pass: an occupied layer L holds [layerStart[L], layerEnd[L]).
+    std::vector<float> x, y, z, r;
+    std::vector<uint32_t> body;  // index in bodies
+    uint32_t layerStart[32] = {};
+    uint32_t layerEnd[32] = {};
+    uint32_t occupied = 0;        // layers with bodies
+    std::vector<uint64_t> found;  // per-layer pass: touching pairs as lower body << 32 | higher
     std::vector<Pair> exits;
     std::vector<Pair> enters;
     float minX = 0, minZ = 0, maxX = 0, maxZ = 0;  // x/z box around the bodies
@@ -137,19 +138,50 @@ void Physics::Renumber() {
     nextOrder_ = next;
 }
 
-// The bodies taking part this step, with their world spheres, also by layer.
+// The bodies taking part this step, with their world spheres, then the same bodies grouped by
+// layer (a counting sort, so each layer keeps registration order). Written through pointers into
+// buffers kept at their largest size: this runs every step over every collider.
 void Physics::Grid::Gather(const std::vector<Collider*>& colliders) {
-    bodies.clear();
-    for (auto& list : byLayer) list.clear();
+    if (bodies.size() < colliders.size()) bodies.resize(colliders.size());
+    uint32_t count[32] = {};
+    uint32_t layers = 0;
+    Body* out = bodies.data();
     for (Collider* c : colliders) {
-        GameObject& o = c->GetGameObject();
-        if (o.IsDestroying() || !ValidLayer(o.Layer())) continue;
+        const GameObject& o = c->GetGameObject();
+        const int layer = o.Layer();
+        if (!ValidLayer(layer) || o.IsDestroying()) continue;
         c->RefreshSphere();
-        const Vector3 centre = c->worldCentre_;
-        const float r = c->worldRadius_;
-        if (!Finite(centre) || !std::isfinite(r) || r < 0) continue;
-        byLayer[o.Layer()].push_back({centre, r, static_cast<uint32_t>(bodies.size())});
-        bodies.push_back({c, centre, r, o.Layer(), 0, 0, 0, 0});
+        if (!c->sphereUsable_) continue;
+        Body& b = *out++;
+        b.c = c;
+        b.centre = c->worldCentre_;
+        b.radius = c->worldRadius_;
+        b.layer = layer;
+        ++count[layer];
+        layers |= LayerBit(layer);
+    }
+    bodyCount = static_cast<uint32_t>(out - bodies.data());
+    occupied = layers;
+    uint32_t start = 0;
+    for (uint32_t ls = layers; ls; ls &= ls - 1) {
+        const int layer = std::countr_zero(ls);
+        layerStart[layer] = start;
+        start += count[layer];
+        layerEnd[layer] = start;
+    }
+    if (body.size() < bodyCount)
+        for (auto* column : {&x, &y, &z, &r}) column->resize(bodyCount);
+    if (body.size() < bodyCount) body.resize(bodyCount);
+    uint32_t at[32];
+    std::copy(layerStart, layerStart + 32, at);  // empty layers' entries are never used
+    for (uint32_t i = 0; i < bodyCount; ++i) {
+        const Body& b = bodies[i];
+        const uint32_t k = at[b.layer]++;
+        x[k] = b.centre.x;
+        y[k] = b.centre.y;
+        z[k] = b.centre.z;
+        r[k] = b.radius;
+        body[k] = i;
     }
 }
 
@@ -158,13 +190,14 @@ void Physics::Grid::Gather(const std::vector<Collider*>& colliders) {
 void Physics::Grid::Size(float cellSize) {
     minX = minZ = kFloatMax;
     maxX = maxZ = -kFloatMax;
-    for (const Body& b : bodies) {
+    for (uint32_t i = 0; i < bodyCount; ++i) {
+        const Body& b = bodies[i];
         minX = std::min(minX, b.centre.x - b.radius);
         maxX = std::max(maxX, b.centre.x + b.radius);
         minZ = std::min(minZ, b.centre.z - b.radius);
         maxZ = std::max(maxZ, b.centre.z + b.radius);
     }
-    const double maxCells = 4.0 * static_cast<double>(bodies.size()) + 64.0;
+    const double maxCells = 4.0 * static_cast<double>(bodyCount) + 64.0;
     double cell = std::isfinite(cellSize) && cellSize > 0 ? cellSize : 4.0;
     double ex = static_cast<double>(maxX) - minX, ez = static_cast<double>(maxZ) - minZ;
     double nxD = 1, nzD = 1;
@@ -183,7 +216,8 @@ void Physics::Grid::Size(float cellSize) {
 void Physics::Grid::Fill() {
     const size_t cells = static_cast<size_t>(nx) * static_cast<size_t>(nz);
     cellStart.assign(cells + 1, 0);
-    for (auto& b : bodies) {
+    for (uint32_t i = 0; i < bodyCount; ++i) {
+        Body& b = bodies[i];
         b.x0 = CellOf(b.centre.x - b.radius - minX, cellF, nx);
         b.x1 = CellOf(b.centre.x + b.radius - minX, cellF, nx);
         b.z0 = CellOf(b.centre.z - b.radius - minZ, cellF, nz);
@@ -194,8 +228,7 @@ void Physics::Grid::Fill() {
     for (size_t i = 0; i < cells; ++i) cellStart[i + 1] += cellStart[i];
     items.resize(cellStart[cells]);
     cursor.assign(cellStart.begin(), cellStart.end() - 1);
-    const size_t n = bodies.size();
-    for (uint32_t i = 0; i < n; ++i) {
+    for (uint32_t i = 0; i < bodyCount; ++i) {
         const auto& b = bodies[i];
         for (int z = b.z0; z <= b.z1; ++z)
             for (int x = b.x0; x <= b.x1; ++x) items[cursor[static_cast<size_t>(z) * nx + x]++] = i;
@@ -205,7 +238,7 @@ void Physics::Grid::Fill() {
 // Appends the touching pairs to `out`, sorted: bodies in registration order, each one's partners
 // sorted.
 void Physics::Grid::FindPairs(const uint32_t* collisionMatrix, std::vector<Pair>& out) {
-    const size_t n = bodies.size();
+    const size_t n = bodyCount;
     for (uint32_t i = 0; i < n; ++i) {
         const auto& bi = bodies[i];
         const uint32_t mask = collisionMatrix[bi.layer];
@@ -234,43 +267,64 @@ void Physics::Grid::FindPairs(const uint32_t* collisionMatrix, std::vector<Pair>
 }
 
 // The same pairs, when few layers meet (a handful of crowds among pickups that never touch each
-// other): every body against every later body of the layers it collides with. False, with nothing
-// appended, when that would test too many pairs and the grid is the cheaper way.
+// other): every body of a layer against every body of each later layer it collides with (and the
+// later bodies of its own layer), in tight loops over the layers' runs. The few touching pairs are
+// sorted afterwards. False, with nothing appended, when that would test too many pairs and the grid
+// is the cheaper way.
 bool Physics::Grid::FindPairsByLayer(const uint32_t* collisionMatrix, std::vector<Pair>& out) {
-    uint32_t occupied = 0;
-    for (int layer = 0; layer < 32; ++layer)
-        if (!byLayer[layer].empty()) occupied |= LayerBit(layer);
+    auto size = [this](int layer) -> uint64_t { return layerEnd[layer] - layerStart[layer]; };
     uint64_t tests = 0;
     for (uint32_t as = occupied; as; as &= as - 1) {
         const int a = std::countr_zero(as);
-        const uint64_t na = byLayer[a].size();
+        const uint64_t na = size(a);
         if (collisionMatrix[a] & LayerBit(a)) tests += na * (na - 1) / 2;
         for (uint32_t bs = occupied & collisionMatrix[a] & ~((LayerBit(a) << 1) - 1); bs; bs &= bs - 1)
-            tests += na * byLayer[std::countr_zero(bs)].size();
+            tests += na * size(std::countr_zero(bs));
     }
-    if (tests > 16 * bodies.size() + 256) return false;
-    const size_t n = bodies.size();
-    size_t later[32] = {};  // per layer: its first body after the current one
-    for (uint32_t i = 0; i < n; ++i) {
-        const auto& bi = bodies[i];
-        partners.clear();
-        for (uint32_t ls = occupied & collisionMatrix[bi.layer]; ls; ls &= ls - 1) {
-            const int layer = std::countr_zero(ls);
-            const LayerBody* const begin = byLayer[layer].data();
-            const LayerBody* const end = begin + byLayer[layer].size();
-            const LayerBody* bj = begin + later[layer];
-            while (bj != end && bj->body <= i) ++bj;
-            later[layer] = static_cast<size_t>(bj - begin);
-            for (; bj != end; ++bj) {
-                float rr = bi.radius + bj->radius;
-                if ((bi.centre - bj->centre).SqrMagnitude() >= rr * rr) continue;
-                if (&bodies[bj->body].c->GetGameObject() == &bi.c->GetGameObject()) continue;
-                partners.push_back(bj->body);
+    if (tests > 16 * static_cast<uint64_t>(bodyCount) + 256) return false;
+    found.clear();
+    // One body against a run of another layer: first a plain pass that only tells whether anything
+    // touches (it vectorises; almost always nothing does), then the exact pass that records pairs.
+    // (a - b) is -(b - a) exactly and sums commute, so the test is the same whichever side leads.
+    const float* const xs = x.data();
+    const float* const ys = y.data();
+    const float* const zs = z.data();
+    const float* const rs = r.data();
+    auto against = [&](uint32_t p, uint32_t begin, uint32_t end) {
+        const float px = xs[p], py = ys[p], pz = zs[p], pr = rs[p];
+        // Spheres are finite (taken so in Gather): no NaN here, so < is the exact pass's !(>=).
+        unsigned any = 0;
+        for (uint32_t q = begin; q < end; ++q) {
+            const float dx = px - xs[q], dy = py - ys[q], dz = pz - zs[q], rr = pr + rs[q];
+            any |= dx * dx + dy * dy + dz * dz < rr * rr;
+        }
+        if (!any) return;
+        for (uint32_t q = begin; q < end; ++q) {
+            const float dx = px - xs[q], dy = py - ys[q], dz = pz - zs[q], rr = pr + rs[q];
+            if (dx * dx + dy * dy + dz * dz >= rr * rr) continue;
+            const uint32_t lo = std::min(body[p], body[q]), hi = std::max(body[p], body[q]);
+            if (&bodies[lo].c->GetGameObject() == &bodies[hi].c->GetGameObject()) continue;
+            found.push_back(static_cast<uint64_t>(lo) << 32 | hi);
+        }
+    };
+    for (uint32_t as = occupied; as; as &= as - 1) {
+        const int a = std::countr_zero(as);
+        const uint32_t aBegin = layerStart[a], aEnd = layerEnd[a];
+        if (collisionMatrix[a] & LayerBit(a))
+            for (uint32_t p = aBegin; p + 1 < aEnd; ++p) against(p, p + 1, aEnd);
+        for (uint32_t bs = occupied & collisionMatrix[a] & ~((LayerBit(a) << 1) - 1); bs; bs &= bs - 1) {
+            const int b = std::countr_zero(bs);
+            const uint32_t bBegin = layerStart[b], bEnd = layerEnd[b];
+            // The smaller run outside: the inner loop is the long, plain one.
+            if (aEnd - aBegin <= bEnd - bBegin) {
+                for (uint32_t p = aBegin; p < aEnd; ++p) against(p, bBegin, bEnd);
+            } else {
+                for (uint32_t q = bBegin; q < bEnd; ++q) against(q, aBegin, aEnd);
             }
         }
-        if (partners.size() > 1) std::sort(partners.begin(), partners.end());
-        for (uint32_t j : partners) AddPair(i, j, out);
     }
+    if (found.size() > 1) std::sort(found.begin(), found.end());
+    for (uint64_t key : found) AddPair(static_cast<uint32_t>(key >> 32), static_cast<uint32_t>(key), out);
     return true;
 }
 
@@ -284,7 +338,7 @@ void Physics::Step() {
     Grid& g = *grid_;
     g.Gather(colliders_);
     scratch_.clear();
-    if (g.bodies.size() > 1 && !g.FindPairsByLayer(collisionMatrix_, scratch_)) {
+    if (g.bodyCount > 1 && !g.FindPairsByLayer(collisionMatrix_, scratch_)) {
         g.Size(cellSize_);
         g.Fill();
         g.FindPairs(collisionMatrix_, scratch_);
@@ -367,9 +421,9 @@ int Physics::OverlapSphere(Vector3 center, float radius, Collider** results, int
         const GameObject& o = c->GetGameObject();
         if (!ValidLayer(o.Layer()) || !(layerMask & LayerBit(o.Layer())) || o.IsDestroying()) continue;
         c->RefreshSphere();
+        if (!c->sphereUsable_) continue;
         const float r = c->worldRadius_;
         const Vector3 centre = c->worldCentre_;
-        if (!std::isfinite(r) || r < 0 || !Finite(centre)) continue;
         float rr = r + radius;
         if (rr <= 0 || (centre - center).SqrMagnitude() >= rr * rr) continue;
         results[count++] = c;
@@ -383,6 +437,7 @@ void Collider::TakeSphere(uint64_t stamp) const {
     worldCentre_ = t.TransformPoint(center_);
     Vector3 s = t.LossyScale();
     worldRadius_ = radius_ * std::max({std::fabs(s.x), std::fabs(s.y), std::fabs(s.z)});
+    sphereUsable_ = Finite(worldCentre_) && std::isfinite(worldRadius_) && worldRadius_ >= 0;
     sphereAt_ = stamp;
 }
 

@@ -31,8 +31,9 @@
 // 4 x colliders; a pair is tested only in the cell holding the maximum of the two boxes' minimum
 // corners, so each pair is found once. Pairs come out sorted without a global sort: colliders are
 // visited in registration order and each one's (few) partners are sorted. When the layers that meet
-// hold few bodies (a handful of crowds among pickups that never touch each other), testing each body
-// against the later bodies of those layers is cheaper than the grid, and finds the same pairs.
+// hold few bodies (a handful of crowds among pickups that never touch each other), testing the
+// bodies of those layers against each other, layer by layer, is cheaper than the grid, and finds the
+// same pairs (sorted afterwards, as they are few).
 #pragma once
 
 #include <cstdint>
@@ -81,6 +82,7 @@ private:
     mutable uint64_t sphereAt_ = 0;  // place stamp the sphere was taken at; 0: never
     mutable Vector3 worldCentre_{};
     mutable float worldRadius_ = 0;
+    mutable bool sphereUsable_ = false;  // centre and radius finite, radius not negative
     float radius_ = 0.5f;
     Vector3 center_{};
     uint32_t order_ = 0;

@@ -15,6 +15,10 @@ namespace {
 World* g_current = nullptr;
 }  // namespace
 
+namespace detail {
+const std::vector<uint32_t>* g_liveGenerations = nullptr;
+}  // namespace detail
+
 World::World()
     : physics_(std::make_unique<Physics>()),
       tweens_(std::make_unique<TweenManager>()),
@@ -23,6 +27,8 @@ World::World()
     previous_ = g_current;
     g_current = this;
     slots_.push_back({});  // index 0 is never used, so a zero id is always null
+    liveGenerations_.push_back(0);
+    detail::g_liveGenerations = &liveGenerations_;
 }
 
 World::~World() {
@@ -38,8 +44,14 @@ World::~World() {
     updating_.clear();
     lateUpdating_.clear();
     pendingStart_.clear();
-    for (auto& s : slots_) s.object.reset();
-    if (g_current == this) g_current = previous_;
+    for (size_t i = 0; i < slots_.size(); ++i) {
+        liveGenerations_[i] = 0;
+        slots_[i].object.reset();
+    }
+    if (g_current == this) {
+        g_current = previous_;
+        detail::g_liveGenerations = g_current ? &g_current->liveGenerations_ : nullptr;
+    }
 }
 
 World& World::Current() {
@@ -64,10 +76,12 @@ GameObject& World::NewObject(std::string name, Transform* parent) {
     } else {
         index = static_cast<uint32_t>(slots_.size());
         slots_.push_back({});
+        liveGenerations_.push_back(0);
     }
     Slot& s = slots_[index];
     ++s.generation;
     s.object.reset(new GameObject(*this, ObjectId{index, s.generation}, std::move(name)));
+    liveGenerations_[index] = s.generation;
     GameObject& obj = *s.object;
     ++liveObjects_;
     roots_.push_back(&obj);
@@ -116,11 +130,6 @@ bool World::IsAlive(ObjectId id) const {
            slots_[id.index].object != nullptr;
 }
 
-// Beside World::IsAlive and the current world, so every weak handle's check is one call.
-bool IsAlive(ObjectId id) {
-    return g_current && g_current->IsAlive(id);
-}
-
 GameObject* World::Find(ObjectId id) const {
     return IsAlive(id) ? slots_[id.index].object.get() : nullptr;
 }
@@ -162,9 +171,12 @@ void World::AwakeComponent(Component& c) {
 }
 
 void World::ActivateTree(GameObject& root) {
-    // Pre-order; each object is re-checked because an Awake may change the tree.
-    std::vector<GameObject*> stack{&root};
-    while (!stack.empty()) {
+    // Pre-order; each object is re-checked because an Awake may change the tree. The walk's stack
+    // is shared: a hook that activates or deactivates another tree walks above this walk's base.
+    std::vector<GameObject*>& stack = walkStack_;
+    const size_t base = stack.size();
+    stack.push_back(&root);
+    while (stack.size() > base) {
         GameObject* o = stack.back();
         stack.pop_back();
         bool parentActive = !o->transform_.parent_ || o->transform_.parent_->owner_->activeInHierarchy_;
@@ -190,8 +202,10 @@ void World::ActivateTree(GameObject& root) {
 }
 
 void World::DeactivateTree(GameObject& root) {
-    std::vector<GameObject*> stack{&root};
-    while (!stack.empty()) {
+    std::vector<GameObject*>& stack = walkStack_;  // shared as in ActivateTree
+    const size_t base = stack.size();
+    stack.push_back(&root);
+    while (stack.size() > base) {
         GameObject* o = stack.back();
         stack.pop_back();
         if (!o->activeInHierarchy_) continue;

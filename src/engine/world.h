@@ -169,6 +169,7 @@ private:
 
     TimeState time_;
     std::vector<Slot> slots_;
+    std::vector<uint32_t> liveGenerations_;  // per slot: its generation while it holds an object, else 0
     std::vector<uint32_t> freeSlots_;
     size_t liveObjects_ = 0;
     std::vector<GameObject*> roots_;
@@ -178,6 +179,8 @@ private:
     std::vector<Behaviour*> lateUpdating_;
     std::vector<Behaviour*> pendingStart_;
     std::vector<GameObject*> pendingDestroy_;
+    std::vector<GameObject*> walkStack_;    // the tree walks' stack, kept for its buffer
+    std::vector<GameObject*> destroyTree_;  // DestroyNow's tree, likewise
     bool behavioursDirty_ = false;
     int constructing_ = 0;
 

@@ -35,9 +35,11 @@ void World::DestroyPending() {
 }
 
 namespace {
-void CollectTree(GameObject& root, std::vector<GameObject*>& out) {
-    std::vector<GameObject*> stack{&root};
-    while (!stack.empty()) {
+// Pre-order. `stack` is the caller's scratch, returned as it came (the walk stays above its base).
+void CollectTree(GameObject& root, std::vector<GameObject*>& out, std::vector<GameObject*>& stack) {
+    const size_t base = stack.size();
+    stack.push_back(&root);
+    while (stack.size() > base) {
         GameObject* o = stack.back();
         stack.pop_back();
         out.push_back(o);
@@ -48,10 +50,15 @@ void CollectTree(GameObject& root, std::vector<GameObject*>& out) {
 }  // namespace
 
 void World::DestroyNow(GameObject& root, std::vector<GameObject*>& toFree) {
-    std::vector<GameObject*> tree;
-    CollectTree(root, tree);
-    for (GameObject* o : tree) o->destroyRequested_ = true;
-    for (GameObject* o : tree) {
+    // The tree goes into a kept buffer, read by index above this call's base: a hook below may
+    // use the buffer too (and grow it), and leaves it as it found it.
+    std::vector<GameObject*>& tree = destroyTree_;
+    const size_t base = tree.size();
+    CollectTree(root, tree, walkStack_);
+    const size_t end = tree.size();
+    for (size_t t = base; t < end; ++t) tree[t]->destroyRequested_ = true;
+    for (size_t t = base; t < end; ++t) {
+        GameObject* o = tree[t];
         for (size_t i = 0; i < o->components_.size(); ++i) {
             Component& c = *o->components_[i];
             if (!c.IsBehaviour()) continue;
@@ -63,13 +70,15 @@ void World::DestroyNow(GameObject& root, std::vector<GameObject*>& toFree) {
             StopAllTasks(b);
         }
     }
-    for (GameObject* o : tree) {
+    for (size_t t = base; t < end; ++t) {
+        GameObject* o = tree[t];
         for (size_t i = 0; i < o->components_.size(); ++i) {
             Component& c = *o->components_[i];
             if (c.awoken_) c.OnDestroy();
             if (c.IsBehaviour()) StopAllTasks(static_cast<Behaviour&>(c));  // OnDestroy may start some
         }
     }
+    tree.resize(base);
     if (root.transform_.parent_) {
         auto& sib = root.transform_.parent_->children_;
         sib.erase(std::find(sib.begin(), sib.end(), &root.transform_));
@@ -81,7 +90,7 @@ void World::DestroyNow(GameObject& root, std::vector<GameObject*>& toFree) {
     }
     // Objects made under the tree by its own OnDestroy go with it, without hooks.
     size_t before = toFree.size();
-    CollectTree(root, toFree);
+    CollectTree(root, toFree, walkStack_);
     for (size_t i = before; i < toFree.size(); ++i) {
         GameObject* o = toFree[i];
         o->destroyRequested_ = true;
@@ -94,6 +103,7 @@ void World::FreeObject(GameObject& object) {
     uint32_t index = object.id_.index;
     // Objects created inside OnDestroy under a dying parent are freed with it.
     Slot& s = slots_[index];
+    liveGenerations_[index] = 0;  // dead already while it is torn down, as its slot reads
     s.object.reset();
     ++s.generation;  // stale ids can never match a reused slot
     freeSlots_.push_back(index);

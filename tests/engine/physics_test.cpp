@@ -256,6 +256,54 @@ TEST_F(PhysicsTest, GridFindsExactlyThePairsABruteForceFinds) {
     }
 }
 
+TEST_F(PhysicsTest, PerLayerPassFindsThePairsABruteForceFindsAcrossInterleavedLayers) {
+    // Few bodies on several layers registered in mixed order, some meeting their own layer, some
+    // only others, some on layers that meet nothing: the pairs (across layers, the side of the
+    // larger layer first or not) come out in registration order as a full scan finds them.
+    uint32_t seed = 777;
+    auto next = [&seed] {
+        seed = seed * 1664525u + 1013904223u;
+        return static_cast<float>(seed >> 8) / static_cast<float>(1u << 24);
+    };
+    const int layers[] = {3, 5, 7, 12, 30};
+    physics.SetLayerCollision(3, 3, true);
+    physics.SetLayerCollision(5, 5, false);
+    physics.SetLayerCollision(7, 7, true);
+    physics.SetLayerCollision(3, 7, false);
+    physics.SetLayerCollision(12, 12, false);
+    for (int layer : layers) physics.SetLayerCollision(30, layer, false);
+    for (int round = 0; round < 6; ++round) {
+        SCOPED_TRACE(round);
+        std::vector<Collider*> all;
+        for (int i = 0; i < 60; ++i) {
+            // Layer 5 the crowd of "pickups", the others a handful each.
+            const int layer = next() < 0.6f ? 5 : layers[static_cast<int>(next() * 5) % 5];
+            all.push_back(&Sphere("s" + std::to_string(i),
+                                  {(next() - 0.5f) * 12, next(), (next() - 0.5f) * 12}, 0.1f + next() * 1.5f,
+                                  layer));
+        }
+        drive.Frames(1);
+        Log expected;
+        for (size_t i = 0; i < all.size(); ++i)
+            for (size_t j = i + 1; j < all.size(); ++j) {
+                float r = all[i]->WorldRadius() + all[j]->WorldRadius();
+                if (!physics.LayersCollide(all[i]->GetGameObject().Layer(),
+                                           all[j]->GetGameObject().Layer()) ||
+                    (all[i]->WorldCenter() - all[j]->WorldCenter()).SqrMagnitude() >= r * r)
+                    continue;
+                const std::string a = all[i]->GetGameObject().Name(), b = all[j]->GetGameObject().Name();
+                expected.push_back(a + " enter " + b);
+                expected.push_back(b + " enter " + a);
+            }
+        EXPECT_FALSE(expected.empty());
+        EXPECT_EQ(physics.TouchingPairCount() * 2, expected.size());
+        EXPECT_EQ(Take(), expected);
+        for (Collider* c : all) world.Destroy(c->GetGameObject());
+        drive.Frames(1);
+        EXPECT_TRUE(Take().empty());
+    }
+}
+
 TEST_F(PhysicsTest, SameObjectCollidersAndNonFiniteOnesNeverTouch) {
     Collider& a = Sphere("a", {0, 0, 0});
     a.GetGameObject().AddComponent<Collider>();

@@ -1,6 +1,8 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -84,6 +86,70 @@ TEST(Lifecycle, InstantiatedTreeAwakesAfterBuildInHierarchyOrder) {
     EXPECT_EQ(j, (std::vector<std::string>{"root.Awake", "root.OnEnable", "c1.Awake", "c1.OnEnable",
                                            "g.Awake", "g.OnEnable", "c2.Awake", "c2.OnEnable"}));
     EXPECT_EQ(root.GetTransform().Position(), (Vector3{1, 2, 3}));
+}
+
+namespace {
+// Runs a hook of its own first: the walk it is reached from must carry on where it was.
+class Nests : public Behaviour {
+public:
+    std::function<void()> onAwake, onDisable, onDestroy;
+
+protected:
+    void Awake() override {
+        if (onAwake) onAwake();
+    }
+    void OnDisable() override {
+        if (onDisable) onDisable();
+    }
+    void OnDestroy() override {
+        if (onDestroy) onDestroy();
+    }
+};
+}  // namespace
+
+TEST(Lifecycle, WalksStartedFromHooksRunWholeAtThatPointOfTheOuterWalk) {
+    World world;
+    std::vector<std::string> j;
+    // A tree n > n1 that a hook instantiates, and an active pair o > o1 that a hook turns off.
+    Template nested("n", [&](GameObject& n) {
+        n.AddComponent<Recorder>(&j);
+        CreateObject("n1", &n.GetTransform()).AddComponent<Recorder>(&j);
+    });
+    GameObject& o = world.CreateObject("o");
+    o.AddComponent<Recorder>(&j);
+    world.CreateObject("o1", &o.GetTransform()).AddComponent<Recorder>(&j);
+    Template t("r", [&](GameObject& r) {
+        r.AddComponent<Recorder>(&j);
+        GameObject& a = CreateObject("a", &r.GetTransform());
+        auto& hooks = a.AddComponent<Nests>();
+        hooks.onAwake = [&] { world.Instantiate(nested); };
+        hooks.onDisable = [&] { o.SetActive(false); };
+        hooks.onDestroy = [&] { world.Destroy(o); };
+        a.AddComponent<Recorder>(&j);
+        CreateObject("a1", &a.GetTransform()).AddComponent<Recorder>(&j);
+        CreateObject("b", &r.GetTransform()).AddComponent<Recorder>(&j);
+    });
+    j.clear();
+    GameObject& r = world.Instantiate(t);
+    EXPECT_EQ(j, (std::vector<std::string>{"r.Awake", "r.OnEnable", "n.Awake", "n.OnEnable", "n1.Awake",
+                                           "n1.OnEnable", "a.Awake", "a.OnEnable", "a1.Awake", "a1.OnEnable",
+                                           "b.Awake", "b.OnEnable"}));
+    j.clear();
+    r.SetActive(false);
+    EXPECT_EQ(j, (std::vector<std::string>{"r.OnDisable", "o.OnDisable", "o1.OnDisable", "a.OnDisable",
+                                           "a1.OnDisable", "b.OnDisable"}));
+    r.SetActive(true);
+    o.SetActive(true);
+    world.Step(0.1f);
+    j.clear();
+    const ObjectId oId = o.Id();
+    world.Destroy(r);
+    world.Step(0.1f);
+    // r's tree goes first, hooks in tree order; o, destroyed by a's OnDestroy, follows whole.
+    EXPECT_EQ(j, (std::vector<std::string>{"r.OnDisable", "o.OnDisable", "o1.OnDisable", "a.OnDisable",
+                                           "a1.OnDisable", "b.OnDisable", "r.OnDestroy", "a.OnDestroy",
+                                           "a1.OnDestroy", "b.OnDestroy", "o.OnDestroy", "o1.OnDestroy"}));
+    EXPECT_FALSE(world.Find(oId));
 }
 
 TEST(Lifecycle, InactiveObjectsAwakeOnFirstActivationAndStartWhenActive) {
@@ -279,6 +345,69 @@ TEST(Destruction, StaleHandleNeverMatchesAReusedSlot) {
     EXPECT_EQ(b.Id().index, stale.Id().index);
     EXPECT_FALSE(stale);
     EXPECT_TRUE(Ref<GameObject>(b));
+}
+
+namespace {
+// Reads another object's handle while its own object is torn down.
+class WatchesOnTeardown : public Component {
+public:
+    Ref<GameObject> other;
+    Ref<GameObject> self;
+    std::vector<bool>* seen = nullptr;
+    ~WatchesOnTeardown() override {
+        seen->push_back(static_cast<bool>(other));
+        seen->push_back(static_cast<bool>(self));
+    }
+};
+}  // namespace
+
+TEST(Destruction, HandlesAgreeWithTheWorldThroughRandomLivesAndNestedWorlds) {
+    std::vector<bool> seen;
+    {
+        World outer;
+        uint32_t seed = 99;
+        auto next = [&seed](uint32_t n) {
+            seed = seed * 1664525u + 1013904223u;
+            return (seed >> 8) % n;
+        };
+        std::vector<ObjectId> ids;  // every object ever made, live or not
+        std::vector<ObjectId> live;
+        for (int frame = 0; frame < 40; ++frame) {
+            for (uint32_t k = next(6); k > 0; --k) {
+                Transform* parent =
+                    live.empty() || next(2)
+                        ? nullptr
+                        : &outer.Find(live[next(static_cast<uint32_t>(live.size()))])->GetTransform();
+                const ObjectId id = outer.CreateObject("o", parent).Id();
+                ids.push_back(id);
+                live.push_back(id);
+            }
+            for (uint32_t k = next(4); k > 0 && !live.empty(); --k)
+                outer.Destroy(*outer.Find(live[next(static_cast<uint32_t>(live.size()))]));
+            outer.Step(0.1f);
+            std::erase_if(live, [&outer](ObjectId id) { return !outer.IsAlive(id); });
+            for (const ObjectId& id : ids) ASSERT_EQ(IsAlive(id), outer.IsAlive(id)) << frame;
+        }
+        ASSERT_FALSE(live.empty());
+        const ObjectId outerId = live.front();
+        {
+            World inner;  // the current world while it lives: the outer's objects are not in it
+            EXPECT_FALSE(IsAlive(outerId));
+            GameObject& a = inner.CreateObject("a");
+            GameObject& b = inner.CreateObject("b");
+            auto& w = a.AddComponent<WatchesOnTeardown>();
+            w.other = Ref<GameObject>(b);
+            w.self = Ref<GameObject>(a);
+            w.seen = &seen;
+            EXPECT_TRUE(IsAlive(a.Id()));
+        }
+        EXPECT_TRUE(IsAlive(outerId));  // the outer world is current again
+        EXPECT_FALSE(IsAlive(ObjectId{}));
+        EXPECT_FALSE(IsAlive(ObjectId{outerId.index + 100000, 1}));
+    }
+    EXPECT_FALSE(IsAlive(ObjectId{1, 1}));  // no world at all
+    // At the inner world's end: a was torn down first, b was still there, a itself no longer.
+    EXPECT_EQ(seen, (std::vector<bool>{true, false}));
 }
 
 TEST(Scenes, LoadReplacesTheSceneAtEndOfFrameAndKeepsSurvivors) {
