@@ -9,7 +9,6 @@
 #include <type_traits>
 #include <vector>
 
-#include "engine/block_pool.h"
 #include "engine/math.h"
 #include "engine/object_id.h"
 
@@ -199,9 +198,6 @@ inline Quaternion Transform::Rotation() const {
 class Component {
 public:
     virtual ~Component() = default;
-    // Recycled memory (engine/block_pool.h); the virtual destructor hands over the real size.
-    static void* operator new(std::size_t size) { return block_pool::Allocate(size); }
-    static void operator delete(void* p, std::size_t size) noexcept { block_pool::Free(p, size); }
     GameObject& GetGameObject() const { return *owner_; }
     Transform& GetTransform() const;
     World& GetWorld() const;
@@ -248,8 +244,6 @@ public:
     GameObject(const GameObject&) = delete;
     GameObject& operator=(const GameObject&) = delete;
     ~GameObject();
-    static void* operator new(std::size_t size) { return block_pool::Allocate(size); }
-    static void operator delete(void* p, std::size_t size) noexcept { block_pool::Free(p, size); }
 
     const std::string& Name() const { return name_; }
     void SetName(std::string name) { name_ = std::move(name); }
