@@ -2,6 +2,7 @@
 // analytics events stay in memory too: the other game holds analytics.db, and this one neither waits
 // for it nor reports it as a fault.
 #include <signal.h>
+#include <sys/prctl.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -19,13 +20,28 @@
 
 namespace {
 
+// Ends the holding process however the test leaves (a failed assertion returns early): a holder
+// left pausing would keep ctest's output open and hang the run.
+struct Holder {
+    pid_t pid = -1;
+    void End() {
+        if (pid <= 0) return;
+        kill(pid, SIGKILL);
+        waitpid(pid, nullptr, 0);
+        pid = -1;
+    }
+    ~Holder() { End(); }
+};
+
 TEST(TakenFolder, TheCopysAnalyticsStayInMemoryWithoutAFaultLine) {
     test_support::TempDir dir;
     int ready[2];
     ASSERT_EQ(pipe(ready), 0);
-    const pid_t holder = fork();
-    ASSERT_GE(holder, 0);
-    if (holder == 0) {
+    Holder holder;
+    holder.pid = fork();
+    ASSERT_GE(holder.pid, 0);
+    if (holder.pid == 0) {
+        prctl(PR_SET_PDEATHSIG, SIGKILL);  // and a test that crashes takes it along
         close(ready[0]);
         engine::FolderLock lock(dir.Path());
         auto store = Analytics::AnalyticsStore::Open(dir.Path());
@@ -56,8 +72,7 @@ TEST(TakenFolder, TheCopysAnalyticsStayInMemoryWithoutAFaultLine) {
         world.Step(1.0f / 60);
         for (const std::string& e : log.Errors()) EXPECT_EQ(e.find("analytics"), std::string::npos) << e;
     }
-    kill(holder, SIGKILL);
-    waitpid(holder, nullptr, 0);
+    holder.End();
     std::string error;
     auto events = Analytics::AnalyticsStore::ReadAll(dir.Path(), error);
     ASSERT_TRUE(events) << error;
