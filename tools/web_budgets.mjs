@@ -10,7 +10,7 @@ import { readFileSync } from 'node:fs';
 import { loadavg } from 'node:os';
 import { join, resolve } from 'node:path';
 import { gzipSync } from 'node:zlib';
-import { Stage, findChromium, firstFrame, hasBuild, launch, pageFiles, serve } from '../web/test/support.mjs';
+import { Stage, findChromium, firstFrame, hasBuild, launch, pageFiles, pastTheTutorial, serve } from '../web/test/support.mjs';
 
 const dir = resolve(process.argv[2] || 'build-web');
 const seconds = Number(process.argv[3] || 20);
@@ -95,11 +95,8 @@ async function main() {
     console.log(`second visit: ${describe(second[3])} (median of 7, first frames ` +
       `${second[0].frame.toFixed(0)}-${second[6].frame.toFixed(0)} ms; budget 1000 ms)`);
 
-    // Three forced wins take the save past the tutorial to the first arena of six bots.
     await page.bringToFront();
-    await firstFrame(page, base + '?demo&result=win');
-    await page.waitForFunction(() => Module.ccall('throng_probe_setting', 'number', ['string', 'number'], ['CurrentLevel', -1]) >= 3,
-      null, { timeout: 180000, polling: 500 });
+    await pastTheTutorial(page, base);
     await page.waitForTimeout(500);
     const cdp = await context.newCDPSession(page);
     for (const rate of [1, 4, 6]) {

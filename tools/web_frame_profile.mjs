@@ -6,7 +6,7 @@
 // Usage: node tools/web_frame_profile.mjs [build dir, default build-web] [seconds, default 15] [rate, default 4]
 import { writeFileSync } from 'node:fs';
 import { resolve } from 'node:path';
-import { Stage, findChromium, firstFrame, hasBuild, launch, serve } from '../web/test/support.mjs';
+import { Stage, findChromium, firstFrame, hasBuild, launch, pastTheTutorial, serve } from '../web/test/support.mjs';
 
 const dir = resolve(process.argv[2] || 'build-web');
 const seconds = Number(process.argv[3] || 15);
@@ -98,9 +98,7 @@ async function main() {
         HTMLCanvasElement.prototype.getContext = function (kind, a) { return get.call(this, kind, { ...a, ...attrs }); };
       }, JSON.parse(process.env.THRONG_GL_ATTRS));
     }
-    await firstFrame(page, base + '?demo&result=win');
-    await page.waitForFunction(() => Module.ccall('throng_probe_setting', 'number', ['string', 'number'], ['CurrentLevel', -1]) >= 3,
-      null, { timeout: 180000, polling: 500 });
+    await pastTheTutorial(page, base);
     const cdp = await context.newCDPSession(page);
     for (const pass of ['profile', 'trace']) {
       await firstFrame(page, base + '?demo');

@@ -3,7 +3,7 @@
 // browser tests). What it prints says which calls a frame's time goes to.
 // Usage: node tools/web_gl_calls.mjs [build dir, default build-web] [frames, default 300]
 import { resolve } from 'node:path';
-import { Stage, findChromium, firstFrame, hasBuild, launch, serve } from '../web/test/support.mjs';
+import { Stage, findChromium, firstFrame, hasBuild, launch, pastTheTutorial, serve } from '../web/test/support.mjs';
 
 const dir = resolve(process.argv[2] || 'build-web');
 const wanted = Number(process.argv[3] || 300);
@@ -52,10 +52,7 @@ async function main() {
   try {
     const page = context.pages()[0] || await context.newPage();
     await page.addInitScript(countCalls);
-    // Three forced wins take the save past the tutorial to the first arena of six bots.
-    await firstFrame(page, base + '?demo&result=win');
-    await page.waitForFunction(() => Module.ccall('throng_probe_setting', 'number', ['string', 'number'], ['CurrentLevel', -1]) >= 3,
-      null, { timeout: 180000, polling: 500 });
+    await pastTheTutorial(page, base);
     await firstFrame(page, base + '?demo');
     await page.waitForFunction((s) => throngPage.stage === s, Stage.playing, { timeout: 60000 });
         await page.evaluate(() => { throngGl.on = true; });

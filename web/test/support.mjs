@@ -178,6 +178,13 @@ export async function firstFrame(page, url) {
   return page.evaluate(() => window.throngFirstFrameMs);
 }
 
+// Three forced wins take a fresh save past the tutorial to the first arena of six bots (the
+// measuring tools play there).
+export async function pastTheTutorial(page, base) {
+  await firstFrame(page, base + '?demo&result=win');
+  await page.waitForFunction(() => Module.ccall('throng_probe_setting', 'number', ['string', 'number'], ['CurrentLevel', -1]) >= 3,
+    null, { timeout: 180000, polling: 500 });
+}
 export const setting = (page, key) => page.evaluate((k) => Module.ccall('throng_probe_setting', 'number', ['string', 'number'], [k, -1]), key);
 export const player = (page) => page.evaluate(() => [0, 2].map((a) => Module.ccall('throng_probe_player', 'number', ['number'], [a])));
 export const clock = (page) => page.evaluate(() => [0, 1, 2].map((w) => Module.ccall('throng_probe_time', 'number', ['number'], [w])));
