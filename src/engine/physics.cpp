@@ -169,9 +169,10 @@ void Physics::Grid::Gather(const std::vector<Collider*>& colliders) {
         start += count[layer];
         layerEnd[layer] = start;
     }
-    if (body.size() < bodyCount)
+    if (body.size() < bodyCount) {
         for (auto* column : {&x, &y, &z, &r}) column->resize(bodyCount);
-    if (body.size() < bodyCount) body.resize(bodyCount);
+        body.resize(bodyCount);
+    }
     uint32_t at[32];
     std::copy(layerStart, layerStart + 32, at);  // empty layers' entries are never used
     for (uint32_t i = 0; i < bodyCount; ++i) {
